@@ -1,0 +1,106 @@
+#include "CommandLine.h"
+
+#include <charconv>
+
+namespace bunstack {
+
+const char* const kUsage =
+    "usage: bunstack [--scene NAME] [--seed N] [--prefs PATH] [--assets DIR]\n"
+    "       bunstack --headless [--scene NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
+    "                [--input FILE] [--prefs PATH] [--assets DIR] [--log FILE] [--dump FILE]\n"
+    "       bunstack --screenshot FILE [--frames N] [--scene NAME] [--input FILE] [--seed N]\n"
+    "       bunstack prefs [--prefs PATH] list | get KEY | set KEY int|float|text VALUE\n";
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+}  // namespace
+
+std::optional<Command> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    Command cmd;
+    cmd.run.boot.assetsDir = BUNSTACK_ASSETS_DIR;
+    std::size_t i = 0;
+    if (!args.empty() && args[0] == "prefs") {
+        cmd.mode = Command::Mode::Prefs;
+        i = 1;
+    }
+    auto value = [&](const std::string& flag) -> std::optional<std::string> {
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return std::nullopt;
+        }
+        return args[++i];
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (cmd.mode == Command::Mode::Prefs) {
+            if (a == "--prefs") {
+                auto v = value(a);
+                if (!v) return std::nullopt;
+                cmd.run.boot.prefsPath = *v;
+            } else {
+                cmd.prefsArgs.push_back(a);
+            }
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            cmd.mode = Command::Mode::Help;
+        } else if (a == "--headless") {
+            cmd.mode = Command::Mode::Headless;
+        } else if (a == "--screenshot") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            cmd.mode = Command::Mode::Screenshot;
+            cmd.screenshotFile = *v;
+        } else if (a == "--scene" || a == "--input" || a == "--prefs" || a == "--assets" ||
+                   a == "--log" || a == "--dump") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (a == "--scene") cmd.run.scene = *v;
+            if (a == "--input") cmd.run.inputFile = *v;
+            if (a == "--prefs") cmd.run.boot.prefsPath = *v;
+            if (a == "--assets") cmd.run.boot.assetsDir = *v;
+            if (a == "--log") cmd.run.logFile = *v;
+            if (a == "--dump") cmd.run.dumpFile = *v;
+        } else if (a == "--frames") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, cmd.run.frames) || cmd.run.frames < 0) {
+                error = "--frames needs a whole number of frames, got '" + *v + "'";
+                return std::nullopt;
+            }
+            cmd.framesGiven = true;
+        } else if (a == "--dt") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, cmd.run.step) || !(cmd.run.step > 0.0) || cmd.run.step > 1.0) {
+                error = "--dt needs seconds above 0 and at most 1, got '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, cmd.run.boot.seed)) {
+                error = "--seed needs a whole number from 0, got '" + *v + "'";
+                return std::nullopt;
+            }
+            cmd.run.boot.seeded = true;
+        } else {
+            error = "unknown argument '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (cmd.mode == Command::Mode::Prefs && cmd.prefsArgs.empty()) {
+        error = "prefs needs list, get KEY or set KEY TYPE VALUE";
+        return std::nullopt;
+    }
+    return cmd;
+}
+
+}  // namespace bunstack

@@ -1,0 +1,77 @@
+#include "PrefsCommand.h"
+
+#include <charconv>
+
+#include "platform/PrefsStore.h"
+
+namespace bunstack {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+}  // namespace
+
+int runPrefsCommand(const std::string& givenPath, const std::vector<std::string>& args,
+                    std::ostream& out, std::ostream& err) {
+    const std::string path = givenPath.empty() ? platform::PrefsStore::defaultPath() : givenPath;
+    bool damaged = false;
+    auto store = platform::PrefsStore::open(path, [&](const std::string& line) {
+        err << line << "\n";
+        damaged = true;
+    });
+    const std::string& verb = args[0];
+    if (verb == "list" && args.size() == 1) {
+        out << "# store: " << path << (store->inMemory() ? " (not readable; shown empty)" : "")
+            << "\n";
+        for (const auto& e : store->list())
+            out << e.key << "\t" << e.type << "\t" << e.value << "\n";
+        return damaged ? 1 : 0;
+    }
+    if (verb == "get" && args.size() == 2) {
+        for (const auto& e : store->list()) {
+            if (e.key == args[1]) {
+                out << e.value << "\n";
+                return 0;
+            }
+        }
+        err << "no key '" << args[1] << "' in " << path << "\n";
+        return 1;
+    }
+    if (verb == "set" && args.size() == 4) {
+        if (damaged) return 1;  // never write over a store we could not read
+        const std::string& key = args[1];
+        const std::string& type = args[2];
+        const std::string& value = args[3];
+        if (type == "int") {
+            int v = 0;
+            if (!parseNumber(value, v)) {
+                err << "'" << value << "' is not an integer\n";
+                return 2;
+            }
+            store->setInt(key, v);
+        } else if (type == "float") {
+            float v = 0;
+            if (!parseNumber(value, v)) {
+                err << "'" << value << "' is not a number\n";
+                return 2;
+            }
+            store->setFloat(key, v);
+        } else if (type == "text") {
+            store->setString(key, value);
+        } else {
+            err << "type must be int, float or text, got '" << type << "'\n";
+            return 2;
+        }
+        return 0;
+    }
+    err << "prefs needs list, get KEY or set KEY int|float|text VALUE\n";
+    return 2;
+}
+
+}  // namespace bunstack

@@ -1,0 +1,51 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "PrefsCommand.h"
+#include "game/GameBehaviours.h"
+#include "platform/Engine.h"
+#include "platform/HeadlessRunner.h"
+
+#ifdef BUNSTACK_HAS_DESKTOP
+#include "platform/desktop/DesktopRunner.h"
+#endif
+
+namespace {
+
+void registerAll(platform::Engine& engine) {
+    bunstack::registerGameBehaviours(engine.registry());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto cmd = bunstack::parseCommandLine(args, error);
+    if (!cmd) {
+        std::cerr << "bunstack: " << error << "\n" << bunstack::kUsage;
+        return 2;
+    }
+    switch (cmd->mode) {
+        case bunstack::Command::Mode::Help:
+            std::cout << bunstack::kUsage;
+            return 0;
+        case bunstack::Command::Mode::Prefs:
+            return bunstack::runPrefsCommand(cmd->run.boot.prefsPath, cmd->prefsArgs, std::cout,
+                                             std::cerr);
+        case bunstack::Command::Mode::Headless:
+            return platform::runHeadless(cmd->run, registerAll, std::cout, std::cerr);
+        case bunstack::Command::Mode::Window:
+        case bunstack::Command::Mode::Screenshot:
+#ifdef BUNSTACK_HAS_DESKTOP
+            return platform::desktop::runDesktop(cmd->run, cmd->screenshotFile, cmd->framesGiven,
+                                                 registerAll, std::cerr);
+#else
+            std::cerr << "bunstack: this build has no window; run it with --headless\n";
+            return 2;
+#endif
+    }
+    return 2;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FieldTable.h"
+#include "platform/Math.h"
+#include "platform/ObjectRef.h"
+#include "platform/Sequence.h"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+class GameTime;
+class Input;
+class Log;
+class PrefsStore;
+class Random;
+
+// A piece of game behaviour on a scene object. Each class declares its fields once in
+// `static void describe(TypeBuilder<Class>&)`.
+class Behaviour {
+public:
+    virtual ~Behaviour() = default;
+
+    // Creation: when the scene loads or the object is made from a template.
+    virtual void create() {}
+    // Just before the object's first frame update.
+    virtual void firstFrame() {}
+    // Every frame, in creation order.
+    virtual void frame() {}
+    // Every frame after all frame updates and sequences.
+    virtual void lateFrame() {}
+
+    // A switched-off behaviour gets no frame or late-frame calls; its sequences keep running.
+    bool enabled = true;
+
+    GameObject& gameObject() const { return *object_; }
+    Engine& engine() const;
+    const BehaviourType& type() const { return *type_; }
+
+    // Runs the sequence's first step now; later steps after the frame updates.
+    void startSequence(Sequence sequence);
+
+    // Shortcuts to the engine's services.
+    GameTime& time() const;
+    Input& input() const;
+    Log& log() const;
+    Random& random() const;
+    PrefsStore& prefs() const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    GameObject* instantiate(const ObjectRef& original, const Vec3& position,
+                            const Vec3& eulerDegrees) const;
+    void destroy(GameObject* object, float delaySeconds = 0.0f) const;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* object_ = nullptr;
+    const BehaviourType* type_ = nullptr;
+    bool created_ = false;
+    bool started_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+class SoundSystem;
+
+// A texture or a sound clip, by the name the art and sound catalogues know it by.
+struct Texture {
+    std::string name;
+    friend bool operator==(const Texture&, const Texture&) = default;
+};
+
+struct SoundClip {
+    std::string name;
+    bool empty() const { return name.empty(); }
+    friend bool operator==(const SoundClip&, const SoundClip&) = default;
+};
+
+// Materials are values: a renderer owns its copy.
+struct Material {
+    Color color;
+    Texture mainTexture;
+    Vec2 textureOffset;  // of the main texture
+    friend bool operator==(const Material&, const Material&) = default;
+};
+
+// Quad: 1x1 in the xy plane. Plane: 10x10 in the xz plane, facing up. Box: 1x1x1.
+enum class Mesh { Quad, Plane, Box };
+
+struct Renderer {
+    bool enabled = true;
+    Mesh mesh = Mesh::Quad;
+    Material material;
+    // Drawing order among equal depths; lower draws first.
+    int sortOrder = 0;
+
+    void setMaterial(const Material& m) { material = m; }
+};
+
+// A box in the object's local space. A mesh collider is tested as its box.
+struct Collider {
+    bool enabled = true;
+    Vec3 center;
+    Vec3 size{1.0f, 1.0f, 1.0f};
+    bool mesh = false;
+};
+
+enum class TextAnchor { Left, Center, Right };
+
+struct TextMesh {
+    std::string text;
+    float characterSize = 0.5f;  // world height of one line at scale 1
+    Color color{0.17f, 0.13f, 0.09f, 1.0f};
+    TextAnchor anchor = TextAnchor::Center;
+};
+
+// One per object. Headless, a clip "plays" for its length counted in unscaled frame steps.
+class SoundSource {
+public:
+    SoundClip clip;
+    float volume = 1.0f;
+
+    void play();
+    void stop();
+    bool isPlaying() const;
+
+    // Wired by the engine when the object joins it.
+    void attach(SoundSystem* system, int id) {
+        system_ = system;
+        id_ = id;
+        endsAt_ = 0.0;
+    }
+    int id() const { return id_; }
+
+private:
+    SoundSystem* system_ = nullptr;
+    int id_ = 0;
+    double endsAt_ = 0.0;
+};
+
+}  // namespace platform

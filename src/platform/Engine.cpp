@@ -1,0 +1,555 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/PrefsStore.h"
+
+namespace platform {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-7;
+}  // namespace
+
+// ---- sequences' waits ----
+
+void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.waitsForTime = true;
+    p.wakeAt = p.engine->time().timeExact() + seconds;
+    p.resumeFrame = p.engine->time().frameCount() + 1;
+}
+
+void WaitFrame::await_suspend(Sequence::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.waitsForTime = false;
+    p.resumeFrame = p.engine->time().frameCount() + 1;
+}
+
+// ---- life of the engine ----
+
+Engine::Engine() : prefs_(PrefsStore::openInMemory()), previous_(g_current) {
+    g_current = this;
+}
+
+Engine::~Engine() {
+    for (auto& s : sequences_)
+        s.handle.destroy();
+    sequences_.clear();
+    slots_.clear();
+    if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::current() {
+    return g_current;
+}
+
+void Engine::setPrefs(std::unique_ptr<PrefsStore> store) {
+    if (store) prefs_ = std::move(store);
+}
+
+// ---- host activity ----
+
+void Engine::callHost(const std::string& method, const std::optional<std::string>& argument) {
+    if (!host_) return;
+    try {
+        host_->call(method, argument);
+    } catch (...) {
+        // The game relies on no result: a failing call is dropped.
+    }
+}
+
+void Engine::postHostCallback(std::string objectName, std::string method,
+                              std::optional<std::string> argument) {
+    hostCallbacks_.push_back({std::move(objectName), std::move(method), std::move(argument)});
+}
+
+void Engine::deliverHostCallbacks() {
+    std::vector<HostCallback> pending;
+    pending.swap(hostCallbacks_);
+    for (const auto& cb : pending) {
+        GameObject* target = findByName(cb.objectName);
+        if (!target) {
+            log_.write("Host callback " + cb.method + " ignored: no object named '" +
+                       cb.objectName + "'");
+            continue;
+        }
+        bool delivered = false;
+        for (std::size_t i = 0; i < target->behaviours_.size() && !delivered; ++i) {
+            Behaviour& b = *target->behaviours_[i];
+            const auto it = b.type().hostMethods.find(cb.method);
+            if (it == b.type().hostMethods.end()) continue;
+            it->second(b, cb.argument);
+            delivered = true;
+        }
+        if (!delivered) {
+            log_.write("Host callback " + cb.method + " ignored: '" + cb.objectName +
+                       "' has no behaviour that takes it");
+        }
+    }
+}
+
+// ---- objects ----
+
+GameObject& Engine::newObject(std::string name, GameObject* parent, Placement placement) {
+    std::uint32_t slot = 0;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[slot];
+    s.object.reset(new GameObject(*this, slot, s.generation, placement != Placement::Scene));
+    s.alive = true;
+    GameObject& object = *s.object;
+    object.name = std::move(name);
+    if (parent) {
+        object.parent_ = parent;
+        parent->children_.push_back(&object);
+    }
+    if (placement == Placement::Scene) order_.push_back(&object);
+    if (placement == Placement::Template && !parent) sceneTemplates_.push_back(&object);
+    return object;
+}
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    return newObject(std::move(name), parent, Placement::Scene);
+}
+
+GameObject& Engine::createTemplate(std::string name, GameObject* parent) {
+    return newObject(std::move(name), parent, Placement::Template);
+}
+
+GameObject& Engine::createStaged(std::string name, GameObject* parent) {
+    return newObject(std::move(name), parent, Placement::Staged);
+}
+
+void Engine::keepTemplateForever(GameObject& root) {
+    std::erase(sceneTemplates_, &root);
+    if (std::find(foreverTemplates_.begin(), foreverTemplates_.end(), &root) ==
+        foreverTemplates_.end()) {
+        foreverTemplates_.push_back(&root);
+    }
+}
+
+void Engine::attachBehaviour(GameObject& object, std::unique_ptr<Behaviour> behaviour,
+                             const BehaviourType& type) {
+    behaviour->object_ = &object;
+    behaviour->type_ = &type;
+    object.behaviours_.push_back(std::move(behaviour));
+}
+
+GameObject* Engine::resolve(std::uint32_t slot, std::uint32_t generation) const {
+    if (slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[slot];
+    return (s.alive && s.generation == generation) ? s.object.get() : nullptr;
+}
+
+void Engine::collectTree(GameObject& root, std::vector<GameObject*>& out) const {
+    out.push_back(&root);
+    for (GameObject* child : root.children_)
+        collectTree(*child, out);
+}
+
+GameObject& Engine::copyTree(const GameObject& source, GameObject* parent,
+                             std::vector<std::pair<const GameObject*, GameObject*>>& pairs) {
+    GameObject& copy = newObject(source.name, parent, Placement::Scene);
+    pairs.emplace_back(&source, &copy);
+    copy.tag = source.tag;
+    copy.activeSelf_ = source.activeSelf_;
+    copy.localPosition = source.localPosition;
+    copy.localRotation = source.localRotation;
+    copy.localScale = source.localScale;
+    copy.renderer = source.renderer;
+    copy.collider = source.collider;
+    copy.text = source.text;
+    if (source.sound) {
+        copy.sound = *source.sound;
+        copy.sound->attach(&sound_, sound_.newSourceId());
+    }
+    for (const auto& b : source.behaviours_)
+        attachBehaviour(copy, b->type().make(), b->type());
+    for (const GameObject* child : source.children_) {
+        if (!child->destroyed_) copyTree(*child, &copy, pairs);
+    }
+    return copy;
+}
+
+GameObject* Engine::instantiate(const GameObject& original, const Vec3& position,
+                                const Quat& rotation) {
+    if (original.destroyed_) return nullptr;
+    std::vector<std::pair<const GameObject*, GameObject*>> pairs;
+    GameObject& root = copyTree(original, nullptr, pairs);
+    root.localPosition = position;
+    root.localRotation = rotation;
+    // Handles into the copied tree point at the copies; all others are kept.
+    const RefMap redirect = [&pairs](const ObjectRef& ref) -> ObjectRef {
+        const GameObject* target = ref.get();
+        for (const auto& [from, to] : pairs) {
+            if (from == target) return ObjectRef(to);
+        }
+        return ref;
+    };
+    for (const auto& [from, to] : pairs) {
+        for (std::size_t i = 0; i < from->behaviours_.size(); ++i) {
+            const Behaviour& src = *from->behaviours_[i];
+            Behaviour& dst = *to->behaviours_[i];
+            dst.enabled = src.enabled;
+            for (const auto& field : src.type().fields)
+                field->copy(dst, src, redirect);
+        }
+    }
+    for (const auto& [from, to] : pairs) {
+        for (std::size_t i = 0; i < to->behaviours_.size(); ++i) {
+            if (!to->destroyed_) runCreation(*to->behaviours_[i]);
+        }
+    }
+    return root.destroyed_ ? nullptr : &root;
+}
+
+void Engine::runCreation(Behaviour& behaviour) {
+    if (behaviour.created_) return;
+    behaviour.created_ = true;
+    behaviour.create();
+}
+
+void Engine::destroy(GameObject* object, float delaySeconds) {
+    if (!object || object->destroyed_) return;
+    if (delaySeconds > 0.0f) {
+        delayed_.push_back({ObjectRef(object), static_cast<double>(delaySeconds)});
+        return;
+    }
+    std::vector<GameObject*> tree;
+    collectTree(*object, tree);
+    for (GameObject* o : tree) {
+        o->destroyed_ = true;
+        slots_[o->slot_].alive = false;
+        if (o->sound) o->sound->stop();
+        destroyed_.push_back(o);
+    }
+    const std::unordered_set<const GameObject*> gone(tree.begin(), tree.end());
+    for (auto& s : sequences_) {
+        if (gone.contains(s.owner->object_)) s.dead = true;
+    }
+    if (object->parent_) std::erase(object->parent_->children_, object);
+    object->parent_ = nullptr;
+}
+
+void Engine::onDeactivated(GameObject& object) {
+    std::vector<GameObject*> tree;
+    collectTree(object, tree);
+    const std::unordered_set<const GameObject*> off(tree.begin(), tree.end());
+    for (auto& s : sequences_) {
+        if (off.contains(s.owner->object_)) s.dead = true;
+    }
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (GameObject* o : order_) {
+        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (GameObject* o : order_) {
+        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) found.push_back(o);
+    }
+    return found;
+}
+
+GameObject* Engine::findByName(std::string_view name) const {
+    for (GameObject* o : order_) {
+        if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o;
+    }
+    return nullptr;
+}
+
+GameObject* Engine::findTemplate(std::string_view name) const {
+    for (const auto* list : {&sceneTemplates_, &foreverTemplates_}) {
+        for (GameObject* o : *list) {
+            if (!o->destroyed_ && o->name == name) return o;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::liveObjects() const {
+    std::vector<GameObject*> live;
+    for (GameObject* o : order_) {
+        if (!o->destroyed_) live.push_back(o);
+    }
+    return live;
+}
+
+std::optional<RaycastHit> Engine::raycast(const Ray& ray) const {
+    std::optional<RaycastHit> best;
+    for (GameObject* o : order_) {
+        if (o->destroyed_ || !o->collider || !o->collider->enabled || !o->activeInHierarchy()) {
+            continue;
+        }
+        const Collider& c = *o->collider;
+        // Flat colliders still catch a ray: give them a sliver of depth.
+        auto thick = [](float v) { return std::abs(v) < 1e-4f ? 1e-4f : v; };
+        const Mat4 box =
+            o->localToWorld() *
+            Mat4::trs(c.center, Quat{}, {thick(c.size.x), thick(c.size.y), thick(c.size.z)});
+        Mat4 inverse;
+        if (!box.inverse(inverse)) continue;
+        const Vec3 origin = inverse.point(ray.origin);
+        const Vec3 dir = inverse.vector(ray.direction);
+        float tMin = 0.0f;
+        float tMax = 1e30f;
+        bool miss = false;
+        const float os[3] = {origin.x, origin.y, origin.z};
+        const float ds[3] = {dir.x, dir.y, dir.z};
+        for (int axis = 0; axis < 3 && !miss; ++axis) {
+            if (std::abs(ds[axis]) < 1e-12f) {
+                miss = os[axis] < -0.5f || os[axis] > 0.5f;
+                continue;
+            }
+            float t1 = (-0.5f - os[axis]) / ds[axis];
+            float t2 = (0.5f - os[axis]) / ds[axis];
+            if (t1 > t2) std::swap(t1, t2);
+            tMin = std::max(tMin, t1);
+            tMax = std::min(tMax, t2);
+            miss = tMin > tMax;
+        }
+        if (miss) continue;
+        if (!best || tMin < best->distance) {
+            best = RaycastHit{o, tMin, ray.origin + ray.direction * tMin};
+        }
+    }
+    return best;
+}
+
+// ---- sequences ----
+
+void Engine::startSequence(Behaviour& owner, Sequence sequence) {
+    Sequence::Handle handle = sequence.release();
+    if (!handle) return;
+    const GameObject& object = owner.gameObject();
+    if (object.destroyed_ || object.isTemplate_ || !object.activeInHierarchy()) {
+        handle.destroy();
+        return;
+    }
+    handle.promise().engine = this;
+    sequences_.push_back({handle, &owner, false});
+    resume(sequences_.size() - 1);
+}
+
+void Engine::resume(std::size_t index) {
+    const Sequence::Handle handle = sequences_[index].handle;
+    ++sequencesRunning_;
+    handle.resume();
+    --sequencesRunning_;
+    if (handle.done()) {
+        sequences_[index].dead = true;
+        if (auto failure = handle.promise().failure) {
+            handle.promise().failure = nullptr;
+            std::rethrow_exception(failure);
+        }
+    }
+}
+
+std::size_t Engine::runningSequenceCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(sequences_.begin(), sequences_.end(), [](const auto& s) { return !s.dead; }));
+}
+
+void Engine::compactSequences() {
+    if (sequencesRunning_ > 0) return;
+    std::erase_if(sequences_, [](RunningSequence& s) {
+        if (!s.dead) return false;
+        s.handle.destroy();
+        return true;
+    });
+}
+
+void Engine::runSequences() {
+    const std::size_t count = sequences_.size();
+    const long frame = time_.frameCount();
+    const double now = time_.timeExact();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (sequences_[i].dead) continue;
+        const auto& p = sequences_[i].handle.promise();
+        if (frame < p.resumeFrame) continue;
+        if (p.waitsForTime && now + kTimeEpsilon < p.wakeAt) continue;
+        resume(i);
+    }
+    compactSequences();
+}
+
+// ---- the frame ----
+
+void Engine::runFirstFrames() {
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        GameObject* o = order_[i];
+        for (std::size_t b = 0; b < o->behaviours_.size(); ++b) {
+            if (o->destroyed_ || !o->activeInHierarchy()) break;
+            Behaviour& behaviour = *o->behaviours_[b];
+            if (!behaviour.created_ || behaviour.started_ || !behaviour.enabled) continue;
+            behaviour.started_ = true;
+            behaviour.firstFrame();
+        }
+    }
+}
+
+void Engine::runFrameUpdates(bool late) {
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        GameObject* o = order_[i];
+        for (std::size_t b = 0; b < o->behaviours_.size(); ++b) {
+            if (o->destroyed_ || !o->activeInHierarchy()) break;
+            Behaviour& behaviour = *o->behaviours_[b];
+            if (!behaviour.started_ || !behaviour.enabled) continue;
+            if (late) {
+                behaviour.lateFrame();
+            } else {
+                behaviour.frame();
+            }
+        }
+    }
+}
+
+void Engine::runDelayedDestroys() {
+    const double dt = time_.deltaTimeExact();
+    std::vector<GameObject*> due;
+    std::erase_if(delayed_, [&](DelayedDestroy& d) {
+        GameObject* target = d.target.get();
+        if (!target) return true;
+        d.remaining -= dt;
+        if (d.remaining > kTimeEpsilon) return false;
+        due.push_back(target);
+        return true;
+    });
+    for (GameObject* o : due)
+        destroy(o);
+}
+
+void Engine::freeDestroyed() {
+    compactSequences();
+    if (destroyed_.empty()) return;
+    std::erase_if(order_, [](GameObject* o) { return o->destroyed_; });
+    std::erase_if(sceneTemplates_, [](GameObject* o) { return o->destroyed_; });
+    std::erase_if(foreverTemplates_, [](GameObject* o) { return o->destroyed_; });
+    std::vector<GameObject*> doomed;
+    doomed.swap(destroyed_);
+    for (GameObject* o : doomed) {
+        Slot& s = slots_[o->slot_];
+        s.object.reset();
+        s.alive = false;
+        ++s.generation;
+        freeSlots_.push_back(o->slot_);
+    }
+}
+
+void Engine::step(double realStep) {
+    input_.beginFrame();
+    time_.advance(realStep);
+    sound_.advance(time_.unscaledDeltaTimeExact());
+    if (inputSource_) inputSource_->poll(time_.frameCount(), input_);
+    input_.mirrorTouchAsMouse();
+    deliverHostCallbacks();
+
+    runFirstFrames();
+    runFrameUpdates(false);
+    runSequences();
+    runFrameUpdates(true);
+
+    runDelayedDestroys();
+    freeDestroyed();
+    performSceneLoad();
+}
+
+// ---- scenes ----
+
+bool Engine::loadScene(const std::string& name) {
+    if (!scenes_ || !scenes_->hasScene(name)) {
+        log_.write("Cannot load scene '" + name + "': it is not in the build list");
+        return false;
+    }
+    pendingScene_ = name;
+    return true;
+}
+
+bool Engine::loadScene(int buildIndex) {
+    const auto name = scenes_ ? scenes_->sceneAt(buildIndex) : std::nullopt;
+    if (!name) {
+        log_.write("Cannot load scene number " + std::to_string(buildIndex) +
+                   ": the build list has no such entry");
+        return false;
+    }
+    pendingScene_ = *name;
+    return true;
+}
+
+bool Engine::loadSceneNow(const std::string& name, std::string* error) {
+    if (!scenes_ || !scenes_->hasScene(name)) {
+        const std::string line = "Cannot load scene '" + name + "': it is not in the build list";
+        if (error)
+            *error = line;
+        else
+            log_.write(line);
+        return false;
+    }
+    return commitScene(name, error);
+}
+
+void Engine::performSceneLoad() {
+    if (!pendingScene_) return;
+    const std::string name = *pendingScene_;
+    pendingScene_.reset();
+    commitScene(name, nullptr);
+}
+
+void Engine::unloadScene() {
+    const std::vector<GameObject*> objects = order_;
+    for (GameObject* o : objects) {
+        if (!o->parent_) destroy(o);
+    }
+    const std::vector<GameObject*> templates = sceneTemplates_;
+    for (GameObject* t : templates)
+        destroy(t);
+    delayed_.clear();
+    freeDestroyed();
+}
+
+bool Engine::commitScene(const std::string& name, std::string* error) {
+    StagedScene staged;
+    std::string problem;
+    if (!scenes_->stage(*this, name, staged, problem)) {
+        if (error)
+            *error = problem;
+        else
+            log_.write(problem);
+        return false;
+    }
+    unloadScene();
+    std::vector<GameObject*> added;
+    for (GameObject* root : staged.roots)
+        collectTree(*root, added);
+    for (GameObject* o : added) {
+        o->isTemplate_ = false;
+        order_.push_back(o);
+    }
+    for (GameObject* t : staged.templates)
+        sceneTemplates_.push_back(t);
+    activeScene_ = name;
+    time_.resetSceneClock();
+    if (staged.cameraHalfHeight) camera_.halfHeight = *staged.cameraHalfHeight;
+    for (GameObject* o : added) {
+        for (std::size_t i = 0; i < o->behaviours_.size() && !o->destroyed_; ++i) {
+            runCreation(*o->behaviours_[i]);
+        }
+    }
+    return true;
+}
+
+}  // namespace platform

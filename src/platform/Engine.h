@@ -1,0 +1,168 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/FieldTable.h"
+#include "platform/GameObject.h"
+#include "platform/GameTime.h"
+#include "platform/HostActivity.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneSource.h"
+#include "platform/Sequence.h"
+#include "platform/SoundSystem.h"
+
+namespace platform {
+
+class PrefsStore;
+
+struct RaycastHit {
+    GameObject* object = nullptr;
+    float distance = 0.0f;
+    Vec3 point;
+};
+
+// The engine layer: the objects of the running scene, the frame loop and the app's services.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running app's engine, for the few static parts of the game (the host bridge).
+    static Engine* current();
+
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    GameTime& time() { return time_; }
+    Input& input() { return input_; }
+    Camera& camera() { return camera_; }
+    SoundSystem& sound() { return sound_; }
+    BehaviourRegistry& registry() { return registry_; }
+    PrefsStore& prefs() { return *prefs_; }
+    void setPrefs(std::unique_ptr<PrefsStore> store);
+    void setInputSource(InputSource* source) { inputSource_ = source; }
+
+    // Host activity: calls are fire-and-forget; callbacks arrive at a frame boundary.
+    void setHost(HostActivity* host) { host_ = host; }
+    void callHost(const std::string& method, const std::optional<std::string>& argument);
+    void postHostCallback(std::string objectName, std::string method,
+                          std::optional<std::string> argument);
+
+    // Objects. createObject makes a live scene object (behaviours added to it are created at
+    // once); createTemplate makes an object that is not in the scene.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    GameObject& createTemplate(std::string name, GameObject* parent = nullptr);
+    // Deep copy at a world position and rotation; the copies get their creation step inside.
+    GameObject* instantiate(const GameObject& original, const Vec3& position, const Quat& rotation);
+    void destroy(GameObject* object, float delaySeconds = 0.0f);
+
+    // Active, live objects in creation order.
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    GameObject* findByName(std::string_view name) const;
+    GameObject* findTemplate(std::string_view name) const;
+    std::vector<GameObject*> liveObjects() const;
+    std::optional<RaycastHit> raycast(const Ray& ray) const;
+
+    void startSequence(Behaviour& owner, Sequence sequence);
+    std::size_t runningSequenceCount() const;
+
+    // Scenes: a load is carried out at the end of the current frame.
+    void setSceneSource(SceneSource* source) { scenes_ = source; }
+    bool loadScene(const std::string& name);
+    bool loadScene(int buildIndex);
+    // Loads right away, outside a frame (start-up and tests). On failure the error goes to
+    // `error` when given, else to the log.
+    bool loadSceneNow(const std::string& name, std::string* error = nullptr);
+    const std::string& activeSceneName() const { return activeScene_; }
+    // Templates loaded once for the whole run (shared by all scenes).
+    void keepTemplateForever(GameObject& root);
+
+    // One frame of the given real length.
+    void step(double realStep);
+
+    // For the scene loader: staged objects become live.
+    GameObject& createStaged(std::string name, GameObject* parent = nullptr);
+    void attachBehaviour(GameObject& object, std::unique_ptr<Behaviour> behaviour,
+                         const BehaviourType& type);
+
+    // Engine internals used by objects and handles.
+    GameObject* resolve(std::uint32_t slot, std::uint32_t generation) const;
+    void onDeactivated(GameObject& object);
+    void runCreation(Behaviour& behaviour);
+
+private:
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 1;
+        bool alive = false;
+    };
+    struct RunningSequence {
+        Sequence::Handle handle;
+        Behaviour* owner = nullptr;
+        bool dead = false;
+    };
+    struct DelayedDestroy {
+        ObjectRef target;
+        double remaining = 0.0;
+    };
+    struct HostCallback {
+        std::string objectName;
+        std::string method;
+        std::optional<std::string> argument;
+    };
+    enum class Placement { Scene, Template, Staged };
+
+    GameObject& newObject(std::string name, GameObject* parent, Placement placement);
+    GameObject& copyTree(const GameObject& source, GameObject* parent,
+                         std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
+    void collectTree(GameObject& root, std::vector<GameObject*>& out) const;
+    void killSequencesOf(const GameObject& object);
+    void resume(std::size_t index);
+    void compactSequences();
+    void runFirstFrames();
+    void runFrameUpdates(bool late);
+    void runSequences();
+    void runDelayedDestroys();
+    void deliverHostCallbacks();
+    void freeDestroyed();
+    void performSceneLoad();
+    bool commitScene(const std::string& name, std::string* error);
+    void unloadScene();
+
+    Log log_;
+    Random random_;
+    GameTime time_;
+    Input input_;
+    Camera camera_;
+    SoundSystem sound_;
+    BehaviourRegistry registry_;
+    std::unique_ptr<PrefsStore> prefs_;
+    InputSource* inputSource_ = nullptr;
+    HostActivity* host_ = nullptr;
+    SceneSource* scenes_ = nullptr;
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<GameObject*> order_;  // live scene objects in creation order
+    std::vector<GameObject*> sceneTemplates_;
+    std::vector<GameObject*> foreverTemplates_;
+    std::vector<GameObject*> destroyed_;
+    std::vector<RunningSequence> sequences_;
+    std::vector<DelayedDestroy> delayed_;
+    std::vector<HostCallback> hostCallbacks_;
+    int sequencesRunning_ = 0;
+    std::optional<std::string> pendingScene_;
+    std::string activeScene_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+#include "platform/FieldTable.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/GameObject.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+
+std::string expected(const char* what) {
+    return std::string("expected ") + what;
+}
+
+bool readFloats(const json& v, float* out, std::size_t count) {
+    if (!v.is_array() || v.size() != count) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!v[i].is_number()) return false;
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FieldTraits<int>::load(int& out, const json& v, const FieldLoadContext&) {
+    if (v.is_number_integer()) {
+        const auto wide = v.get<long long>();
+        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+            return "integer out of range";
+        }
+        out = static_cast<int>(wide);
+        return {};
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::floor(d) == d && std::abs(d) < 2e9) {
+            out = static_cast<int>(d);
+            return {};
+        }
+    }
+    return expected(kind());
+}
+json FieldTraits<int>::save(const int& in, const RefWriter&) {
+    return in;
+}
+
+std::string FieldTraits<float>::load(float& out, const json& v, const FieldLoadContext&) {
+    if (!v.is_number()) return expected(kind());
+    out = v.get<float>();
+    return {};
+}
+json FieldTraits<float>::save(const float& in, const RefWriter&) {
+    return in;
+}
+
+std::string FieldTraits<bool>::load(bool& out, const json& v, const FieldLoadContext&) {
+    if (!v.is_boolean()) return expected(kind());
+    out = v.get<bool>();
+    return {};
+}
+json FieldTraits<bool>::save(const bool& in, const RefWriter&) {
+    return in;
+}
+
+std::string FieldTraits<std::string>::load(std::string& out, const json& v,
+                                           const FieldLoadContext&) {
+    if (!v.is_string()) return expected(kind());
+    out = v.get<std::string>();
+    return {};
+}
+json FieldTraits<std::string>::save(const std::string& in, const RefWriter&) {
+    return in;
+}
+
+std::string FieldTraits<Vec3>::load(Vec3& out, const json& v, const FieldLoadContext&) {
+    float f[3];
+    if (!readFloats(v, f, 3)) return expected(kind());
+    out = {f[0], f[1], f[2]};
+    return {};
+}
+json FieldTraits<Vec3>::save(const Vec3& in, const RefWriter&) {
+    return {in.x, in.y, in.z};
+}
+
+std::string FieldTraits<Color>::load(Color& out, const json& v, const FieldLoadContext&) {
+    float f[4] = {1, 1, 1, 1};
+    if (!readFloats(v, f, 4) && !readFloats(v, f, 3)) return expected(kind());
+    out = {f[0], f[1], f[2], f[3]};
+    return {};
+}
+json FieldTraits<Color>::save(const Color& in, const RefWriter&) {
+    return {in.r, in.g, in.b, in.a};
+}
+
+std::string FieldTraits<Material>::load(Material& out, const json& v, const FieldLoadContext& ctx) {
+    if (!v.is_object()) return expected(kind());
+    Material m;
+    for (const auto& [key, value] : v.items()) {
+        if (key == "color") {
+            if (auto e = FieldTraits<Color>::load(m.color, value, ctx); !e.empty()) {
+                return "color: " + e;
+            }
+        } else if (key == "texture") {
+            if (!value.is_string()) return "texture: expected a texture name";
+            m.mainTexture.name = value.get<std::string>();
+        } else if (key == "offset") {
+            float f[2];
+            if (!readFloats(value, f, 2)) return "offset: expected [u, v]";
+            m.textureOffset = {f[0], f[1]};
+        } else {
+            return "unknown material key '" + key + "'";
+        }
+    }
+    out = m;
+    return {};
+}
+json FieldTraits<Material>::save(const Material& in, const RefWriter& w) {
+    return {{"color", FieldTraits<Color>::save(in.color, w)},
+            {"texture", in.mainTexture.name},
+            {"offset", {in.textureOffset.x, in.textureOffset.y}}};
+}
+
+std::string FieldTraits<Texture>::load(Texture& out, const json& v, const FieldLoadContext&) {
+    if (!v.is_string()) return expected(kind());
+    out.name = v.get<std::string>();
+    return {};
+}
+json FieldTraits<Texture>::save(const Texture& in, const RefWriter&) {
+    return in.name;
+}
+
+std::string FieldTraits<SoundClip>::load(SoundClip& out, const json& v,
+                                         const FieldLoadContext& ctx) {
+    if (v.is_null()) {
+        out.name.clear();
+        return {};
+    }
+    if (!v.is_string()) return expected(kind());
+    const std::string name = v.get<std::string>();
+    if (ctx.clipExists && !ctx.clipExists(name)) return "unknown sound clip '" + name + "'";
+    out.name = name;
+    return {};
+}
+json FieldTraits<SoundClip>::save(const SoundClip& in, const RefWriter&) {
+    return in.name;
+}
+
+std::string FieldTraits<ObjectRef>::load(ObjectRef& out, const json& v,
+                                         const FieldLoadContext& ctx) {
+    if (v.is_null()) {
+        out = nullptr;
+        return {};
+    }
+    if (!v.is_object() || v.size() != 1 || !(v.contains("ref") || v.contains("template"))) {
+        return expected(kind());
+    }
+    if (!ctx.resolve) return "object references are not allowed here";
+    std::string error;
+    const auto resolved = ctx.resolve(v, error);
+    if (!resolved) return error;
+    out = *resolved;
+    return {};
+}
+
+std::string FieldTraits<std::vector<bool>>::load(std::vector<bool>& out, const json& v,
+                                                 const FieldLoadContext&) {
+    if (!v.is_array()) return expected(kind());
+    std::vector<bool> flags;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_boolean()) return "entry " + std::to_string(i) + ": expected true or false";
+        flags.push_back(v[i].get<bool>());
+    }
+    out = std::move(flags);
+    return {};
+}
+json FieldTraits<std::vector<bool>>::save(const std::vector<bool>& in, const RefWriter&) {
+    json arr = json::array();
+    for (bool b : in)
+        arr.push_back(b);
+    return arr;
+}
+
+const Field* BehaviourType::field(std::string_view fieldName) const {
+    for (const auto& f : fields) {
+        if (f->name() == fieldName) return f.get();
+    }
+    return nullptr;
+}
+
+const BehaviourType* BehaviourRegistry::find(std::string_view name) const {
+    const auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second;
+}
+
+}  // namespace platform

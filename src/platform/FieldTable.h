@@ -1,0 +1,230 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Components.h"
+#include "platform/Math.h"
+#include "platform/ObjectRef.h"
+
+namespace platform {
+
+class Behaviour;
+
+// What a field load needs from the scene loader: turning {"ref": ...} or {"template": ...} into a
+// handle, and knowing which clips exist.
+struct FieldLoadContext {
+    std::function<std::optional<ObjectRef>(const nlohmann::json& spec, std::string& error)> resolve;
+    std::function<bool(const std::string& clip)> clipExists;
+};
+
+// How a field's handles are written in a dump: a path, a template name or null.
+using RefWriter = std::function<nlohmann::json(const ObjectRef&)>;
+// How a copy redirects handles into the copied tree.
+using RefMap = std::function<ObjectRef(const ObjectRef&)>;
+
+// One declared field of a behaviour class. The same table serves scene loading, template copies
+// and the state dump.
+class Field {
+public:
+    explicit Field(std::string name) : name_(std::move(name)) {}
+    virtual ~Field() = default;
+    const std::string& name() const { return name_; }
+    virtual const char* kind() const = 0;
+    // Returns an empty string on success, else what was wrong with the value.
+    virtual std::string load(Behaviour& target, const nlohmann::json& value,
+                             const FieldLoadContext& ctx) const = 0;
+    virtual nlohmann::json save(const Behaviour& source, const RefWriter& writeRef) const = 0;
+    virtual void copy(Behaviour& target, const Behaviour& source, const RefMap& map) const = 0;
+
+private:
+    std::string name_;
+};
+
+// Value conversions per field type.
+template <class V>
+struct FieldTraits;
+
+#define BUNSTACK_FIELD_TRAITS(Type, KindName)                                                     \
+    template <>                                                                                   \
+    struct FieldTraits<Type> {                                                                    \
+        static const char* kind() { return KindName; }                                            \
+        static std::string load(Type& out, const nlohmann::json& v, const FieldLoadContext& ctx); \
+        static nlohmann::json save(const Type& in, const RefWriter& w);                           \
+        static Type copy(const Type& in, const RefMap&) { return in; }                            \
+    };
+
+BUNSTACK_FIELD_TRAITS(int, "an integer")
+BUNSTACK_FIELD_TRAITS(float, "a number")
+BUNSTACK_FIELD_TRAITS(bool, "true or false")
+BUNSTACK_FIELD_TRAITS(std::string, "a text")
+BUNSTACK_FIELD_TRAITS(Vec3, "a 3-vector [x, y, z]")
+BUNSTACK_FIELD_TRAITS(Color, "a colour [r, g, b, a]")
+BUNSTACK_FIELD_TRAITS(Material, "a material {\"color\", \"texture\", \"offset\"}")
+BUNSTACK_FIELD_TRAITS(Texture, "a texture name")
+BUNSTACK_FIELD_TRAITS(SoundClip, "a sound clip name")
+#undef BUNSTACK_FIELD_TRAITS
+
+template <>
+struct FieldTraits<ObjectRef> {
+    static const char* kind() {
+        return "an object reference {\"ref\": path} or {\"template\": name}";
+    }
+    static std::string load(ObjectRef& out, const nlohmann::json& v, const FieldLoadContext& ctx);
+    static nlohmann::json save(const ObjectRef& in, const RefWriter& w) { return w(in); }
+    static ObjectRef copy(const ObjectRef& in, const RefMap& map) { return map(in); }
+};
+
+template <class E>
+struct FieldTraits<std::vector<E>> {
+    static const char* kind() { return "a list"; }
+    static std::string load(std::vector<E>& out, const nlohmann::json& v,
+                            const FieldLoadContext& ctx) {
+        if (!v.is_array()) return std::string("expected a list of ") + FieldTraits<E>::kind();
+        std::vector<E> items(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const std::string error = FieldTraits<E>::load(items[i], v[i], ctx);
+            if (!error.empty()) return "entry " + std::to_string(i) + ": " + error;
+        }
+        out = std::move(items);
+        return {};
+    }
+    static nlohmann::json save(const std::vector<E>& in, const RefWriter& w) {
+        nlohmann::json arr = nlohmann::json::array();
+        for (const auto& e : in)
+            arr.push_back(FieldTraits<E>::save(e, w));
+        return arr;
+    }
+    static std::vector<E> copy(const std::vector<E>& in, const RefMap& map) {
+        std::vector<E> out;
+        out.reserve(in.size());
+        for (const auto& e : in)
+            out.push_back(FieldTraits<E>::copy(e, map));
+        return out;
+    }
+};
+
+// std::vector<bool> is special in the standard library; flags lists go through this.
+template <>
+struct FieldTraits<std::vector<bool>> {
+    static const char* kind() { return "a list of true or false"; }
+    static std::string load(std::vector<bool>& out, const nlohmann::json& v,
+                            const FieldLoadContext&);
+    static nlohmann::json save(const std::vector<bool>& in, const RefWriter&);
+    static std::vector<bool> copy(const std::vector<bool>& in, const RefMap&) { return in; }
+};
+
+template <class T, class V>
+class MemberField final : public Field {
+public:
+    MemberField(std::string name, V T::*member) : Field(std::move(name)), member_(member) {}
+    const char* kind() const override { return FieldTraits<V>::kind(); }
+    std::string load(Behaviour& target, const nlohmann::json& value,
+                     const FieldLoadContext& ctx) const override {
+        return FieldTraits<V>::load(static_cast<T&>(target).*member_, value, ctx);
+    }
+    nlohmann::json save(const Behaviour& source, const RefWriter& writeRef) const override {
+        return FieldTraits<V>::save(static_cast<const T&>(source).*member_, writeRef);
+    }
+    void copy(Behaviour& target, const Behaviour& source, const RefMap& map) const override {
+        static_cast<T&>(target).*member_ =
+            FieldTraits<V>::copy(static_cast<const T&>(source).*member_, map);
+    }
+
+private:
+    V T::*member_;
+};
+
+// A method the host activity may call by name, with no argument or one text.
+using HostMethod = std::function<void(Behaviour&, const std::optional<std::string>&)>;
+
+// A value that loads fine but that the class cannot work with.
+struct FieldProblem {
+    std::string field;
+    std::string problem;
+};
+using FieldCheck = std::function<std::optional<FieldProblem>(const Behaviour&)>;
+
+// Everything the engine knows of one behaviour class.
+struct BehaviourType {
+    std::string name;
+    std::function<std::unique_ptr<Behaviour>()> make;
+    std::vector<std::unique_ptr<Field>> fields;
+    std::map<std::string, HostMethod, std::less<>> hostMethods;
+    std::vector<FieldCheck> checks;
+
+    const Field* field(std::string_view fieldName) const;
+};
+
+// Used by each class's describe(): declares its name, fields and host-callable methods once.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(BehaviourType& type) : type_(type) {}
+
+    TypeBuilder& name(std::string n) {
+        type_.name = std::move(n);
+        return *this;
+    }
+    template <class V>
+    TypeBuilder& field(std::string fieldName, V T::*member) {
+        type_.fields.push_back(std::make_unique<MemberField<T, V>>(std::move(fieldName), member));
+        return *this;
+    }
+    // Run by the scene loader after the fields are set; refuses the file on a problem.
+    TypeBuilder& check(std::function<std::optional<FieldProblem>(const T&)> fn) {
+        type_.checks.push_back(
+            [fn = std::move(fn)](const Behaviour& b) { return fn(static_cast<const T&>(b)); });
+        return *this;
+    }
+    TypeBuilder& hostCallable(std::string method, void (T::*fn)()) {
+        type_.hostMethods[std::move(method)] =
+            [fn](Behaviour& b, const std::optional<std::string>&) { (static_cast<T&>(b).*fn)(); };
+        return *this;
+    }
+    TypeBuilder& hostCallable(std::string method, void (T::*fn)(const std::string&)) {
+        type_.hostMethods[std::move(method)] = [fn](Behaviour& b,
+                                                    const std::optional<std::string>& arg) {
+            (static_cast<T&>(b).*fn)(arg.value_or(std::string()));
+        };
+        return *this;
+    }
+
+private:
+    BehaviourType& type_;
+};
+
+// The one description of class T, built on first use from T::describe.
+template <class T>
+const BehaviourType& typeOf() {
+    static const BehaviourType type = [] {
+        BehaviourType t;
+        t.make = [] { return std::unique_ptr<Behaviour>(new T()); };
+        TypeBuilder<T> builder(t);
+        T::describe(builder);
+        return t;
+    }();
+    return type;
+}
+
+// Behaviour classes by name, for the scene loader.
+class BehaviourRegistry {
+public:
+    template <class T>
+    void add() {
+        const BehaviourType& t = typeOf<T>();
+        types_[t.name] = &t;
+    }
+    const BehaviourType* find(std::string_view name) const;
+
+private:
+    std::map<std::string, const BehaviourType*, std::less<>> types_;
+};
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#include "platform/GameBoot.h"
+
+#include <chrono>
+
+#include "platform/ClipCatalogue.h"
+#include "platform/Engine.h"
+#include "platform/PrefsStore.h"
+
+namespace platform {
+
+bool GameBoot::boot(Engine& engine, const BootOptions& options,
+                    const RegisterBehaviours& registerAll, std::string& error) {
+    registerAll(engine);
+    if (options.seeded) {
+        engine.random().setSeed(options.seed);
+    } else {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        engine.random().setSeed(static_cast<std::uint64_t>(now));
+    }
+    const std::string prefsPath =
+        options.prefsPath.empty() ? PrefsStore::defaultPath() : options.prefsPath;
+    engine.setPrefs(PrefsStore::open(
+        prefsPath, [&engine](const std::string& line) { engine.log().write(line); }));
+    host_ = std::make_unique<LoggingHost>(engine.log());
+    engine.setHost(host_.get());
+
+    library_ = SceneLibrary::open(options.assetsDir, error);
+    if (!library_) return false;
+    if (!library_->soundCatalogue().empty()) {
+        const std::string file = library_->soundCatalogue();
+        std::string text;
+        if (!readTextFile(options.assetsDir + "/" + file, text)) {
+            error = file + ": cannot read the sound catalogue";
+            return false;
+        }
+        std::string problem;
+        const auto catalogue = ClipCatalogue::parse(text, problem);
+        if (!catalogue) {
+            error = file + ": " + problem;
+            return false;
+        }
+        std::unordered_map<std::string, float> lengths;
+        for (const auto& name : catalogue->names())
+            lengths[name] = catalogue->length(name);
+        engine.sound().setClipLengths(std::move(lengths));
+    }
+    engine.setSceneSource(library_.get());
+    if (!library_->loadSharedTemplates(engine, error)) return false;
+    return library_->validateAll(engine, error);
+}
+
+bool GameBoot::loadFirstScene(Engine& engine, const std::string& sceneName, std::string& error) {
+    const std::string name = sceneName.empty() ? library_->sceneAt(0).value_or("") : sceneName;
+    if (!library_->hasScene(name)) {
+        error = "Scene \"" + name + "\" is not in the build list";
+        return false;
+    }
+    return engine.loadSceneNow(name, &error);
+}
+
+}  // namespace platform

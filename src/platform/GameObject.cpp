@@ -1,0 +1,118 @@
+#include "platform/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+
+namespace platform {
+
+GameObject::GameObject(Engine& engine, std::uint32_t slot, std::uint32_t generation,
+                       bool isTemplate)
+    : engine_(&engine), slot_(slot), generation_(generation), isTemplate_(isTemplate) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (!o->activeSelf_) return false;
+    }
+    return true;
+}
+
+void GameObject::setActive(bool active) {
+    if (active == activeSelf_) return;
+    const bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    if (wasActive && !active) engine_->onDeactivated(*this);
+}
+
+Mat4 GameObject::localToWorld() const {
+    const Mat4 local = Mat4::trs(localPosition, localRotation, localScale);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 GameObject::position() const {
+    return parent_ ? parent_->localToWorld().point(localPosition) : localPosition;
+}
+
+void GameObject::setPosition(const Vec3& world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    Mat4 inverse;
+    if (parent_->localToWorld().inverse(inverse)) localPosition = inverse.point(world);
+}
+
+Quat GameObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
+
+void GameObject::setRotation(const Quat& world) {
+    localRotation = parent_ ? parent_->rotation().inverse() * world : world;
+}
+
+Vec3 GameObject::lossyScale() const {
+    return parent_ ? scaled(parent_->lossyScale(), localScale) : localScale;
+}
+
+void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
+    if (newParent == parent_ || newParent == this) return;
+    for (const GameObject* p = newParent; p; p = p->parent_) {
+        if (p == this) return;  // would make a loop
+    }
+    const Vec3 worldPosition = position();
+    const Quat worldRotation = rotation();
+    const Vec3 worldScale = lossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (!keepWorldPlacement) return;
+    setPosition(worldPosition);
+    setRotation(worldRotation);
+    const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+    auto divide = [](float a, float b) { return b == 0.0f ? a : a / b; };
+    localScale = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                  divide(worldScale.z, parentScale.z)};
+}
+
+GameObject* GameObject::findChild(std::string_view childPath) const {
+    const auto slash = childPath.find('/');
+    const std::string_view first = childPath.substr(0, slash);
+    for (GameObject* child : children_) {
+        if (child->destroyed_ || child->name != first) continue;
+        if (slash == std::string_view::npos) return child;
+        if (GameObject* found = child->findChild(childPath.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::string GameObject::path() const {
+    return parent_ ? parent_->path() + "/" + name : name;
+}
+
+Behaviour& GameObject::addBehaviour(const BehaviourType& type) {
+    engine_->attachBehaviour(*this, type.make(), type);
+    Behaviour& added = *behaviours_.back();
+    if (!isTemplate_ && !destroyed_) engine_->runCreation(added);
+    return added;
+}
+
+SoundSource& GameObject::addSound() {
+    sound.emplace();
+    sound->attach(&engine_->sound(), engine_->sound().newSourceId());
+    return *sound;
+}
+
+ObjectRef::ObjectRef(const GameObject* object) {
+    if (!object) return;
+    engine_ = object->engine_;
+    slot_ = object->slot_;
+    generation_ = object->generation_;
+}
+
+GameObject* ObjectRef::get() const {
+    return engine_ ? engine_->resolve(slot_, generation_) : nullptr;
+}
+
+}  // namespace platform

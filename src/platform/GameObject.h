@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Components.h"
+#include "platform/Math.h"
+#include "platform/ObjectRef.h"
+
+namespace platform {
+
+class Engine;
+
+// A scene object or a template object. Owned by the engine; reach others through ObjectRef.
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    std::string name;
+    std::string tag;
+
+    // Components other than behaviours, present when the object has them.
+    std::optional<Renderer> renderer;
+    std::optional<Collider> collider;
+    std::optional<TextMesh> text;
+    std::optional<SoundSource> sound;
+
+    Engine& engine() const { return *engine_; }
+    ObjectRef ref() const { return ObjectRef(this); }
+    bool isTemplate() const { return isTemplate_; }
+    bool isDestroyed() const { return destroyed_; }
+
+    // Active only if it and all its ancestors are.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // Transform. Local values are relative to the parent; world ones to the scene.
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale{1.0f, 1.0f, 1.0f};
+
+    Vec3 position() const;
+    void setPosition(const Vec3& world);
+    Quat rotation() const;
+    void setRotation(const Quat& world);
+    Vec3 eulerAngles() const { return rotation().toEuler(); }
+    void setEulerAngles(const Vec3& degrees) { setRotation(Quat::fromEuler(degrees)); }
+    void setLocalEulerAngles(const Vec3& degrees) { localRotation = Quat::fromEuler(degrees); }
+    Vec3 lossyScale() const;
+    Mat4 localToWorld() const;
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    // Keeps the world placement unless told otherwise.
+    void setParent(GameObject* newParent, bool keepWorldPlacement = true);
+    // A child by name, or a path of names separated by '/'.
+    GameObject* findChild(std::string_view path) const;
+    // Names from the root down, separated by '/'.
+    std::string path() const;
+
+    // Behaviours, in the order they were added.
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    template <class T>
+    T* getBehaviour() const {
+        for (const auto& b : behaviours_) {
+            if (&b->type() == &typeOf<T>()) return static_cast<T*>(b.get());
+        }
+        return nullptr;
+    }
+    // Adds a behaviour; in a live scene it gets its creation step at once.
+    template <class T>
+    T& addBehaviour() {
+        return static_cast<T&>(addBehaviour(typeOf<T>()));
+    }
+    Behaviour& addBehaviour(const BehaviourType& type);
+
+    SoundSource& addSound();
+
+private:
+    friend class Engine;
+    friend class ObjectRef;
+    GameObject(Engine& engine, std::uint32_t slot, std::uint32_t generation, bool isTemplate);
+
+    Engine* engine_;
+    std::uint32_t slot_;
+    std::uint32_t generation_;
+    bool isTemplate_;
+    bool destroyed_ = false;
+    bool activeSelf_ = true;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+};
+
+}  // namespace platform

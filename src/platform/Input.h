@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;  // screen pixels, origin bottom left
+};
+
+enum class Key { Escape, P, R };
+
+// What the player did this frame, as every behaviour reads it.
+class Input {
+public:
+    int touchCount() const { return static_cast<int>(touches.size()); }
+    // Only valid when touchCount() > 0.
+    const Touch& touch(int index) const { return touches.at(static_cast<std::size_t>(index)); }
+
+    bool mouseButtonDown() const { return mouseDown; }
+    bool mouseButton() const { return mouseHeld; }
+    bool mouseButtonUp() const { return mouseUp; }
+    Vec2 mousePosition() const { return mouse; }
+
+    bool keyDown(Key k) const { return keysDown[index(k)]; }
+    bool keyUp(Key k) const { return keysUp[index(k)]; }
+
+    // Written by the input source once per frame.
+    std::vector<Touch> touches;
+    bool mouseDown = false;
+    bool mouseHeld = false;
+    bool mouseUp = false;
+    Vec2 mouse;
+    bool keysDown[3] = {};
+    bool keysUp[3] = {};
+
+    // Clears the one-frame events, keeping what is held.
+    void beginFrame();
+    // A touch is also the mouse: the first touch drives button 0 and the pointer.
+    void mirrorTouchAsMouse();
+
+    static int index(Key k) { return static_cast<int>(k); }
+};
+
+class Camera;
+
+// Where input comes from: the window, a script, or a bot. All fill the same Input.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Fills the state for frame number `frame` (counted from 1).
+    virtual void poll(long frame, Input& input) = 0;
+};
+
+}  // namespace platform

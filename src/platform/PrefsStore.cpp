@@ -1,0 +1,468 @@
+#include "platform/PrefsStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kInt = "int";
+constexpr std::string_view kFloat = "float";
+constexpr std::string_view kText = "text";
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Db = std::unique_ptr<sqlite3, CloseDb>;
+
+struct FinalizeStmt {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
+
+// Borrows a cached statement and hands it back clean, whichever way the call leaves.
+class Use {
+public:
+    explicit Use(const Stmt& stmt) : stmt_(stmt.get()) {}
+    ~Use() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+    sqlite3_stmt* get() const { return stmt_; }
+    // An empty view may carry no pointer, and a null pointer would bind NULL instead of "".
+    int text(int slot, std::string_view value) const {
+        return sqlite3_bind_text64(stmt_, slot, value.data() ? value.data() : "", value.size(),
+                                   SQLITE_STATIC, SQLITE_UTF8);
+    }
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+std::string_view columnText(sqlite3_stmt* stmt, int col) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    if (!text) return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))};
+}
+
+// Doubles put in the file by hand may not fit a float; converting those would be undefined.
+std::optional<float> asFloat(double value) {
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<float>(value);
+}
+
+std::string floatText(double value) {
+    char buf[64];
+    const auto fits = asFloat(value);
+    const auto res = fits ? std::to_chars(buf, buf + sizeof buf, *fits)
+                          : std::to_chars(buf, buf + sizeof buf, value);
+    return {buf, res.ptr};
+}
+
+std::string valueText(sqlite3_stmt* stmt, int col) {
+    switch (sqlite3_column_type(stmt, col)) {
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_column_int64(stmt, col));
+        case SQLITE_FLOAT:
+            return floatText(sqlite3_column_double(stmt, col));
+        case SQLITE_NULL:
+            return {};
+        default:
+            return std::string(columnText(stmt, col));
+    }
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// Runs one setup statement, gathering its rows as text. Returns an SQLite result code.
+int collect(sqlite3* db, const char* sql, Rows* rows) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    const Stmt stmt(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (!rows) continue;
+        auto& row = rows->emplace_back();
+        for (int col = 0; col < sqlite3_column_count(raw); ++col) {
+            row.emplace_back(columnText(raw, col));
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string firstCell(const Rows& rows) {
+    return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
+}
+
+struct Trouble {
+    std::string what;
+    bool moveAside = false;  // only for files that are plainly not a good prefs file
+};
+
+Trouble fromSqlite(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return {
+        std::string(damaged ? "is damaged (" : "could not be used (") + sqlite3_errmsg(db) + ")",
+        damaged};
+}
+
+// PRAGMA table_info rows: cid, name, type, notnull, dflt_value, pk.
+bool rightShape(const Rows& cols) {
+    auto is = [&](std::size_t i, const char* name, const char* pk) {
+        return cols[i].size() == 6 && cols[i][1] == name && cols[i][5] == pk;
+    };
+    return cols.size() == 3 && is(0, "key", "1") && cols[0][2] == "TEXT" && is(1, "type", "0") &&
+           is(2, "value", "0");
+}
+
+// SQLite starts a log and index beside any file that has a -wal companion, even garbage, so
+// garbage is caught before SQLite sees it and everything is kept aside exactly as found.
+bool plainlyNotSqlite(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(path, ec)) || fs::file_size(path, ec) == 0 || ec) {
+        return false;
+    }
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    char head[sizeof kMagic] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(head, sizeof head);
+    return in.gcount() != sizeof head || !std::equal(head, head + sizeof head, kMagic);
+}
+
+bool taken(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Returns 0 or an errno value; never replaces an existing file.
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS) return err;
+    // Some file systems lack the no-replace flag; check by hand instead.
+    if (taken(to)) return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// SQLite messages can span lines; the game's log wants one line per problem.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+std::string errnoText(int err) {
+    return std::generic_category().message(err);
+}
+
+// Keeps the player's old file (and its journal companions) next to where it was.
+std::string moveAside(const std::string& path) {
+    std::error_code ec;
+    if (!taken(path)) return {};
+    if (fs::is_directory(fs::status(path, ec))) return "; it is a folder, so it was left in place";
+    for (int n = 1; n <= 9999; ++n) {
+        const std::string aside = path + ".damaged-" + std::to_string(n);
+        if (taken(aside) || taken(aside + "-wal") || taken(aside + "-shm")) continue;
+        if (const int err = renameNoReplace(path, aside)) {
+            if (err == EEXIST) continue;
+            return "; could not move it aside (" + errnoText(err) + ")";
+        }
+        std::string note = "; moved it to '" + aside + "'";
+        for (const std::string companion : {"-wal", "-shm"}) {
+            if (!taken(path + companion)) continue;
+            if (const int err = renameNoReplace(path + companion, aside + companion)) {
+                note += " but not its " + companion + " file (" + errnoText(err) + ")";
+            }
+        }
+        return note;
+    }
+    return "; found no free name to move it aside";
+}
+
+}  // namespace
+
+struct PrefsStore::Impl {
+    Db db;
+    Stmt has, get, put, all;
+    std::string path;
+    Report report;
+
+    std::string where() const { return path.empty() ? "memory" : "'" + path + "'"; }
+
+    void say(const std::string& line) const {
+        if (report) report(oneLine(line));
+    }
+
+    void failed(const std::string& what) const {
+        say("prefs: could not " + what + " in " + where() + " (" + sqlite3_errmsg(db.get()) + ")");
+    }
+
+    // Leaves `q` on the value row when `key` holds `type`.
+    bool find(const Use& q, std::string_view key, std::string_view type) const {
+        if (q.text(1, key) != SQLITE_OK || q.text(2, type) != SQLITE_OK) return false;
+        const int rc = sqlite3_step(q.get());
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) failed("read '" + std::string(key) + "'");
+        return false;
+    }
+
+    // `valueRc` is the result of binding the value to slot 3.
+    void store(const Use& q, std::string_view key, std::string_view type, int valueRc) {
+        int rc = valueRc;
+        if (rc == SQLITE_OK) rc = q.text(1, key);
+        if (rc == SQLITE_OK) rc = q.text(2, type);
+        if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
+        if (rc == SQLITE_DONE) return;
+        failed("save '" + std::string(key) + "'");
+        // Make sure a half-done write cannot linger and swallow later ones.
+        if (!sqlite3_get_autocommit(db.get())) {
+            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+
+    std::optional<Trouble> setUp(bool onDisk) {
+        sqlite3* const raw = db.get();
+        sqlite3_extended_result_codes(raw, 1);
+        if (onDisk) {
+            sqlite3_busy_timeout(raw, 1000);
+            // Looking at a file must not change it: a damaged one is kept aside as found.
+            sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            if (sqlite3_db_readonly(raw, "main") == 1) return Trouble{"is read-only", false};
+            Rows rows;
+            if (const int rc = collect(raw, "PRAGMA quick_check", &rows)) {
+                return fromSqlite(raw, rc);
+            }
+            if (firstCell(rows) != "ok") {
+                return Trouble{"failed its health check (" + firstCell(rows) + ")", true};
+            }
+            rows.clear();
+            if (const int rc = collect(raw, "PRAGMA table_info(prefs)", &rows)) {
+                return fromSqlite(raw, rc);
+            }
+            if (!rows.empty() && !rightShape(rows)) {
+                return Trouble{"holds a prefs table of the wrong shape", true};
+            }
+            rows.clear();
+            if (const int rc = collect(raw, "PRAGMA journal_mode=WAL", &rows)) {
+                return fromSqlite(raw, rc);
+            }
+            if (firstCell(rows) != "wal") {
+                return Trouble{"could not use write-ahead logging (got '" + firstCell(rows) + "')",
+                               false};
+            }
+            // FULL so a write that returned is still there after a crash or power cut.
+            if (const int rc = collect(raw, "PRAGMA synchronous=FULL", nullptr)) {
+                return fromSqlite(raw, rc);
+            }
+        }
+        const char* create =
+            "CREATE TABLE IF NOT EXISTS prefs("
+            "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
+        if (const int rc = collect(raw, create, nullptr)) return fromSqlite(raw, rc);
+
+        const std::pair<Stmt*, const char*> statements[] = {
+            {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
+            {&get, "SELECT value FROM prefs WHERE key = ?1 AND type = ?2"},
+            {&put,
+             "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+             "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+            {&all, "SELECT key, type, value FROM prefs ORDER BY key"},
+        };
+        for (const auto& [slot, sql] : statements) {
+            sqlite3_stmt* stmt = nullptr;
+            const int rc =
+                sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+            slot->reset(stmt);
+            if (rc != SQLITE_OK) return fromSqlite(raw, rc);
+        }
+        // A healthy store folds its log back into the file when the game closes.
+        if (onDisk) sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return std::nullopt;
+    }
+
+    static std::unique_ptr<Impl> inMemory(const Report& report) {
+        auto impl = std::make_unique<Impl>();
+        impl->report = report;
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        impl->db.reset(raw);
+        // Only running out of memory can stop this; every call then reports instead.
+        if (const auto trouble = impl->setUp(false)) {
+            impl->say("prefs: could not set up settings in memory (" + trouble->what + ")");
+        }
+        return impl;
+    }
+};
+
+PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PrefsStore::~PrefsStore() = default;
+
+std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Report& report) {
+    auto fallBack = [&](const std::string& problem) {
+        if (report) {
+            report(
+                oneLine("prefs: " + problem + "; settings will last only until the game closes"));
+        }
+        return std::unique_ptr<PrefsStore>(new PrefsStore(Impl::inMemory(report)));
+    };
+    if (path.empty()) return fallBack("no place to keep settings (no home folder found)");
+
+    std::error_code ec;
+    const fs::path file(path);
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) {
+            return fallBack("cannot create the folder for '" + path + "' (" + ec.message() + ")");
+        }
+    }
+    // Absolute, so SQLite never reads the name as ":memory:" or a "file:" URI.
+    std::string target = fs::absolute(file, ec).string();
+    if (ec) target = path;
+
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    impl->report = report;
+    std::optional<Trouble> trouble;
+    if (plainlyNotSqlite(path)) {
+        trouble = Trouble{"is damaged (file is not a database)", true};
+    } else {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(target.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        impl->db.reset(raw);
+        if (rc == SQLITE_OK) {
+            trouble = impl->setUp(true);
+        } else {
+            trouble =
+                Trouble{std::string("could not be opened (") + sqlite3_errmsg(raw) + ")", true};
+        }
+    }
+    if (!trouble) return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+
+    impl.reset();  // let go of the file before moving it
+    std::string problem = "'" + path + "' " + trouble->what;
+    if (trouble->moveAside) problem += moveAside(path);
+    return fallBack(problem);
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::openInMemory() {
+    return std::unique_ptr<PrefsStore>(new PrefsStore(Impl::inMemory(nullptr)));
+}
+
+std::string PrefsStore::defaultPath() {
+    fs::path base;
+    // A relative XDG_DATA_HOME is invalid by the desktop convention and is ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !home[0]) {
+            const passwd* pw = getpwuid(getuid());
+            home = pw ? pw->pw_dir : nullptr;
+        }
+        if (!home || !home[0]) return {};
+        base = fs::path(home) / ".local" / "share";
+    }
+    return (base / "Bunstack" / "prefs.sqlite").string();
+}
+
+bool PrefsStore::hasKey(std::string_view key) const {
+    const Use q(impl_->has);
+    if (q.text(1, key) != SQLITE_OK) return false;
+    const int rc = sqlite3_step(q.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->failed("read '" + std::string(key) + "'");
+    return rc == SQLITE_ROW;
+}
+
+int PrefsStore::getInt(std::string_view key, int defaultValue) const {
+    const Use q(impl_->get);
+    if (!impl_->find(q, key, kInt) || sqlite3_column_type(q.get(), 0) != SQLITE_INTEGER) {
+        return defaultValue;
+    }
+    const sqlite3_int64 value = sqlite3_column_int64(q.get(), 0);
+    if (value < INT_MIN || value > INT_MAX) return defaultValue;
+    return static_cast<int>(value);
+}
+
+float PrefsStore::getFloat(std::string_view key, float defaultValue) const {
+    const Use q(impl_->get);
+    if (!impl_->find(q, key, kFloat) || sqlite3_column_type(q.get(), 0) != SQLITE_FLOAT) {
+        return defaultValue;
+    }
+    return asFloat(sqlite3_column_double(q.get(), 0)).value_or(defaultValue);
+}
+
+std::string PrefsStore::getString(std::string_view key, std::string_view defaultValue) const {
+    const Use q(impl_->get);
+    if (!impl_->find(q, key, kText) || sqlite3_column_type(q.get(), 0) != SQLITE_TEXT) {
+        return std::string(defaultValue);
+    }
+    return std::string(columnText(q.get(), 0));
+}
+
+void PrefsStore::setInt(std::string_view key, int value) {
+    const Use q(impl_->put);
+    impl_->store(q, key, kInt, sqlite3_bind_int64(q.get(), 3, value));
+}
+
+void PrefsStore::setFloat(std::string_view key, float value) {
+    // SQLite would keep NaN as NULL, which then reads back as something else.
+    if (std::isnan(value)) {
+        impl_->say("prefs: not saving '" + std::string(key) + "' because it is not a number (NaN)");
+        return;
+    }
+    const Use q(impl_->put);
+    impl_->store(q, key, kFloat, sqlite3_bind_double(q.get(), 3, static_cast<double>(value)));
+}
+
+void PrefsStore::setString(std::string_view key, std::string_view value) {
+    const Use q(impl_->put);
+    impl_->store(q, key, kText, q.text(3, value));
+}
+
+std::vector<PrefsStore::Entry> PrefsStore::list() const {
+    std::vector<Entry> entries;
+    const Use q(impl_->all);
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(q.get())) == SQLITE_ROW) {
+        entries.push_back({std::string(columnText(q.get(), 0)), std::string(columnText(q.get(), 1)),
+                           valueText(q.get(), 2)});
+    }
+    if (rc != SQLITE_DONE) impl_->failed("list the settings");
+    return entries;
+}
+
+bool PrefsStore::inMemory() const {
+    return impl_->path.empty();
+}
+
+const std::string& PrefsStore::path() const {
+    return impl_->path;
+}
+
+}  // namespace platform

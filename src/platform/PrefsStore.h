@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Integers, floats and texts by key. Every write is committed before the call returns.
+// Use one store from one thread at a time.
+class PrefsStore {
+public:
+    using Report = std::function<void(const std::string&)>;  // one diagnostic line
+
+    // Opens or creates the store file. If it cannot be opened or is damaged, reports ONE clear
+    // line (naming the path and what was wrong), renames the file aside as "<path>.damaged-<N>"
+    // (first unused N, never deleting or overwriting anything), and returns a store that works
+    // in memory. A file that is merely busy or read-only is reported but left where it is.
+    static std::unique_ptr<PrefsStore> open(const std::string& path, const Report& report);
+    static std::unique_ptr<PrefsStore> openInMemory();
+
+    // $XDG_DATA_HOME/Bunstack/prefs.sqlite, else $HOME/.local/share/Bunstack/prefs.sqlite.
+    // Folders are created by open() as needed, not here.
+    static std::string defaultPath();
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    bool hasKey(std::string_view key) const;
+
+    // A key holds one type; reading it as another type, or an absent key, gives the default.
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view defaultValue = "") const;
+
+    // Writing a key replaces its value and its type. A failed write is reported, never thrown.
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);  // NaN is refused with a report
+    void setString(std::string_view key, std::string_view value);
+
+    struct Entry {
+        std::string key;
+        std::string type;  // "int", "float", "text"
+        std::string value;
+    };
+    // Sorted by key (byte order); value as text, floats in shortest round-trip form.
+    std::vector<Entry> list() const;
+
+    bool inMemory() const;
+    const std::string& path() const;  // empty for in-memory
+
+private:
+    struct Impl;
+    explicit PrefsStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

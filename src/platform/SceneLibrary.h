@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/SceneSource.h"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+
+// The scene files under the assets folder: build.json names each scene (its index is its place in
+// the list), the shared template files and the sound catalogue.
+class SceneLibrary : public SceneSource {
+public:
+    struct Entry {
+        std::string name;
+        std::string file;  // relative to the assets folder
+    };
+
+    // Reads the build list. On failure `error` is one line naming the file and what is wrong.
+    static std::unique_ptr<SceneLibrary> open(const std::string& assetsDir, std::string& error);
+    // Loads the shared template files into the engine for the whole run.
+    bool loadSharedTemplates(Engine& engine, std::string& error);
+
+    bool hasScene(const std::string& name) const override;
+    std::optional<std::string> sceneAt(int index) const override;
+    bool stage(Engine& engine, const std::string& name, StagedScene& out,
+               std::string& error) override;
+    // Builds every scene of the list once and throws the result away: a bad file is found at
+    // start-up, not when the player reaches it.
+    bool validateAll(Engine& engine, std::string& error);
+
+    const std::vector<Entry>& scenes() const { return scenes_; }
+    const std::string& assetsDir() const { return assetsDir_; }
+    // The sound catalogue file named by the build list ("" when none).
+    const std::string& soundCatalogue() const { return soundCatalogue_; }
+
+private:
+    std::string assetsDir_;
+    std::vector<Entry> scenes_;
+    std::vector<std::string> templateFiles_;
+    std::string soundCatalogue_;
+};
+
+// Reads a whole file; false when it cannot be read.
+bool readTextFile(const std::string& path, std::string& out);
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+#include "platform/ScriptedInput.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "platform/Engine.h"
+
+namespace platform {
+
+namespace {
+
+bool parseNumber(const std::string& word, float& out) {
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
+                                                    const std::string& label, Engine& engine,
+                                                    std::string& error) {
+    std::unique_ptr<ScriptedInput> script(new ScriptedInput(engine));
+    script->label_ = label;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream in(line);
+        std::vector<std::string> w;
+        for (std::string word; in >> word;)
+            w.push_back(word);
+        if (w.empty() || w[0].rfind("//", 0) == 0) continue;
+        auto fail = [&](const std::string& what) {
+            error = label + " line " + std::to_string(number) + ": " + what;
+            return nullptr;
+        };
+        long frame = 0;
+        {
+            const auto r = std::from_chars(w[0].data(), w[0].data() + w[0].size(), frame);
+            if (r.ec != std::errc() || r.ptr != w[0].data() + w[0].size() || frame < 1) {
+                return fail("expected a frame number from 1, got '" + w[0] + "'");
+            }
+        }
+        if (w.size() < 2) return fail("missing action after the frame number");
+        Event e;
+        e.line = number;
+        const std::string& a = w[1];
+        // Reads a position (X Y or one target) from word i on; false if it is not there.
+        auto readPosition = [&](std::size_t i) {
+            if (w.size() == i + 1 && (w[i][0] == '@' || w[i][0] == '#') && w[i].size() > 1) {
+                e.target = w[i];
+                return true;
+            }
+            return w.size() == i + 2 && parseNumber(w[i], e.world.x) &&
+                   parseNumber(w[i + 1], e.world.y);
+        };
+        auto readKey = [&]() {
+            if (w.size() != 3) return false;
+            if (w[2] == "escape")
+                e.key = Key::Escape;
+            else if (w[2] == "p")
+                e.key = Key::P;
+            else if (w[2] == "r")
+                e.key = Key::R;
+            else
+                return false;
+            return true;
+        };
+        if (a == "down" || a == "move" || a == "tap") {
+            e.action = a == "down" ? Action::Down : a == "move" ? Action::Move : Action::Tap;
+            if (!readPosition(2)) return fail(a + " needs X Y, @NAME or #TAG");
+        } else if (a == "up") {
+            e.action = Action::Up;
+            if (w.size() != 2) return fail("up takes no arguments");
+        } else if (a == "touch") {
+            e.action = Action::Touch;
+            if (w.size() < 3) return fail("touch needs PHASE and X Y, @NAME or #TAG");
+            const std::string& p = w[2];
+            if (p == "began")
+                e.phase = TouchPhase::Began;
+            else if (p == "moved")
+                e.phase = TouchPhase::Moved;
+            else if (p == "stationary")
+                e.phase = TouchPhase::Stationary;
+            else if (p == "ended")
+                e.phase = TouchPhase::Ended;
+            else if (p == "canceled")
+                e.phase = TouchPhase::Canceled;
+            else
+                return fail("unknown touch phase '" + p + "'");
+            if (!readPosition(3)) return fail("touch needs PHASE and X Y, @NAME or #TAG");
+        } else if (a == "key" || a == "keydown" || a == "keyup") {
+            e.action = a == "key" ? Action::Key : a == "keydown" ? Action::KeyDown : Action::KeyUp;
+            if (!readKey()) return fail(a + " needs one of escape, p, r");
+        } else {
+            return fail("unknown action '" + a + "'");
+        }
+        script->events_.emplace(frame, e);
+    }
+    return script;
+}
+
+bool ScriptedInput::locate(const Event& e, Vec2& screen) const {
+    Vec3 world{e.world.x, e.world.y, 0.0f};
+    if (!e.target.empty()) {
+        const std::string key = e.target.substr(1);
+        GameObject* found = e.target[0] == '@' ? engine_.findByName(key) : engine_.findWithTag(key);
+        if (!found) {
+            engine_.log().write(label_ + " line " + std::to_string(e.line) + ": no live object " +
+                                (e.target[0] == '@' ? "named '" : "tagged '") + key +
+                                "'; event skipped");
+            return false;
+        }
+        world = found->position();
+    }
+    screen = engine_.camera().worldToScreen(world);
+    return true;
+}
+
+void ScriptedInput::apply(const Event& e, Input& input) {
+    Vec2 screen;
+    switch (e.action) {
+        case Action::Down:
+        case Action::Tap:
+        case Action::Move:
+            if (!locate(e, screen)) return;
+            input.mouse = screen;
+            if (e.action == Action::Move) return;
+            input.mouseDown = true;
+            input.mouseHeld = true;
+            if (e.action == Action::Tap) releaseMouse_ = true;
+            return;
+        case Action::Up:
+            input.mouseUp = input.mouseHeld;
+            input.mouseHeld = false;
+            return;
+        case Action::Touch:
+            if (!locate(e, screen)) return;
+            touch_ = Touch{e.phase, screen};
+            return;
+        case Action::Key:
+            input.keysDown[Input::index(e.key)] = true;
+            releaseKeys_.push_back(e.key);
+            return;
+        case Action::KeyDown:
+            input.keysDown[Input::index(e.key)] = true;
+            return;
+        case Action::KeyUp:
+            input.keysUp[Input::index(e.key)] = true;
+            return;
+    }
+}
+
+void ScriptedInput::poll(long frame, Input& input) {
+    // What the last frame started ends now: a tap's release, a key press, a finished touch.
+    if (releaseMouse_) {
+        input.mouseUp = input.mouseHeld;
+        input.mouseHeld = false;
+        releaseMouse_ = false;
+    }
+    for (Key k : releaseKeys_)
+        input.keysUp[Input::index(k)] = true;
+    releaseKeys_.clear();
+    if (touch_) {
+        if (touch_->phase == TouchPhase::Ended || touch_->phase == TouchPhase::Canceled) {
+            touch_.reset();
+        } else {
+            touch_->phase = TouchPhase::Stationary;
+        }
+    }
+    const auto [begin, end] = events_.equal_range(frame);
+    for (auto it = begin; it != end; ++it)
+        apply(it->second, input);
+    input.touches.clear();
+    if (touch_) input.touches.push_back(*touch_);
+}
+
+bool ScriptedInput::finished(long frame) const {
+    return events_.empty() || events_.rbegin()->first < frame;
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+
+namespace platform {
+
+class Engine;
+
+// Input from a script, one event per line: `FRAME ACTION ARGS`.
+//   down X Y | move X Y | up | tap X Y | touch PHASE X Y | key NAME | keydown NAME | keyup NAME
+// X Y are world units on the counter's plane, or one target: @NAME (first live object with that
+// name) or #TAG (first live object with that tag), looked up on that frame. Keys: escape, p, r.
+// Touch phases: began, moved, stationary, ended, canceled. Blank lines and // lines are skipped.
+class ScriptedInput : public InputSource {
+public:
+    // On error returns null and sets `error` to one line naming the script line.
+    static std::unique_ptr<ScriptedInput> parse(const std::string& text, const std::string& label,
+                                                Engine& engine, std::string& error);
+
+    void poll(long frame, Input& input) override;
+    // A target that named nothing on its frame is reported once per event.
+    bool finished(long frame) const;
+
+private:
+    enum class Action { Down, Move, Up, Tap, Touch, Key, KeyDown, KeyUp };
+    struct Event {
+        int line = 0;
+        Action action = Action::Down;
+        Vec2 world;
+        std::string target;  // "@name" or "#tag", empty for coordinates
+        TouchPhase phase = TouchPhase::Began;
+        Key key = Key::Escape;
+    };
+
+    explicit ScriptedInput(Engine& engine) : engine_(engine) {}
+    bool locate(const Event& e, Vec2& screen) const;
+    void apply(const Event& e, Input& input);
+
+    Engine& engine_;
+    std::string label_;
+    std::multimap<long, Event> events_;
+    std::optional<Touch> touch_;
+    std::vector<Key> releaseKeys_;
+    bool releaseMouse_ = false;
+};
+
+}  // namespace platform

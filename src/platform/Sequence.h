@@ -1,0 +1,73 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+
+namespace platform {
+
+class Behaviour;
+class Engine;
+
+// A timed sequence: a coroutine owned by a behaviour. Start it with Behaviour::startSequence; its
+// first step runs at once, later steps after the frame updates of the frames it waits for.
+class Sequence {
+public:
+    struct promise_type {
+        Engine* engine = nullptr;
+        bool waitsForTime = false;
+        double wakeAt = 0.0;
+        long resumeFrame = 0;
+        std::exception_ptr failure;
+
+        Sequence get_return_object() {
+            return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { failure = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Sequence(Sequence&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+    Sequence& operator=(Sequence&&) = delete;
+    Sequence(const Sequence&) = delete;
+    ~Sequence() {
+        if (handle_) handle_.destroy();
+    }
+
+    Handle release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
+
+private:
+    explicit Sequence(Handle h) : handle_(h) {}
+    Handle handle_;
+};
+
+// co_await waitSeconds(s): resumes on the first later frame when s seconds of game time have
+// passed. Waiting 0 s resumes on the next frame.
+struct WaitSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// co_await waitFrame(): resumes on the next frame.
+struct WaitFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+inline WaitSeconds waitSeconds(double seconds) {
+    return WaitSeconds{seconds};
+}
+inline WaitFrame waitFrame() {
+    return WaitFrame{};
+}
+
+}  // namespace platform

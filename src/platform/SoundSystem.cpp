@@ -1,0 +1,38 @@
+#include "platform/SoundSystem.h"
+
+#include "platform/Components.h"
+
+namespace platform {
+
+float SoundSystem::clipLength(const std::string& name) const {
+    const auto it = lengths_.find(name);
+    return it == lengths_.end() ? 0.0f : it->second;
+}
+
+void SoundSystem::setBackend(SoundBackend* backend) {
+    backend_ = backend;
+    if (backend_) backend_->setGlobalVolume(globalVolume_);
+}
+
+void SoundSystem::setGlobalVolume(float volume) {
+    globalVolume_ = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
+    if (backend_) backend_->setGlobalVolume(globalVolume_);
+}
+
+void SoundSource::play() {
+    if (!system_ || clip.empty()) return;
+    endsAt_ = system_->now() + static_cast<double>(system_->clipLength(clip.name));
+    if (auto* backend = system_->backend()) backend->play(id_, clip.name, volume);
+}
+
+void SoundSource::stop() {
+    if (!system_) return;
+    endsAt_ = 0.0;
+    if (auto* backend = system_->backend()) backend->stop(id_);
+}
+
+bool SoundSource::isPlaying() const {
+    return system_ && system_->now() < endsAt_;
+}
+
+}  // namespace platform

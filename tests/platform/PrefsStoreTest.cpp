@@ -1,0 +1,522 @@
+#include "platform/PrefsStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using platform::PrefsStore;
+
+namespace {
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Talks to the file behind the store's back, the way a hand edit or an older build would.
+void rawExec(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(file.c_str(), &db));
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    const std::string message = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(SQLITE_OK, rc) << message;
+}
+
+std::string rawFirstCell(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    std::string cell;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        cell = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return cell;
+}
+
+std::vector<std::string> lines(const std::vector<PrefsStore::Entry>& entries) {
+    std::vector<std::string> out;
+    for (const auto& e : entries)
+        out.push_back(e.key + "|" + e.type + "|" + e.value);
+    return out;
+}
+
+// Every name under `dir` with its bytes, to prove nothing was touched.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& item : fs::recursive_directory_iterator(dir)) {
+        files[item.path().string()] = item.is_directory() ? "<folder>" : readBytes(item.path());
+    }
+    return files;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "bunstack-prefs-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+
+private:
+    fs::path dir_;
+};
+
+class PrefsStoreFileTest : public ::testing::Test {
+protected:
+    std::string file(const std::string& name) const { return (temp_.dir() / name).string(); }
+
+    std::unique_ptr<PrefsStore> open(const std::string& path) {
+        return PrefsStore::open(path, [this](const std::string& line) { reports.push_back(line); });
+    }
+
+    TempDir temp_;
+    std::vector<std::string> reports;
+};
+
+// Checks a store that fell back to memory after exactly one report about `path`.
+void expectOneReportThenMemory(const std::vector<std::string>& reports, const std::string& path,
+                               PrefsStore& store) {
+    ASSERT_EQ(1u, reports.size());
+    EXPECT_NE(std::string::npos, reports[0].find(path)) << reports[0];
+    EXPECT_EQ(std::string::npos, reports[0].find('\n')) << reports[0];
+    EXPECT_TRUE(store.inMemory());
+    EXPECT_EQ("", store.path());
+    store.setInt("coins", 7);
+    EXPECT_EQ(7, store.getInt("coins"));
+}
+
+TEST(PrefsStoreValues, EachTypeReadsBackOnlyAsItself) {
+    struct Case {
+        const char* name;
+        std::function<void(PrefsStore&)> write;
+        std::optional<int> asInt;  // nullopt: the default comes back
+        std::optional<float> asFloat;
+        std::optional<std::string> asText;
+    };
+    const std::string nulAndUtf8("bun\0\xF0\x9F\x8D\x94", 8);
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Case> cases = {
+        {"absent", [](PrefsStore&) {}, {}, {}, {}},
+        {"int", [](PrefsStore& s) { s.setInt("k", 42); }, 42, {}, {}},
+        {"int zero", [](PrefsStore& s) { s.setInt("k", 0); }, 0, {}, {}},
+        {"int min", [](PrefsStore& s) { s.setInt("k", INT_MIN); }, INT_MIN, {}, {}},
+        {"int max", [](PrefsStore& s) { s.setInt("k", INT_MAX); }, INT_MAX, {}, {}},
+        {"float", [](PrefsStore& s) { s.setFloat("k", 0.1f); }, {}, 0.1f, {}},
+        {"whole float", [](PrefsStore& s) { s.setFloat("k", 3.0f); }, {}, 3.0f, {}},
+        {"tiny float", [](PrefsStore& s) { s.setFloat("k", 1e-45f); }, {}, 1e-45f, {}},
+        {"infinite float", [&](PrefsStore& s) { s.setFloat("k", -inf); }, {}, -inf, {}},
+        {"digits as text", [](PrefsStore& s) { s.setString("k", "42"); }, {}, {}, "42"},
+        {"empty text", [](PrefsStore& s) { s.setString("k", ""); }, {}, {}, ""},
+        {"empty view", [](PrefsStore& s) { s.setString("k", std::string_view{}); }, {}, {}, ""},
+        {"nul and utf-8", [&](PrefsStore& s) { s.setString("k", nulAndUtf8); }, {}, {}, nulAndUtf8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = PrefsStore::openInMemory();
+        c.write(*store);
+        EXPECT_EQ(c.asInt.value_or(-1), store->getInt("k", -1));
+        EXPECT_EQ(c.asFloat.value_or(-1.5f), store->getFloat("k", -1.5f));
+        EXPECT_EQ(c.asText.value_or("dflt"), store->getString("k", "dflt"));
+        EXPECT_EQ(c.asInt || c.asFloat || c.asText, store->hasKey("k"));
+    }
+}
+
+TEST(PrefsStoreValues, KeysAreCaseSensitiveAndMayBeEmpty) {
+    auto store = PrefsStore::openInMemory();
+    store->setInt("Volume", 3);
+    EXPECT_TRUE(store->hasKey("Volume"));
+    EXPECT_FALSE(store->hasKey("volume"));
+    store->setInt("volume", 8);
+    EXPECT_EQ(3, store->getInt("Volume"));
+    EXPECT_EQ(8, store->getInt("volume"));
+
+    EXPECT_FALSE(store->hasKey(""));
+    EXPECT_FALSE(store->hasKey(std::string_view{}));
+    store->setString("", "blank");
+    EXPECT_TRUE(store->hasKey(std::string_view{}));
+    EXPECT_EQ("blank", store->getString(""));
+}
+
+TEST(PrefsStoreValues, OverwriteReplacesValueAndType) {
+    auto store = PrefsStore::openInMemory();
+    store->setInt("k", 1);
+    store->setInt("k", 2);
+    EXPECT_EQ(2, store->getInt("k"));
+
+    store->setString("k", "two");
+    EXPECT_EQ(-1, store->getInt("k", -1));
+    EXPECT_EQ("two", store->getString("k"));
+    EXPECT_EQ(std::vector<std::string>{"k|text|two"}, lines(store->list()));
+
+    store->setFloat("k", 2.5f);
+    EXPECT_EQ("none", store->getString("k", "none"));
+    EXPECT_EQ(2.5f, store->getFloat("k"));
+    EXPECT_EQ(std::vector<std::string>{"k|float|2.5"}, lines(store->list()));
+}
+
+TEST(PrefsStoreValues, ListIsSortedByKeyBytesWithShortestFloats) {
+    auto store = PrefsStore::openInMemory();
+    store->setString("b", "hello, world");
+    store->setFloat("\xC3\xA9t\xC3\xA9", 1e30f);
+    store->setFloat("a2", 3.0f);
+    store->setInt("B", -7);
+    store->setFloat("a", 0.1f);
+    store->setFloat("a3", 1.0f / 3.0f);
+    store->setFloat("a4", std::numeric_limits<float>::max());
+    store->setFloat("a5", -std::numeric_limits<float>::infinity());
+    store->setString("a6", "");
+    const std::vector<std::string> want = {
+        "B|int|-7",
+        "a|float|0.1",
+        "a2|float|3",
+        "a3|float|0.33333334",
+        "a4|float|3.4028235e+38",
+        "a5|float|-inf",
+        "a6|text|",
+        "b|text|hello, world",
+        "\xC3\xA9t\xC3\xA9|float|1e+30",
+    };
+    EXPECT_EQ(want, lines(store->list()));
+    EXPECT_TRUE(PrefsStore::openInMemory()->list().empty());
+}
+
+TEST(PrefsStoreValues, NanIsRefusedWithAReport) {
+    std::vector<std::string> reports;
+    TempDir temp;
+    auto store = PrefsStore::open((temp.dir() / "prefs.sqlite").string(),
+                                  [&](const std::string& line) { reports.push_back(line); });
+    store->setFloat("music", 0.5f);
+    store->setFloat("music", std::nanf(""));
+    ASSERT_EQ(1u, reports.size());
+    EXPECT_NE(std::string::npos, reports[0].find("music")) << reports[0];
+    EXPECT_EQ(0.5f, store->getFloat("music"));
+}
+
+TEST_F(PrefsStoreFileTest, ValuesPersistAcrossReopenInWriteAheadMode) {
+    const std::string path = file("prefs.sqlite");
+    {
+        auto store = open(path);
+        EXPECT_FALSE(store->inMemory());
+        EXPECT_EQ(path, store->path());
+        store->setInt("coins", 250);
+        store->setFloat("music", 0.75f);
+        store->setString("chef", "Pat");
+    }
+    EXPECT_EQ("wal", rawFirstCell(path, "PRAGMA journal_mode"));
+    auto store = open(path);
+    EXPECT_EQ(250, store->getInt("coins"));
+    EXPECT_EQ(0.75f, store->getFloat("music"));
+    EXPECT_EQ("Pat", store->getString("chef"));
+    EXPECT_EQ(3u, store->list().size());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(PrefsStoreFileTest, SqlLookingKeysAndValuesRoundTrip) {
+    const std::vector<std::string> keys = {
+        "'; DROP TABLE prefs; --",
+        "Robert'); DELETE FROM prefs WHERE ('1'='1",
+        "\"double\" and 'single'",
+        "%",
+        "_",
+        "?1",
+        "key with spaces",
+        "\xC3\xBCn\xC3\xAF\x63\xC3\xB8\x64\xC3\xA9 \xF0\x9F\x8D\x94",
+        std::string("nul\0inside", 10),
+        "nul",
+    };
+    const std::string path = file("prefs.sqlite");
+    {
+        auto store = open(path);
+        for (const auto& key : keys)
+            store->setString(key, key + " = '1' OR 1=1");
+    }
+    auto store = open(path);
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(key + " = '1' OR 1=1", store->getString(key));
+    }
+    EXPECT_EQ(keys.size(), store->list().size());
+    EXPECT_FALSE(store->hasKey("anything"));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(PrefsStoreFileTest, HandEditedValuesOutOfRangeReadAsDefault) {
+    const std::string path = file("prefs.sqlite");
+    open(path).reset();
+    rawExec(path,
+            "INSERT INTO prefs VALUES('big', 'int', 1099511627776), ('low', 'int', -2147483649),"
+            " ('edge', 'int', -2147483648), ('wordy', 'int', '12'), ('huge', 'float', 1e300),"
+            " ('nothing', 'text', NULL)");
+    auto store = open(path);
+    EXPECT_EQ(-1, store->getInt("big", -1));
+    EXPECT_EQ(-1, store->getInt("low", -1));
+    EXPECT_EQ(INT_MIN, store->getInt("edge", -1));
+    EXPECT_EQ(-1, store->getInt("wordy", -1));
+    EXPECT_EQ(-1.0f, store->getFloat("huge", -1.0f));
+    EXPECT_EQ("dflt", store->getString("nothing", "dflt"));
+    const std::vector<std::string> want = {
+        "big|int|1099511627776", "edge|int|-2147483648", "huge|float|1e+300",
+        "low|int|-2147483649",   "nothing|text|",        "wordy|int|12",
+    };
+    EXPECT_EQ(want, lines(store->list()));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(PrefsStoreFileTest, EmptyFileIsANewStore) {
+    const std::string path = file("prefs.sqlite");
+    writeBytes(path, "");
+    auto store = open(path);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(store->inMemory());
+    store->setInt("coins", 1);
+    store.reset();
+    EXPECT_EQ(1, open(path)->getInt("coins"));
+}
+
+TEST_F(PrefsStoreFileTest, DamagedFileIsReportedKeptAsideAndGameRunsInMemory) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* why;  // part of the report line
+    };
+    const std::vector<Case> cases = {
+        {"garbage text",
+         [](const std::string& p) { writeBytes(p, "not a pantry ledger\nat all\n"); },
+         "not a database"},
+        {"noise",
+         [](const std::string& p) {
+             std::string bytes(4096, '\0');
+             std::uint32_t x = 12345;
+             for (char& b : bytes)
+                 b = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
+             writeBytes(p, bytes);
+         },
+         "not a database"},
+        {"wrong table shape",
+         [](const std::string& p) {
+             rawExec(p,
+                     "CREATE TABLE prefs(name TEXT, amount INTEGER); INSERT INTO prefs "
+                     "VALUES('coins', 5)");
+         },
+         "wrong shape"},
+        {"broken page",
+         [](const std::string& p) {
+             rawExec(p,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                     "value); INSERT INTO prefs VALUES('coins', 'int', 5)");
+             std::string bytes = readBytes(p);
+             ASSERT_GT(bytes.size(), 4096u);
+             bytes[4096] = '\xFF';  // page 2, the table's own page, gets a nonsense page type
+             writeBytes(p, bytes);
+         },
+         "malformed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(std::string(c.name) + ".sqlite");
+        c.make(path);
+        const std::string before = readBytes(path);
+        reports.clear();
+
+        auto store = open(path);
+        expectOneReportThenMemory(reports, path, *store);
+        if (!reports.empty()) {
+            EXPECT_NE(std::string::npos, reports[0].find(c.why)) << reports[0];
+        }
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(before, readBytes(path + ".damaged-1"));
+
+        // The next launch starts afresh at the usual place.
+        reports.clear();
+        EXPECT_FALSE(open(path)->inMemory());
+        EXPECT_TRUE(reports.empty());
+    }
+}
+
+TEST_F(PrefsStoreFileTest, DamagedFileMovesWithCompanionsToFirstFreeName) {
+    const std::string path = file("prefs.sqlite");
+    writeBytes(path + ".damaged-1", "an older casualty");
+    writeBytes(path, "garbage");
+    writeBytes(path + "-wal", "wal bytes");
+    writeBytes(path + "-shm", "shm bytes");
+
+    auto store = open(path);
+    expectOneReportThenMemory(reports, path, *store);
+    EXPECT_NE(std::string::npos, reports[0].find(path + ".damaged-2")) << reports[0];
+    EXPECT_EQ("an older casualty", readBytes(path + ".damaged-1"));
+    EXPECT_EQ("garbage", readBytes(path + ".damaged-2"));
+    EXPECT_EQ("wal bytes", readBytes(path + ".damaged-2-wal"));
+    EXPECT_EQ("shm bytes", readBytes(path + ".damaged-2-shm"));
+    for (const char* gone : {"", "-wal", "-shm"})
+        EXPECT_FALSE(fs::exists(path + gone)) << gone;
+}
+
+TEST_F(PrefsStoreFileTest, UnusableLocationIsReportedAndLeftAlone) {
+    writeBytes(file("blocker"), "a file where a folder should be");
+    fs::create_directory(file("a-folder"));
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"folder cannot be created", file("blocker") + "/Bunstack/prefs.sqlite"},
+        {"path is a folder", file("a-folder")},
+        {"no path at all", ""},
+    };
+    for (const auto& [name, path] : cases) {
+        SCOPED_TRACE(name);
+        const auto before = snapshot(temp_.dir());
+        reports.clear();
+        auto store = open(path);
+        expectOneReportThenMemory(reports, path, *store);
+        EXPECT_EQ(before, snapshot(temp_.dir()));
+    }
+}
+
+// Makes every file write fail the way a full disk does, for this process only.
+class NoRoomOnDisk {
+public:
+    NoRoomOnDisk() {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit none = old_;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoomOnDisk() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldSignal_);
+    }
+    NoRoomOnDisk(const NoRoomOnDisk&) = delete;
+    NoRoomOnDisk& operator=(const NoRoomOnDisk&) = delete;
+
+private:
+    rlimit old_{};
+    sighandler_t oldSignal_{};
+};
+
+TEST_F(PrefsStoreFileTest, FailedWriteIsReportedAndKeepsTheOldValue) {
+    const std::string path = file("prefs.sqlite");
+    auto store = open(path);
+    store->setInt("coins", 5);
+    {
+        const NoRoomOnDisk full;
+        store->setInt("coins", 9);
+        store->setString("chef", "Pat");
+    }
+    ASSERT_EQ(2u, reports.size());
+    EXPECT_NE(std::string::npos, reports[0].find("coins")) << reports[0];
+    EXPECT_NE(std::string::npos, reports[1].find("chef")) << reports[1];
+    EXPECT_EQ(5, store->getInt("coins"));
+    EXPECT_FALSE(store->hasKey("chef"));
+
+    // Once there is room again, saving simply works.
+    store->setInt("coins", 11);
+    EXPECT_EQ(2u, reports.size());
+    store.reset();
+    EXPECT_EQ(11, open(path)->getInt("coins"));
+}
+
+TEST_F(PrefsStoreFileTest, WriteSurvivesKill9RightAfterIt) {
+    const std::string path = file("prefs.sqlite");
+    const pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        auto store = PrefsStore::open(path, nullptr);
+        if (store->inMemory()) _exit(2);
+        store->setInt("coins", 1234);
+        store->setString("chef", "Pat");
+        kill(getpid(), SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    EXPECT_TRUE(fs::exists(path + "-wal"));  // the child never got to close the store
+
+    auto store = open(path);
+    EXPECT_EQ(1234, store->getInt("coins"));
+    EXPECT_EQ("Pat", store->getString("chef"));
+    EXPECT_TRUE(reports.empty());
+}
+
+// Sets or clears an environment variable for one scope.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~EnvVar() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(PrefsStoreDefaultPath, FollowsDataHomeThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"/data", "/data/Bunstack/prefs.sqlite"},
+        {"/data/", "/data/Bunstack/prefs.sqlite"},
+        {nullptr, "/home/pat/.local/share/Bunstack/prefs.sqlite"},
+        {"", "/home/pat/.local/share/Bunstack/prefs.sqlite"},
+        {"relative/data", "/home/pat/.local/share/Bunstack/prefs.sqlite"},
+    };
+    const EnvVar home("HOME", "/home/pat");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        const EnvVar xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(c.want, PrefsStore::defaultPath());
+    }
+}
+
+TEST_F(PrefsStoreFileTest, OpenCreatesTheDefaultFoldersButDefaultPathDoesNot) {
+    const EnvVar xdg("XDG_DATA_HOME", file("data").c_str());
+    const std::string path = PrefsStore::defaultPath();
+    EXPECT_EQ(file("data") + "/Bunstack/prefs.sqlite", path);
+    EXPECT_FALSE(fs::exists(file("data")));
+
+    auto store = open(path);
+    EXPECT_FALSE(store->inMemory());
+    EXPECT_TRUE(fs::is_regular_file(path));
+    EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
