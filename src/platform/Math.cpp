@@ -23,13 +23,16 @@ Quat Quat::fromEuler(const Vec3& degrees) {
 }
 
 Vec3 Quat::toEuler() const {
-    // Inverse of fromEuler for the z-x-y order.
-    const float sinX = std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f);
-    float ex = std::asin(sinX);
+    // Inverse of fromEuler for the z-x-y order; atan2 keeps x exact near +-90.
+    const float sinX = 2.0f * (w * x - y * z);
+    const float r02 = 2.0f * (x * z + w * y);
+    const float r22 = 1.0f - 2.0f * (x * x + y * y);
+    const float cosX = std::sqrt(r02 * r02 + r22 * r22);
+    const float ex = std::atan2(sinX, cosX);
     float ey = 0.0f;
     float ez = 0.0f;
-    if (std::abs(sinX) < 0.9999f) {
-        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+    if (cosX > 1e-4f) {
+        ey = std::atan2(r02, r22);
         ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
     } else {
         ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
@@ -38,7 +41,7 @@ Vec3 Quat::toEuler() const {
         float d = std::fmod(deg, 360.0f);
         if (d < 0) d += 360.0f;
         if (d > 359.9995f) d = 0.0f;
-        return d;
+        return d + 0.0f;  // no -0 in dumps
     };
     return {wrap(ex * kRadToDeg), wrap(ey * kRadToDeg), wrap(ez * kRadToDeg)};
 }

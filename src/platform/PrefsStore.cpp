@@ -239,7 +239,7 @@ struct PrefsStore::Impl {
         if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
         if (rc == SQLITE_DONE) return;
         failed("save '" + std::string(key) + "'");
-        // Make sure a half-done write cannot linger and swallow later ones.
+        // SQLite advises an explicit rollback after a failed write in case one is still open.
         if (!sqlite3_get_autocommit(db.get())) {
             sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         }

@@ -32,7 +32,8 @@ void SoundSource::stop() {
 }
 
 bool SoundSource::isPlaying() const {
-    return system_ && system_->now() < endsAt_;
+    // Lengths are floats and the clock a sum of steps: forgive the rounding.
+    return system_ && system_->now() + 1e-6 < endsAt_;
 }
 
 }  // namespace platform

@@ -38,9 +38,11 @@ void writeBytes(const fs::path& file, const std::string& bytes) {
 }
 
 // Talks to the file behind the store's back, the way a hand edit or an older build would.
-void rawExec(const std::string& file, const std::string& sql) {
+// `leaveLog` closes without folding the log in, as a crash would.
+void rawExec(const std::string& file, const std::string& sql, bool leaveLog = false) {
     sqlite3* db = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(file.c_str(), &db));
+    if (leaveLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     const std::string message = err ? err : "";
@@ -334,6 +336,25 @@ TEST_F(PrefsStoreFileTest, DamagedFileIsReportedKeptAsideAndGameRunsInMemory) {
                      "VALUES('coins', 5)");
          },
          "wrong shape"},
+        {"wrong table shape with an unsaved log",
+         [](const std::string& p) {
+             rawExec(p,
+                     "PRAGMA journal_mode=WAL; CREATE TABLE prefs(name TEXT); "
+                     "INSERT INTO prefs VALUES('coins')",
+                     true);
+             ASSERT_TRUE(fs::exists(p + "-wal"));
+         },
+         "wrong shape"},
+        {"bad free list",
+         [](const std::string& p) {
+             rawExec(p,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                     "value)");
+             std::string bytes = readBytes(p);
+             bytes[39] = 7;  // free page count claims pages that are not there
+             writeBytes(p, bytes);
+         },
+         "health check"},
         {"broken page",
          [](const std::string& p) {
              rawExec(p,
@@ -350,7 +371,10 @@ TEST_F(PrefsStoreFileTest, DamagedFileIsReportedKeptAsideAndGameRunsInMemory) {
         SCOPED_TRACE(c.name);
         const std::string path = file(std::string(c.name) + ".sqlite");
         c.make(path);
-        const std::string before = readBytes(path);
+        std::map<std::string, std::string> before;  // the file and its log, by suffix
+        for (const char* suffix : {"", "-wal"}) {
+            if (fs::exists(path + suffix)) before[suffix] = readBytes(path + suffix);
+        }
         reports.clear();
 
         auto store = open(path);
@@ -358,8 +382,10 @@ TEST_F(PrefsStoreFileTest, DamagedFileIsReportedKeptAsideAndGameRunsInMemory) {
         if (!reports.empty()) {
             EXPECT_NE(std::string::npos, reports[0].find(c.why)) << reports[0];
         }
-        EXPECT_FALSE(fs::exists(path));
-        EXPECT_EQ(before, readBytes(path + ".damaged-1"));
+        for (const auto& [suffix, bytes] : before) {
+            EXPECT_FALSE(fs::exists(path + suffix)) << suffix;
+            EXPECT_EQ(bytes, readBytes(path + ".damaged-1" + suffix)) << suffix;
+        }
 
         // The next launch starts afresh at the usual place.
         reports.clear();

@@ -1,0 +1,177 @@
+// The frame loop: order of steps, creation, destruction and handles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+// Writes each step it gets into the shared event list.
+class Recorder : public Behaviour {
+public:
+    static void describe(TypeBuilder<Recorder>& t) {
+        t.name("Recorder").field("label", &Recorder::label).field("other", &Recorder::other);
+    }
+    std::string label = "r";
+    ObjectRef other;
+    bool spawnOnFrame = false;
+
+    void create() override { note("create"); }
+    void firstFrame() override { note("first"); }
+    void frame() override {
+        note("frame");
+        if (spawnOnFrame) {
+            spawnOnFrame = false;
+            engine().createObject("spawned").addBehaviour<Recorder>();
+        }
+    }
+    void lateFrame() override { note("late"); }
+    void note(const std::string& what) {
+        if (g_events) g_events->push_back(gameObject().name + ":" + what);
+    }
+    Sequence ticks() {
+        note("seq0");
+        co_await waitFrame();
+        note("seq1");
+        co_await waitFrame();
+        note("seq2");
+    }
+};
+
+class EngineFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events = &events; }
+    void TearDown() override { g_events = nullptr; }
+    Recorder& make(const std::string& label) {
+        GameObject& o = engine.createObject(label);
+        Recorder& r = o.addBehaviour<Recorder>();
+        r.label = label;
+        return r;
+    }
+    std::vector<std::string> events;
+    Engine engine;
+};
+
+TEST_F(EngineFrameTest, StepsRunInOrderAndObjectsInCreationOrder) {
+    Recorder& a = make("a");
+    make("b");
+    events.clear();
+    engine.step(0.02);
+    a.startSequence(a.ticks());  // between frames: first step at once
+    engine.step(0.02);
+    const std::vector<std::string> expected = {
+        "a:first", "b:first", "a:frame", "b:frame", "a:late", "b:late",  // frame 1
+        "a:seq0",                                                        // started outside
+        "a:frame", "b:frame", "a:seq1",  "a:late",  "b:late",            // frame 2
+    };
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(EngineFrameTest, ObjectMadeDuringAFrameStartsOnTheNext) {
+    Recorder& a = make("a");
+    a.spawnOnFrame = true;
+    engine.step(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:create", "a:first", "a:frame", "spawned:create",
+                                                "a:late"}));
+    events.clear();
+    engine.step(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"spawned:first", "a:frame", "spawned:frame",
+                                                "a:late", "spawned:late"}));
+}
+
+TEST_F(EngineFrameTest, SwitchedOffBehaviourGetsNoUpdatesButItsSequenceRuns) {
+    Recorder& a = make("a");
+    engine.step(0.02);
+    a.startSequence(a.ticks());
+    a.enabled = false;
+    events.clear();
+    engine.step(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:seq1"}));
+}
+
+TEST_F(EngineFrameTest, InactiveObjectsGetNoCallsAndAreNotFound) {
+    Recorder& a = make("a");
+    a.gameObject().tag = "t";
+    GameObject& child = engine.createObject("child", &a.gameObject());
+    child.tag = "t";
+    a.gameObject().setActive(false);
+    events.clear();
+    engine.step(0.02);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(engine.findWithTag("t"), nullptr);
+    EXPECT_FALSE(child.activeInHierarchy());
+    a.gameObject().setActive(true);
+    EXPECT_EQ(engine.findWithTag("t"), &a.gameObject());
+}
+
+TEST_F(EngineFrameTest, DestroyTakesEffectAtOnceAndHandlesReadEmpty) {
+    Recorder& a = make("a");
+    GameObject& parent = a.gameObject();
+    parent.tag = "t";
+    GameObject& child = engine.createObject("child", &parent);
+    const ObjectRef parentRef = parent.ref();
+    const ObjectRef childRef = child.ref();
+    engine.step(0.02);
+    engine.destroy(&parent);
+    EXPECT_TRUE(parentRef == nullptr);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(engine.findWithTag("t"), nullptr);
+    events.clear();
+    engine.step(0.02);
+    EXPECT_TRUE(events.empty());
+    // A new object in the freed slot is not reached through the old handle.
+    GameObject& fresh = engine.createObject("fresh");
+    EXPECT_EQ(parentRef.get(), nullptr);
+    EXPECT_EQ(fresh.ref().get(), &fresh);
+}
+
+TEST_F(EngineFrameTest, DestroyWithDelayCountsGameTime) {
+    GameObject& o = engine.createObject("o");
+    const ObjectRef ref = o.ref();
+    engine.destroy(&o, 0.1f);
+    for (int i = 0; i < 4; ++i)
+        engine.step(0.02);
+    EXPECT_TRUE(ref);
+    engine.time().setTimeScale(0.0f);
+    for (int i = 0; i < 20; ++i)
+        engine.step(0.02);
+    EXPECT_TRUE(ref);
+    engine.time().setTimeScale(1.0f);
+    engine.step(0.02);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(EngineFrameTest, TagLookupsAreOldestFirst) {
+    for (const char* name : {"first", "second", "third"})
+        engine.createObject(name).tag = "customer";
+    engine.findWithTag("customer")->setActive(false);
+    const auto all = engine.findAllWithTag("customer");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all.front()->name, "second");
+    EXPECT_EQ(all.back()->name, "third");
+    EXPECT_EQ(engine.findWithTag("customer")->name, "second");
+}
+
+TEST(GameTimeTest, ScaleClampAndSceneClock) {
+    GameTime t;
+    t.advance(0.5);  // a stall: no step above 0.1 s
+    EXPECT_DOUBLE_EQ(t.deltaTimeExact(), 0.1);
+    t.setTimeScale(0.0f);
+    t.advance(0.02);
+    EXPECT_EQ(t.deltaTime(), 0.0f);
+    EXPECT_DOUBLE_EQ(t.timeExact(), 0.1);
+    EXPECT_EQ(t.unscaledDeltaTime(), 0.02f);
+    t.setTimeScale(2.0f);
+    t.advance(0.02);
+    EXPECT_NEAR(t.timeExact(), 0.14, 1e-12);
+    t.resetSceneClock();
+    EXPECT_EQ(t.timeSinceSceneLoad(), 0.0f);
+}
+
+}  // namespace

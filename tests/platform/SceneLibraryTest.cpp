@@ -1,0 +1,181 @@
+// Scene files: loading, references, and refusals that name file, object and field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Engine.h"
+#include "platform/SceneLibrary.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Seat : public Behaviour {
+public:
+    static void describe(TypeBuilder<Seat>& t) {
+        t.name("Seat")
+            .field("patience", &Seat::patience)
+            .field("customers", &Seat::customers)
+            .field("anchor", &Seat::anchor)
+            .field("free", &Seat::free)
+            .field("moods", &Seat::moods)
+            .field("sfx", &Seat::sfx)
+            .check([](const Seat& s) -> std::optional<FieldProblem> {
+                if (s.patience <= 0) return FieldProblem{"patience", "must be above 0"};
+                return std::nullopt;
+            });
+    }
+    float patience = 30;
+    std::vector<ObjectRef> customers;
+    ObjectRef anchor;
+    std::vector<bool> free;
+    std::vector<Material> moods;
+    SoundClip sfx;
+    bool createdWithAnchor = false;
+    void create() override { createdWithAnchor = static_cast<bool>(anchor); }
+};
+
+class SceneLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("bunstack-scenes-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "scenes");
+        engine.registry().add<Seat>();
+        engine.sound().setClipLengths({{"coin", 0.3f}});
+        write("build.json", R"({"scenes": [{"name": "Main", "file": "scenes/main.json"},
+                                           {"name": "Other", "file": "scenes/other.json"}],
+                               "templates": ["shared.json"]})");
+        write("shared.json", R"({"templates": [
+            {"name": "Guest", "tag": "customer", "children": [{"name": "Bubble",
+              "children": [{"name": "Anchor"}]}],
+             "behaviours": [{"type": "Seat", "fields": {"anchor": {"ref": "Guest/Bubble/Anchor"}}}]}
+        ]})");
+        write("scenes/other.json", R"({"objects": []})");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+    }
+    // Opens the library and loads "Main"; returns the error line ("" on success).
+    std::string load(const std::string& mainScene) {
+        write("scenes/main.json", mainScene);
+        std::string error;
+        library = SceneLibrary::open(dir.string(), error);
+        if (!library) return error;
+        engine.setSceneSource(library.get());
+        if (!library->loadSharedTemplates(engine, error)) return error;
+        if (!engine.loadSceneNow("Main", &error)) return error;
+        return "";
+    }
+    fs::path dir;
+    Engine engine;
+    std::unique_ptr<SceneLibrary> library;
+};
+
+TEST_F(SceneLibraryTest, LoadsObjectsComponentsAndReferences) {
+    const std::string error = load(R"({
+      "camera": {"halfHeight": 6},
+      "objects": [
+        {"name": "Controller", "tag": "GameController", "position": [1, 2, 3],
+         "renderer": {"texture": "counter", "color": [1, 0.5, 0.5, 1]}, "sound": {"clip": "coin"},
+         "behaviours": [{"type": "Seat", "fields": {
+            "customers": [{"template": "Guest"}], "anchor": {"ref": "Counter/Seat1"},
+            "free": [true, false], "sfx": "coin",
+            "moods": [{"color": [1, 1, 1, 1], "texture": "a"}, {"texture": "b"}]}}]},
+        {"name": "Counter", "active": false, "children": [{"name": "Seat1", "position": [0, 1, 0]}]}
+      ]})");
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(engine.camera().halfHeight, 6.0f);
+    GameObject* controller = engine.findWithTag("GameController");
+    ASSERT_NE(controller, nullptr);
+    auto* seat = controller->getBehaviour<Seat>();
+    ASSERT_NE(seat, nullptr);
+    EXPECT_TRUE(seat->createdWithAnchor);  // creation runs after every field is set
+    EXPECT_EQ(seat->anchor->path(), "Counter/Seat1");
+    EXPECT_EQ(seat->free, (std::vector<bool>{true, false}));
+    ASSERT_EQ(seat->moods.size(), 2u);
+    EXPECT_EQ(seat->moods[1].mainTexture.name, "b");
+    ASSERT_EQ(seat->customers.size(), 1u);
+    GameObject* guest = engine.instantiate(*seat->customers[0], {}, {});
+    ASSERT_NE(guest, nullptr);
+    EXPECT_EQ(guest->getBehaviour<Seat>()->anchor.get(), guest->findChild("Bubble/Anchor"));
+    EXPECT_EQ(controller->sound->clip.name, "coin");
+}
+
+TEST_F(SceneLibraryTest, BadFilesAreRefusedWithOneLineNamingFileObjectAndField) {
+    struct Case {
+        const char* scene;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objects": [)", "Scene \"Main\": scenes/main.json: not valid JSON"},
+        {R"({"objects": [{"name": "A", "behaviours": [{"type": "Nobody"}]}]})",
+         "scenes/main.json: object \"A\", field \"behaviours[0].type\": unknown behaviour "
+         "'Nobody'"},
+        {R"({"objects": [{"name": "A", "behaviours": [{"type": "Seat", "fields": {"patiance": 3}}]}]})",
+         "scenes/main.json: object \"A\", field \"Seat.patiance\": Seat has no such field"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "behaviours": [{"type": "Seat",
+            "fields": {"patience": "long"}}]}]}]})",
+         "scenes/main.json: object \"A/B\", field \"Seat.patience\": expected a number"},
+        {R"({"objects": [{"name": "A", "behaviours": [{"type": "Seat", "fields": {"anchor": {"ref": "Nope"}}}]}]})",
+         "scenes/main.json: object \"A\", field \"Seat.anchor\": no object \"Nope\" in the scene"},
+        {R"({"objects": [{"name": "A", "behaviours": [{"type": "Seat", "fields": {"customers": [{"template": "Ghost"}]}}]}]})",
+         "scenes/main.json: object \"A\", field \"Seat.customers\": entry 0: no template named "
+         "'Ghost'"},
+        {R"({"objects": [{"name": "A", "behaviours": [{"type": "Seat", "fields": {"patience": 0}}]}]})",
+         "scenes/main.json: object \"A\", field \"Seat.patience\": must be above 0"},
+        {R"({"objects": [{"name": "A", "behaviours": [{"type": "Seat", "fields": {"free": [1]}}]}]})",
+         "scenes/main.json: object \"A\", field \"Seat.free\": entry 0: expected true or false"},
+        {R"({"objects": [{"name": "A", "behaviours": [{"type": "Seat", "fields": {"sfx": "boom"}}]}]})",
+         "scenes/main.json: object \"A\", field \"Seat.sfx\": unknown sound clip 'boom'"},
+        {R"({"objects": [{"name": "A", "renderer": {"mesh": "sphere"}}]})",
+         "scenes/main.json: object \"A\", field \"renderer.mesh\": expected quad, plane or box"},
+        {R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})",
+         "scenes/main.json: object \"A\", field \"positon\": unknown key"},
+        {R"({"objects": [{"tag": "x"}]})", "scenes/main.json: under \"/\": field \"name\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const std::string error = load(c.scene);
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        EXPECT_TRUE(engine.liveObjects().empty());  // nothing half-loaded
+    }
+}
+
+TEST_F(SceneLibraryTest, FailedLoadKeepsTheRunningScene) {
+    ASSERT_EQ(load(R"({"objects": [{"name": "Keep", "tag": "k"}]})"), "");
+    write("scenes/other.json", R"({"objects": [{"name": "X", "behaviours": [{"type": "Nope"}]}]})");
+    ASSERT_TRUE(engine.loadScene("Other"));
+    engine.step(0.02);
+    EXPECT_NE(engine.findWithTag("k"), nullptr);
+    EXPECT_EQ(engine.activeSceneName(), "Main");
+    EXPECT_NE(engine.log().lines().back().find("unknown behaviour 'Nope'"), std::string::npos);
+}
+
+TEST_F(SceneLibraryTest, SceneWithoutAFileIsFoundAtValidation) {
+    ASSERT_EQ(load(R"({"objects": []})"), "");
+    fs::remove(dir / "scenes/other.json");
+    std::string error;
+    EXPECT_FALSE(library->validateAll(engine, error));
+    EXPECT_EQ(error, "Scene \"Other\": scenes/other.json: cannot read the file");
+}
+
+TEST_F(SceneLibraryTest, BuildListErrors) {
+    write("build.json",
+          R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "A", "file": "b.json"}]})");
+    std::string error;
+    EXPECT_EQ(SceneLibrary::open(dir.string(), error), nullptr);
+    EXPECT_EQ(error, "build.json: field \"scenes[1]\": scene \"A\" is listed twice");
+    write("build.json", R"({"scenes": []})");
+    EXPECT_EQ(SceneLibrary::open(dir.string(), error), nullptr);
+    EXPECT_NE(error.find("non-empty list"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The input script of the headless runner.
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/ScriptedInput.h"
+
+using namespace platform;
+
+namespace {
+
+class ScriptedInputTest : public ::testing::Test {
+protected:
+    std::unique_ptr<ScriptedInput> parse(const std::string& text) {
+        std::string error;
+        auto s = ScriptedInput::parse(text, "play.txt", engine, error);
+        lastError = error;
+        if (s) engine.setInputSource(s.get());
+        return s;
+    }
+    Engine engine;
+    std::string lastError;
+};
+
+TEST_F(ScriptedInputTest, TapPressesOnItsFrameAndReleasesOnTheNext) {
+    auto s = parse("// a tap on the plate\n\n2 tap 1.5 -2\n");
+    ASSERT_TRUE(s);
+    engine.step(0.02);
+    EXPECT_FALSE(engine.input().mouseButtonDown());
+    engine.step(0.02);
+    EXPECT_TRUE(engine.input().mouseButtonDown());
+    EXPECT_TRUE(engine.input().mouseButton());
+    const Vec3 world = engine.camera().screenToWorld(engine.input().mousePosition(), 10);
+    EXPECT_NEAR(world.x, 1.5f, 1e-3f);
+    EXPECT_NEAR(world.y, -2.0f, 1e-3f);
+    engine.step(0.02);
+    EXPECT_TRUE(engine.input().mouseButtonUp());
+    EXPECT_FALSE(engine.input().mouseButton());
+}
+
+TEST_F(ScriptedInputTest, TouchStaysAndIsAlsoTheMouse) {
+    auto s = parse("1 touch began 0 0\n2 touch moved 1 0\n4 touch ended 1 0\n");
+    ASSERT_TRUE(s);
+    const TouchPhase expected[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary,
+                                   TouchPhase::Ended};
+    for (TouchPhase phase : expected) {
+        engine.step(0.02);
+        ASSERT_EQ(engine.input().touchCount(), 1);
+        EXPECT_EQ(engine.input().touch(0).phase, phase);
+    }
+    EXPECT_TRUE(engine.input().mouseButtonUp());
+    engine.step(0.02);
+    EXPECT_EQ(engine.input().touchCount(), 0);
+}
+
+TEST_F(ScriptedInputTest, TargetsAreLookedUpOnTheirFrame) {
+    auto s = parse("2 down @Plate\n3 move #customer\n3 key p\n");
+    ASSERT_TRUE(s);
+    engine.step(0.02);
+    GameObject& plate = engine.createObject("Plate");
+    plate.localPosition = {2, -3, 0};
+    engine.step(0.02);
+    EXPECT_NEAR(engine.camera().screenToWorld(engine.input().mousePosition()).x, 2, 1e-3f);
+    engine.step(0.02);  // no customer: reported, skipped
+    EXPECT_NE(engine.log().lines().back().find("no live object tagged 'customer'"),
+              std::string::npos);
+    EXPECT_TRUE(engine.input().keyDown(Key::P));
+    engine.step(0.02);
+    EXPECT_TRUE(engine.input().keyUp(Key::P));
+}
+
+TEST_F(ScriptedInputTest, ErrorsNameTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 jump 0 0", "play.txt line 1: unknown action 'jump'"},
+        {"\n0 up", "play.txt line 2: expected a frame number from 1, got '0'"},
+        {"3 down 1", "play.txt line 1: down needs X Y, @NAME or #TAG"},
+        {"3 key q", "play.txt line 1: key needs one of escape, p, r"},
+        {"3 touch pressed 0 0", "play.txt line 1: unknown touch phase 'pressed'"},
+        {"3 up now", "play.txt line 1: up takes no arguments"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_FALSE(parse(text)) << text;
+        EXPECT_EQ(lastError, expected);
+    }
+}
+
+}  // namespace
