@@ -442,11 +442,12 @@ void Engine::freeDestroyed() {
     std::vector<GameObject*> doomed;
     doomed.swap(destroyed_);
     for (GameObject* o : doomed) {
-        Slot& s = slots_[o->slot_];
+        const std::uint32_t slot = o->slot_;
+        Slot& s = slots_[slot];
         s.object.reset();
         s.alive = false;
         ++s.generation;
-        freeSlots_.push_back(o->slot_);
+        freeSlots_.push_back(slot);
     }
 }
 
