@@ -1,6 +1,7 @@
 #include "PrefsCommand.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "platform/PrefsStore.h"
 
@@ -57,7 +58,7 @@ int runPrefsCommand(const std::string& givenPath, const std::vector<std::string>
             store->setInt(key, v);
         } else if (type == "float") {
             float v = 0;
-            if (!parseNumber(value, v)) {
+            if (!parseNumber(value, v) || !std::isfinite(v)) {
                 err << "'" << value << "' is not a number\n";
                 return 2;
             }
@@ -68,7 +69,7 @@ int runPrefsCommand(const std::string& givenPath, const std::vector<std::string>
             err << "type must be int, float or text, got '" << type << "'\n";
             return 2;
         }
-        return 0;
+        return damaged ? 1 : 0;  // a failed write was reported
     }
     err << "prefs needs list, get KEY or set KEY int|float|text VALUE\n";
     return 2;

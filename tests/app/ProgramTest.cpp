@@ -1,0 +1,112 @@
+// The bunstack program as players' support and the tests use it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+};
+
+// Runs the program with the given arguments (already quoted as needed); stderr joins stdout.
+Result run(const std::string& args) {
+    Result r;
+    const std::string cmd = std::string("'") + BUNSTACK_BINARY + "' " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), pipe))
+        r.out += buf.data();
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("bunstack-program-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        prefs = "--prefs '" + (dir / "prefs.sqlite").string() + "'";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+    std::string prefs;
+};
+
+TEST_F(ProgramTest, PrefsSetGetAndList) {
+    EXPECT_EQ(run("prefs " + prefs + " set gameMode text CAREER").code, 0);
+    EXPECT_EQ(run("prefs " + prefs + " set careerGoalBallance int 300").code, 0);
+    EXPECT_EQ(run("prefs " + prefs + " set Level-1 float 12.5").code, 0);
+    EXPECT_EQ(run("prefs " + prefs + " get careerGoalBallance").out, "300\n");
+    EXPECT_EQ(run("prefs " + prefs + " get gameMode").out, "CAREER\n");
+    const Result list = run("prefs " + prefs + " list");
+    EXPECT_EQ(list.code, 0);
+    EXPECT_NE(list.out.find("prefs.sqlite"), std::string::npos);
+    EXPECT_NE(list.out.find("Level-1\tfloat\t12.5"), std::string::npos);
+    EXPECT_EQ(run("prefs " + prefs + " get missing").code, 1);
+}
+
+TEST_F(ProgramTest, BadArgumentsGetUsageAndNonZeroExit) {
+    for (const char* args :
+         {"--headless --frames -3", "--headless --dt 0", "--bogus", "--headless --seed",
+          "prefs " /* no verb */, "prefs set k int nope", "prefs set k float nan"}) {
+        const Result r =
+            run(std::string(args) + (std::string(args).rfind("prefs", 0) == 0 ? " " + prefs : ""));
+        EXPECT_NE(r.code, 0) << args;
+        EXPECT_FALSE(r.out.empty()) << args;
+    }
+    EXPECT_NE(run("--bogus").out.find("usage: bunstack"), std::string::npos);
+}
+
+TEST_F(ProgramTest, HeadlessRunDumpsEveryLiveObject) {
+    const fs::path dump = dir / "dump.json";
+    const Result r =
+        run("--headless --frames 5 --seed 3 " + prefs + " --dump '" + dump.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::ifstream in(dump);
+    const auto doc = nlohmann::json::parse(in);
+    EXPECT_EQ(doc["frame"], 5);
+    ASSERT_FALSE(doc["objects"].empty());
+    const auto& first = doc["objects"][0];
+    for (const char* key :
+         {"path", "name", "tag", "active", "position", "scale", "rotation", "behaviours"}) {
+        EXPECT_TRUE(first.contains(key)) << key;
+    }
+}
+
+TEST_F(ProgramTest, BadSceneFileStopsTheRunWithOneLine) {
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets / "scenes");
+    std::ofstream(assets / "build.json")
+        << R"({"scenes": [{"name": "A", "file": "scenes/a.json"}]})";
+    std::ofstream(assets / "scenes/a.json")
+        << R"({"objects": [{"name": "Counter", "behaviours": [{"type": "NoSuchThing"}]}]})";
+    const Result r = run("--headless " + prefs + " --assets '" + assets.string() + "'");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out,
+              "bunstack: scenes/a.json: object \"Counter\", field "
+              "\"behaviours[0].type\": unknown behaviour 'NoSuchThing'\n");
+}
+
+TEST_F(ProgramTest, DamagedStoreIsKeptAsideAndTheRunGoesOn) {
+    std::ofstream(dir / "prefs.sqlite") << "this is not a database, just crumbs";
+    const Result r = run("--headless --frames 2 " + prefs);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("prefs.sqlite"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "prefs.sqlite.damaged-1"));
+}
+
+}  // namespace
