@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include <charconv>
+#include "ParseNumber.h"
 
 namespace bunstack {
 
@@ -10,17 +10,6 @@ const char* const kUsage =
     "                [--input FILE] [--prefs PATH] [--assets DIR] [--log FILE] [--dump FILE]\n"
     "       bunstack --screenshot FILE [--frames N] [--scene NAME] [--input FILE] [--seed N]\n"
     "       bunstack prefs [--prefs PATH] list | get KEY | set KEY int|float|text VALUE\n";
-
-namespace {
-
-template <class T>
-bool parseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end;
-}
-
-}  // namespace
 
 std::optional<Command> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
     Command cmd;

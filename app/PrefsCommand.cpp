@@ -1,22 +1,12 @@
 #include "PrefsCommand.h"
 
-#include <charconv>
+#include "ParseNumber.h"
+
 #include <cmath>
 
 #include "platform/PrefsStore.h"
 
 namespace bunstack {
-
-namespace {
-
-template <class T>
-bool parseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end;
-}
-
-}  // namespace
 
 int runPrefsCommand(const std::string& givenPath, const std::vector<std::string>& args,
                     std::ostream& out, std::ostream& err) {

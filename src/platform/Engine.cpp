@@ -387,35 +387,37 @@ void Engine::runSequences() {
 
 // ---- the frame ----
 
-void Engine::runFirstFrames() {
+// Calls fn on each behaviour of the objects that exist when the step begins, in creation order,
+// skipping objects that are inactive or destroyed by the time their turn comes.
+template <class Fn>
+void Engine::forEachActiveBehaviour(Fn&& fn) {
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
         GameObject* o = order_[i];
         for (std::size_t b = 0; b < o->behaviours_.size(); ++b) {
             if (o->destroyed_ || !o->activeInHierarchy()) break;
-            Behaviour& behaviour = *o->behaviours_[b];
-            if (!behaviour.created_ || behaviour.started_ || !behaviour.enabled) continue;
-            behaviour.started_ = true;
-            behaviour.firstFrame();
+            fn(*o->behaviours_[b]);
         }
     }
 }
 
+void Engine::runFirstFrames() {
+    forEachActiveBehaviour([](Behaviour& b) {
+        if (!b.created_ || b.started_ || !b.enabled) return;
+        b.started_ = true;
+        b.firstFrame();
+    });
+}
+
 void Engine::runFrameUpdates(bool late) {
-    const std::size_t count = order_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        GameObject* o = order_[i];
-        for (std::size_t b = 0; b < o->behaviours_.size(); ++b) {
-            if (o->destroyed_ || !o->activeInHierarchy()) break;
-            Behaviour& behaviour = *o->behaviours_[b];
-            if (!behaviour.started_ || !behaviour.enabled) continue;
-            if (late) {
-                behaviour.lateFrame();
-            } else {
-                behaviour.frame();
-            }
+    forEachActiveBehaviour([late](Behaviour& b) {
+        if (!b.started_ || !b.enabled) return;
+        if (late) {
+            b.lateFrame();
+        } else {
+            b.frame();
         }
-    }
+    });
 }
 
 void Engine::runDelayedDestroys() {

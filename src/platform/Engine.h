@@ -128,6 +128,8 @@ private:
     void killSequencesOf(const GameObject& object);
     void resume(std::size_t index);
     void compactSequences();
+    template <class Fn>
+    void forEachActiveBehaviour(Fn&& fn);
     void runFirstFrames();
     void runFrameUpdates(bool late);
     void runSequences();
