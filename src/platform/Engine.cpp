@@ -9,7 +9,11 @@
 namespace platform {
 
 namespace {
-Engine* g_current = nullptr;
+// Live engines, newest last; only tests ever have more than one.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
 
@@ -30,8 +34,8 @@ void WaitFrame::await_suspend(Sequence::Handle h) const noexcept {
 
 // ---- life of the engine ----
 
-Engine::Engine() : prefs_(PrefsStore::openInMemory()), previous_(g_current) {
-    g_current = this;
+Engine::Engine() : prefs_(PrefsStore::openInMemory()) {
+    liveEngines().push_back(this);
 }
 
 Engine::~Engine() {
@@ -39,11 +43,11 @@ Engine::~Engine() {
         s.handle.destroy();
     sequences_.clear();
     slots_.clear();
-    if (g_current == this) g_current = previous_;
+    std::erase(liveEngines(), this);
 }
 
 Engine* Engine::current() {
-    return g_current;
+    return liveEngines().empty() ? nullptr : liveEngines().back();
 }
 
 void Engine::setPrefs(std::unique_ptr<PrefsStore> store) {

@@ -164,7 +164,6 @@ private:
     int sequencesRunning_ = 0;
     std::optional<std::string> pendingScene_;
     std::string activeScene_;
-    Engine* previous_ = nullptr;
 };
 
 }  // namespace platform

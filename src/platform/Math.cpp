@@ -118,7 +118,9 @@ bool Mat4::inverse(Mat4& out) const {
 }
 
 float smoothStep(float from, float to, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
+    // The ends are exact, so an animation lands on its very own start and end values.
+    if (t >= 1.0f) return to;
+    if (t <= 0.0f) return from;
     return from + (to - from) * (t * t * (3.0f - 2.0f * t));
 }
 

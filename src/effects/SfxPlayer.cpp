@@ -1,0 +1,28 @@
+#include "effects/SfxPlayer.h"
+
+#include "platform/GameObject.h"
+
+namespace bunstack {
+
+void SfxPlayer::describe(platform::TypeBuilder<SfxPlayer>& t) {
+    t.name("SfxPlayer").field("Sfx", &SfxPlayer::Sfx);
+}
+
+// The player owns its sound source; a scene that forgot to give it one still gets sound.
+void SfxPlayer::create() {
+    source();
+}
+
+void SfxPlayer::playSfx(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= Sfx.size()) return;
+    platform::SoundSource& player = source();
+    player.clip = Sfx[static_cast<std::size_t>(index)];
+    if (!player.isPlaying()) player.play();
+}
+
+platform::SoundSource& SfxPlayer::source() {
+    platform::GameObject& object = gameObject();
+    return object.sound ? *object.sound : object.addSound();
+}
+
+}  // namespace bunstack

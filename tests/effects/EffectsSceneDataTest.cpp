@@ -1,0 +1,55 @@
+// Effects placed on objects that cannot carry them are refused when the scene loads.
+#include <gtest/gtest.h>
+
+#include "effects/TempAssets.h"
+#include "game/GameBehaviours.h"
+#include "platform/Engine.h"
+#include "platform/SceneLibrary.h"
+
+namespace {
+
+TEST(EffectsSceneDataTest, AnEffectWithoutItsComponentIsNamedInOneLine) {
+    struct Case {
+        const char* object;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"name": "Bare", "behaviours": [{"type": "TextMeshController"}]})",
+         R"(scenes/main.json: object "Bare", field "TextMeshController.myText": the object has no text)"},
+        {R"({"name": "Bare", "text": {"text": "x"}, "behaviours": [{"type": "TextureScroller"}]})",
+         R"(scenes/main.json: object "Bare", field "TextureScroller.damper": the object has no renderer)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        TempAssets assets;
+        assets.write("build.json", R"({"scenes": [{"name": "Main", "file": "scenes/main.json"}]})");
+        assets.write("scenes/main.json", std::string(R"({"objects": [)") + c.object + "]}");
+        platform::Engine engine;
+        bunstack::registerGameBehaviours(engine.registry());
+        std::string error;
+        const auto library = platform::SceneLibrary::open(assets.path(), error);
+        ASSERT_TRUE(library) << error;
+        engine.setSceneSource(library.get());
+        EXPECT_FALSE(engine.loadSceneNow("Main", &error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_TRUE(engine.liveObjects().empty());
+    }
+}
+
+TEST(EffectsSceneDataTest, TheGamesEffectFilesLoad) {
+    TempAssets assets;
+    assets.copyFromGame("templates/effects.json");
+    assets.copyFromGame("scenes/loading.json");
+    assets.write("build.json", R"({"scenes": [{"name": "Loading", "file": "scenes/loading.json"}],
+                                  "templates": ["templates/effects.json"]})");
+    platform::Engine engine;
+    bunstack::registerGameBehaviours(engine.registry());
+    std::string error;
+    const auto library = platform::SceneLibrary::open(assets.path(), error);
+    ASSERT_TRUE(library) << error;
+    EXPECT_TRUE(library->loadSharedTemplates(engine, error)) << error;
+    EXPECT_TRUE(library->validateAll(engine, error)) << error;
+    EXPECT_NE(engine.findTemplate("FloatingMoneyText"), nullptr);
+}
+
+}  // namespace
