@@ -1,11 +1,44 @@
 #include "game/GameBehaviours.h"
 
+#include "customers/CustomerController.h"
+#include "customers/ProductManager.h"
+#include "effects/HeartBeatAnimationEffect.h"
+#include "effects/SfxPlayer.h"
+#include "effects/TextMeshController.h"
+#include "effects/TextureScroller.h"
+#include "game/MainGameController.h"
+#include "host_bridge/ADEvent.h"
+#include "host_bridge/AdShowIcon.h"
+#include "host_bridge/loading.h"
+#include "host_bridge/yszc.h"
+#include "kitchen/IngredientsController.h"
+#include "kitchen/PlateController.h"
+#include "kitchen/ProductMover.h"
 #include "platform/FieldTable.h"
+#include "side_requests/CandyController.h"
+#include "side_requests/SideRequestMover.h"
+#include "side_requests/SideRequestsController.h"
 
 namespace bunstack {
 
 void registerGameBehaviours(platform::BehaviourRegistry& registry) {
-    (void)registry;
+    registry.add<ADEvent>();
+    registry.add<AdShowIcon>();
+    registry.add<CandyController>();
+    registry.add<CustomerController>();
+    registry.add<HeartBeatAnimationEffect>();
+    registry.add<IngredientsController>();
+    registry.add<loading>();
+    registry.add<MainGameController>();
+    registry.add<PlateController>();
+    registry.add<ProductManager>();
+    registry.add<ProductMover>();
+    registry.add<SfxPlayer>();
+    registry.add<SideRequestMover>();
+    registry.add<SideRequestsController>();
+    registry.add<TextMeshController>();
+    registry.add<TextureScroller>();
+    registry.add<yszc>();
 }
 
 }  // namespace bunstack

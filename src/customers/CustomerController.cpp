@@ -1,0 +1,558 @@
+#include "customers/CustomerController.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "customers/ProductManager.h"
+#include "game/MainGameController.h"
+#include "game/PrefsKeys.h"
+#include "kitchen/ProductMover.h"
+#include "platform/GameObject.h"
+#include "platform/GameTime.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/Random.h"
+#include "side_requests/SideRequestMover.h"
+
+namespace bunstack {
+
+namespace keys = prefs_keys;
+using platform::FieldProblem;
+using platform::GameObject;
+using platform::Vec3;
+
+namespace {
+
+constexpr int kFirstNameNumber = 100;
+constexpr int kNameNumbersEnd = 10000;
+// A customer asks for a side request when its first draw is above this, and only for a drink
+// when its second draw is above the other.
+constexpr float kSideRequestDraw = 0.3f;
+constexpr float kDrinkOnlyDraw = 0.75f;
+
+// Pictures in the bubble: planes turned to face the room, quads turned half round.
+const Vec3 kPlaneFacingRoom{90.0f, 180.0f, 0.0f};
+const Vec3 kQuadFacingRoom{0.0f, 180.0f, 0.0f};
+const Vec3 kProductPictureScale{0.18f, 0.1f, 0.13f};
+const Vec3 kSideRequestPictureScale{0.7f, 0.7f, 0.001f};
+constexpr float kSideRequestBelowAnchor = 0.65f;
+constexpr float kProductAboveAnchor = 0.4f;
+constexpr const char* kIconTag = "ingIcon";
+
+// Walking: a bob around a line a little below the door's height.
+constexpr float kWalkDrop = 0.25f;
+constexpr float kBobHeight = 0.125f;
+constexpr double kBobRate = 10.0;
+constexpr float kWayOutX = 10.0f;
+
+// The drain was tuned per frame at this rate; it is scaled by the platform's target rate.
+constexpr float kDrainPerFrame = 0.02f;
+constexpr float kBarDropPerFrame = 0.021f;
+constexpr int kFallbackFrameRate = 50;
+
+constexpr float kShrunkScale = 0.01f;
+// Scales are floats: a pop that ends a hair short of its target still counts as done.
+constexpr float kScaleSlack = 1e-4f;
+
+constexpr std::size_t kMoodCount = 4;
+constexpr int kMoodContent = 0;
+constexpr int kMoodImpatient = 1;
+
+std::string shortestDecimal(float value) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
+template <class T>
+const T* behaviourOn(const platform::ObjectRef& ref) {
+    const GameObject* o = ref.get();
+    return o ? o->getBehaviour<T>() : nullptr;
+}
+
+std::optional<FieldProblem> patienceAboveZero(const CustomerController& c) {
+    if (!(c.customerPatience > 0.0f) || !std::isfinite(c.customerPatience)) {
+        return FieldProblem{"customerPatience", "must be a number of seconds above 0"};
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> everyMoodHasALook(const CustomerController& c) {
+    if (c.customerMoods.size() < kMoodCount) {
+        return FieldProblem{"customerMoods",
+                            "needs 4 looks (content, impatient, paid, wrong), has " +
+                                std::to_string(c.customerMoods.size())};
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> bubbleAndBarAreThere(const CustomerController& c) {
+    const std::pair<const char*, const platform::ObjectRef*> parts[] = {
+        {"positionDummy", &c.positionDummy},
+        {"requestBubble", &c.requestBubble},
+        {"patienceBarFG", &c.patienceBarFG},
+        {"patienceBarBG", &c.patienceBarBG}};
+    for (const auto& [name, ref] : parts) {
+        if (!ref->get()) return FieldProblem{name, "must name an object of the customer"};
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> noEmptyEntries(const char* field,
+                                           const std::vector<platform::ObjectRef>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].get()) return FieldProblem{field, "entry " + std::to_string(i) + " is empty"};
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> menuIsUsable(const CustomerController& c) {
+    if (c.availableProducts.empty()) {
+        return FieldProblem{"availableProducts", "needs at least one product template"};
+    }
+    if (auto problem = noEmptyEntries("availableProducts", c.availableProducts)) return problem;
+    for (std::size_t i = 0; i < c.availableProducts.size(); ++i) {
+        if (!behaviourOn<ProductManager>(c.availableProducts[i])) {
+            return FieldProblem{"availableProducts", "entry " + std::to_string(i) + " (\"" +
+                                                         c.availableProducts[i]->name +
+                                                         "\") has no ProductManager"};
+        }
+    }
+    if (c.customerNeeds < 0 ||
+        static_cast<std::size_t>(c.customerNeeds) >= c.availableProducts.size()) {
+        return FieldProblem{"customerNeeds", std::to_string(c.customerNeeds) +
+                                                 " is not an index of availableProducts"};
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> templatesAreThere(const CustomerController& c) {
+    if (auto p = noEmptyEntries("availableIngredients", c.availableIngredients)) return p;
+    if (auto p = noEmptyEntries("availableSideReqs", c.availableSideReqs)) return p;
+    return noEmptyEntries("helperIngredientDummies", c.helperIngredientDummies);
+}
+
+// Product templates of a template file listed after this one are not filled in yet when this
+// runs; for those the order picture skips what does not fit, with a warning.
+std::optional<FieldProblem> recipesFitTheBubble(const CustomerController& c) {
+    for (const auto& product : c.availableProducts) {
+        const ProductManager* recipe = behaviourOn<ProductManager>(product);
+        if (!recipe) continue;
+        const auto count = static_cast<std::size_t>(std::max(recipe->totalIngredients, 0));
+        if (count > c.helperIngredientDummies.size()) {
+            return FieldProblem{"helperIngredientDummies",
+                                "has " + std::to_string(c.helperIngredientDummies.size()) +
+                                    " icon places; \"" + product->name + "\" needs " +
+                                    std::to_string(count)};
+        }
+        for (std::size_t j = 0; j < count && j < recipe->ingredientsIDs.size(); ++j) {
+            const int id = recipe->ingredientsIDs[j];
+            if (id < 1 || static_cast<std::size_t>(id) > c.availableIngredients.size()) {
+                return FieldProblem{"availableIngredients", "has no template for ingredient ID " +
+                                                                std::to_string(id) + " of \"" +
+                                                                product->name + "\""};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void CustomerController::describe(platform::TypeBuilder<CustomerController>& t) {
+    using C = CustomerController;
+    t.name("CustomerController")
+        .field("customerPatience", &C::customerPatience)
+        .field("customerNeeds", &C::customerNeeds)
+        .field("positionDummy", &C::positionDummy)
+        .field("showProductIngredientHelpers", &C::showProductIngredientHelpers)
+        .field("orderIsOkSfx", &C::orderIsOkSfx)
+        .field("orderIsNotOkSfx", &C::orderIsNotOkSfx)
+        .field("receivedSomethingGoodSfx", &C::receivedSomethingGoodSfx)
+        .field("customerMoods", &C::customerMoods)
+        .field("moodIndex", &C::moodIndex)
+        .field("mySeat", &C::mySeat)
+        .field("destination", &C::destination)
+        .field("gameController", &C::gameController)
+        .field("deliveryPlate", &C::deliveryPlate)
+        .field("isCloseEnoughToDelivery", &C::isCloseEnoughToDelivery)
+        .field("isCloseEnoughToCandy", &C::isCloseEnoughToCandy)
+        .field("isCloseEnoughToSideRequest", &C::isCloseEnoughToSideRequest)
+        .field("availableProducts", &C::availableProducts)
+        .field("availableIngredients", &C::availableIngredients)
+        .field("helperIngredientDummies", &C::helperIngredientDummies)
+        .field("availableSideReqs", &C::availableSideReqs)
+        .field("customerName", &C::customerName)
+        .field("productIngredients", &C::productIngredients)
+        .field("productIngredientsIDs", &C::productIngredientsIDs)
+        .field("currentCustomerPatience", &C::currentCustomerPatience)
+        .field("isOnSeat", &C::isOnSeat)
+        .field("customerSideReq", &C::customerSideReq)
+        .field("sideRequestIsFulfilled", &C::sideRequestIsFulfilled)
+        .field("mainOrderIsFulfilled", &C::mainOrderIsFulfilled)
+        .field("isOnlyAskingForDrink", &C::isOnlyAskingForDrink)
+        .field("patienceBarFG", &C::patienceBarFG)
+        .field("patienceBarBG", &C::patienceBarBG)
+        .field("patienceBarSliderFlag", &C::patienceBarSliderFlag)
+        .field("leaveTime", &C::leaveTime)
+        .field("creationTime", &C::creationTime)
+        .field("isLeaving", &C::isLeaving)
+        .field("requestBubble", &C::requestBubble)
+        .field("money3dText", &C::money3dText)
+        .field("startingPosition", &C::startingPosition)
+        .field("productImage", &C::productImage)
+        .field("helperIngredients", &C::helperIngredients)
+        .field("sideReq", &C::sideReq)
+        .field("speed", &C::speed)
+        .field("timeVariance", &C::timeVariance)
+        .field("distanceToDelivery", &C::distanceToDelivery)
+        .field("frameDistanceToDelivery", &C::frameDistanceToDelivery)
+        .field("distanceToCandy", &C::distanceToCandy)
+        .field("deliveryCandy", &C::deliveryCandy)
+        .field("distanceToSideRequest", &C::distanceToSideRequest)
+        .field("frameDistanceToSideRequest", &C::frameDistanceToSideRequest)
+        .field("deliverySideRequest", &C::deliverySideRequest)
+        .check(patienceAboveZero)
+        .check(everyMoodHasALook)
+        .check(bubbleAndBarAreThere)
+        .check(menuIsUsable)
+        .check(templatesAreThere)
+        .check(recipesFitTheBubble);
+}
+
+// ---- creation ----
+
+void CustomerController::create() {
+    for (const auto* part : {&requestBubble, &patienceBarFG, &patienceBarBG}) {
+        if (GameObject* o = part->get()) o->setActive(false);
+    }
+    resetState();
+    creationTime = time().time();
+    startingPosition = gameObject().position();
+    gameController = findWithTag("GameController");
+    deliveryPlate = findWithTag("serverPlate");
+    drawOrder();
+    buildOrderPicture();
+    startSequence(goToSeat());
+}
+
+void CustomerController::resetState() {
+    isCloseEnoughToDelivery = false;
+    isCloseEnoughToCandy = false;
+    isCloseEnoughToSideRequest = false;
+    sideRequestIsFulfilled = false;
+    mainOrderIsFulfilled = false;
+    isOnlyAskingForDrink = false;
+    isOnSeat = false;
+    isLeaving = false;
+    moodIndex = kMoodContent;
+    leaveTime = 0.0f;
+    customerSideReq = -1;
+    currentCustomerPatience = customerPatience;
+}
+
+// ---- the order ----
+
+void CustomerController::drawOrder() {
+    customerName = "Customer_" + std::to_string(random().range(kFirstNameNumber, kNameNumbersEnd));
+    gameObject().name = customerName;
+    if (customerNeeds == 0) drawProduct();
+    drawSideRequest();
+    announceOrder();
+}
+
+void CustomerController::drawProduct() {
+    const bool career = prefs().getString(keys::kGameMode) == keys::kModeCareer;
+    if (career && drawCareerProduct()) return;
+    customerNeeds = random().range(0, static_cast<int>(availableProducts.size()));
+}
+
+// False when the level's products cannot be used; the customer then orders from its own menu.
+bool CustomerController::drawCareerProduct() {
+    const int count = prefs().getInt(keys::kAvailableProducts);
+    if (count <= 0) {
+        warn("the level lists no products (" + std::string(keys::kAvailableProducts) + " is " +
+             std::to_string(count) + "); ordering from the whole menu");
+        return false;
+    }
+    const int number = prefs().getInt(keys::careerProductKey(random().range(0, count)));
+    if (number < 1 || static_cast<std::size_t>(number) > availableProducts.size()) {
+        warn("product number " + std::to_string(number) +
+             " of the level is not on the menu; ordering from the whole menu");
+        return false;
+    }
+    customerNeeds = number - 1;
+    return true;
+}
+
+void CustomerController::drawSideRequest() {
+    const int sideRequests = static_cast<int>(availableSideReqs.size());
+    if (random().range(0.0f, 1.0f) > kSideRequestDraw && sideRequests > 0) {
+        customerSideReq = random().range(0, sideRequests);
+    }
+    if (random().range(0.0f, 1.0f) > kDrinkOnlyDraw && sideRequests > 0) {
+        mainOrderIsFulfilled = true;
+        isOnlyAskingForDrink = true;
+        customerSideReq = random().range(0, sideRequests);
+        log().write(customerName + " only wants a drink! (no main order)");
+    }
+}
+
+void CustomerController::announceOrder() {
+    if (isOnlyAskingForDrink) return;
+    const GameObject* product = orderedProduct();
+    if (!product) {
+        warn("product " + std::to_string(customerNeeds) + " is not on the menu; no order");
+        return;
+    }
+    log().write(customerName + " would like a " + product->name + " and can wait for " +
+                shortestDecimal(customerPatience) + " seconds");
+    const GameObject* side =
+        customerSideReq == -1 ? nullptr
+                              : availableSideReqs[static_cast<std::size_t>(customerSideReq)].get();
+    if (side) log().write(customerName + " also likes a " + side->name);
+}
+
+GameObject* CustomerController::orderedProduct() const {
+    if (customerNeeds < 0 || static_cast<std::size_t>(customerNeeds) >= availableProducts.size()) {
+        return nullptr;
+    }
+    return availableProducts[static_cast<std::size_t>(customerNeeds)].get();
+}
+
+const ProductManager* CustomerController::orderedRecipe() const {
+    const GameObject* product = orderedProduct();
+    return product ? product->getBehaviour<ProductManager>() : nullptr;
+}
+
+void CustomerController::warn(const std::string& problem) {
+    log().write(customerName + ": " + problem);
+}
+
+// ---- the order picture ----
+
+GameObject* CustomerController::pictureHolder() const {
+    GameObject* bubble = requestBubble.get();
+    return bubble ? bubble : &gameObject();
+}
+
+Vec3 CustomerController::anchorPosition() const {
+    const GameObject* anchor = positionDummy.get();
+    return anchor ? anchor->position() : pictureHolder()->position();
+}
+
+void CustomerController::buildOrderPicture() {
+    showProductPicture();
+    if (customerSideReq != -1) showSideRequestPicture();
+    if (isOnlyAskingForDrink) {
+        if (GameObject* drink = sideReq.get()) drink->setPosition(anchorPosition());
+        if (GameObject* picture = productImage.get()) picture->setActive(false);
+    }
+    learnRecipe();
+    showIngredientIcons();
+}
+
+void CustomerController::showProductPicture() {
+    GameObject* product = orderedProduct();
+    if (!product) return;
+    GameObject* picture = instantiate(product, anchorPosition(), kPlaneFacingRoom);
+    if (!picture) return;
+    picture->name = "customerNeeds";
+    picture->localScale = kProductPictureScale;
+    picture->setParent(pictureHolder());
+    productImage = picture;
+}
+
+void CustomerController::showSideRequestPicture() {
+    const auto index = static_cast<std::size_t>(customerSideReq);
+    if (customerSideReq < 0 || index >= availableSideReqs.size()) return;
+    GameObject* picture =
+        instantiate(availableSideReqs[index],
+                    anchorPosition() + Vec3{0.0f, -kSideRequestBelowAnchor, 0.0f}, kQuadFacingRoom);
+    if (!picture) return;
+    sideReq = picture;
+    if (GameObject* product = productImage.get()) {
+        product->setPosition(product->position() + Vec3{0.0f, kProductAboveAnchor, 0.0f});
+    }
+    picture->localScale = kSideRequestPictureScale;
+    picture->setParent(pictureHolder());
+    if (auto* mover = picture->getBehaviour<SideRequestMover>()) {
+        // The bubble shows the drink as the customer wants it: ready.
+        if (mover->beforeAfterMat.size() >= 2) mover->setMaterial(mover->beforeAfterMat[1]);
+        mover->enabled = false;
+    }
+}
+
+void CustomerController::learnRecipe() {
+    productIngredientsIDs.clear();
+    productIngredients = 0;
+    const ProductManager* recipe = orderedRecipe();
+    if (!recipe) return;
+    const auto count = std::min(static_cast<std::size_t>(std::max(recipe->totalIngredients, 0)),
+                                recipe->ingredientsIDs.size());
+    productIngredientsIDs.assign(recipe->ingredientsIDs.begin(),
+                                 recipe->ingredientsIDs.begin() + static_cast<long>(count));
+    productIngredients = static_cast<int>(count);
+}
+
+void CustomerController::showIngredientIcons() {
+    helperIngredients.assign(productIngredientsIDs.size(), nullptr);
+    for (std::size_t j = 0; j < productIngredientsIDs.size(); ++j) {
+        const int id = productIngredientsIDs[j];
+        const std::string icon = "icon " + std::to_string(j);
+        if (id < 1 || static_cast<std::size_t>(id) > availableIngredients.size()) {
+            warn("no icon template for ingredient ID " + std::to_string(id) + "; " + icon +
+                 " left out");
+            continue;
+        }
+        const GameObject* place =
+            j < helperIngredientDummies.size() ? helperIngredientDummies[j].get() : nullptr;
+        if (!place) {
+            warn("no place in the bubble for " + icon + "; left out");
+            continue;
+        }
+        GameObject* copy = instantiate(availableIngredients[static_cast<std::size_t>(id - 1)],
+                                       place->position(), kPlaneFacingRoom);
+        if (!copy) continue;
+        copy->tag = kIconTag;
+        copy->name = "helperIngredient #" + std::to_string(j);
+        if (auto* mover = copy->getBehaviour<ProductMover>()) mover->enabled = false;
+        copy->setParent(pictureHolder());
+        if (!showProductIngredientHelpers && copy->renderer) copy->renderer->enabled = false;
+        helperIngredients[j] = copy;
+    }
+}
+
+// ---- walking ----
+
+void CustomerController::walkStep(float phase) {
+    Vec3 p = gameObject().position();
+    p.x += time().deltaTime() * speed;
+    const double bob = std::sin(kBobRate * (time().timeExact() + static_cast<double>(phase)));
+    p.y = startingPosition.y - kWalkDrop + kBobHeight * static_cast<float>(bob);
+    gameObject().setPosition(p);
+}
+
+platform::Sequence CustomerController::goToSeat() {
+    timeVariance = random().range(0.0f, 1.0f);
+    while (!isOnSeat) {
+        walkStep(timeVariance);
+        if (gameObject().position().x < destination.x) {
+            co_await platform::waitFrame();
+            continue;
+        }
+        arriveAtSeat();
+    }
+}
+
+void CustomerController::arriveAtSeat() {
+    isOnSeat = true;
+    // The drain starts on the next frame.
+    patienceBarSliderFlag = true;
+    for (const auto* part : {&requestBubble, &patienceBarFG, &patienceBarBG}) {
+        if (GameObject* o = part->get()) o->setActive(true);
+    }
+}
+
+platform::Sequence CustomerController::animate([[maybe_unused]] float _time,
+                                               platform::ObjectRef _go, float _in, float _out) {
+    float t = 0.0f;
+    do {
+        GameObject* target = _go.get();
+        if (!target) co_return;
+        t += 10.0f * time().deltaTime();
+        target->localScale.x = platform::smoothStep(_in, _out, t);
+        co_await platform::waitFrame();
+    } while (t <= 1.0f);
+    GameObject* popped = _go.get();
+    if (!popped || popped->localScale.x < _out - kScaleSlack) co_return;
+    float r = 0.0f;
+    do {
+        GameObject* target = _go.get();
+        if (!target) co_return;
+        r += 2.0f * time().deltaTime();
+        target->localScale.x = platform::smoothStep(_out, kShrunkScale, r);
+        if (target->localScale.x <= kShrunkScale + kScaleSlack) target->setActive(false);
+        co_await platform::waitFrame();
+    } while (r <= 1.0f);
+}
+
+// ---- patience and mood ----
+
+void CustomerController::frame() {
+    if (patienceBarSliderFlag) startSequence(patienceBar());
+    updateCustomerMood();
+}
+
+platform::Sequence CustomerController::patienceBar() {
+    patienceBarSliderFlag = false;
+    const int target = time().targetFrameRate();
+    // Without a target rate the drain would run backwards; take the game scene's rate then.
+    const float frameRate = static_cast<float>(target > 0 ? target : kFallbackFrameRate);
+    while (currentCustomerPatience > 0.0f) {
+        const float frames = time().deltaTime() * frameRate;
+        currentCustomerPatience -= kDrainPerFrame * frames;
+        if (GameObject* bar = patienceBarFG.get()) {
+            bar->localScale.x -= kDrainPerFrame / customerPatience * frames;
+            Vec3 p = bar->position();
+            p.y -= kBarDropPerFrame / customerPatience * frames;
+            bar->setPosition(p);
+        }
+        co_await platform::waitFrame();
+    }
+    GameObject* bar = patienceBarFG.get();
+    if (bar && bar->renderer) bar->renderer->enabled = false;
+    startSequence(leave());
+}
+
+void CustomerController::updateCustomerMood() {
+    if (!isLeaving) {
+        moodIndex =
+            currentCustomerPatience <= customerPatience * 0.5f ? kMoodImpatient : kMoodContent;
+    }
+    auto& body = gameObject().renderer;
+    if (body && moodIndex >= 0 && static_cast<std::size_t>(moodIndex) < customerMoods.size()) {
+        body->setMaterial(customerMoods[static_cast<std::size_t>(moodIndex)]);
+    }
+}
+
+void CustomerController::fillCustomerPatience() {
+    currentCustomerPatience = customerPatience;
+    if (GameObject* bar = patienceBarFG.get()) {
+        bar->localScale.x = 1.0f;
+        bar->localPosition.x = 0.0f;
+    }
+}
+
+// ---- leaving ----
+
+platform::Sequence CustomerController::leave() {
+    if (isLeaving) co_return;
+    isLeaving = true;
+    startSequence(animate(0.0f, patienceBarBG, 0.7f, 0.8f));
+    co_await platform::waitSeconds(0.3);
+    startSequence(animate(0.0f, requestBubble, 0.75f, 0.95f));
+    co_await platform::waitSeconds(0.4);
+    while (gameObject().position().x < kWayOutX) {
+        walkStep(0.0f);
+        if (gameObject().position().x >= kWayOutX) break;
+        co_await platform::waitFrame();
+    }
+    giveSeatBack();
+    destroy(&gameObject());
+}
+
+void CustomerController::giveSeatBack() {
+    GameObject* controllerObject = gameController.get();
+    auto* controller =
+        controllerObject ? controllerObject->getBehaviour<MainGameController>() : nullptr;
+    if (!controller || mySeat < 0) return;
+    const auto seat = static_cast<std::size_t>(mySeat);
+    if (seat < controller->availableSeatForCustomers.size()) {
+        controller->availableSeatForCustomers[seat] = true;
+    }
+}
+
+}  // namespace bunstack

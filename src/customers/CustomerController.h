@@ -1,0 +1,119 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Components.h"
+#include "platform/FieldTable.h"
+#include "platform/Math.h"
+#include "platform/ObjectRef.h"
+#include "platform/Sequence.h"
+
+namespace bunstack {
+
+class ProductManager;
+
+// One customer: on creation it names itself, draws its order, shows it in a speech bubble and
+// walks in to its seat; seated, its patience runs down and its face shows its mood; when the
+// patience is gone it walks out and gives the seat back.
+class CustomerController : public platform::Behaviour {
+public:
+    static void describe(platform::TypeBuilder<CustomerController>& t);
+
+    void create() override;
+    void frame() override;
+
+    // The walk from the door to the seat.
+    platform::Sequence goToSeat();
+    // Pops `_go` up to `_out` along x, then shrinks it away; `_time` is not used.
+    platform::Sequence animate(float _time, platform::ObjectRef _go, float _in, float _out);
+    // The patience drain, at the platform's target frame rate.
+    platform::Sequence patienceBar();
+    void updateCustomerMood();
+    void fillCustomerPatience();
+    // Walks out to the right and gives the seat back; a second start does nothing.
+    platform::Sequence leave();
+
+    // Scene data.
+    float customerPatience = 30.0f;
+    // Index in availableProducts of the product ordered; 0 draws one at creation.
+    int customerNeeds = 0;
+    platform::ObjectRef positionDummy;
+    bool showProductIngredientHelpers = true;
+    platform::SoundClip orderIsOkSfx;
+    platform::SoundClip orderIsNotOkSfx;
+    platform::SoundClip receivedSomethingGoodSfx;
+    // Body looks: content, impatient, paid, wrong delivery.
+    std::vector<platform::Material> customerMoods;
+    // Set by the game controller right after creation.
+    int mySeat = 0;
+    platform::Vec3 destination;
+    // Read by the plate, the candy and the side requests.
+    bool isCloseEnoughToDelivery = false;
+    bool isCloseEnoughToCandy = false;
+    bool isCloseEnoughToSideRequest = false;
+    std::vector<platform::ObjectRef> availableProducts;
+    // Ingredient templates by ingredient ID - 1, for the icons.
+    std::vector<platform::ObjectRef> availableIngredients;
+    // Where each icon of the recipe goes, bottom ingredient first.
+    std::vector<platform::ObjectRef> helperIngredientDummies;
+    std::vector<platform::ObjectRef> availableSideReqs;
+    platform::ObjectRef patienceBarFG;
+    platform::ObjectRef patienceBarBG;
+    platform::ObjectRef requestBubble;
+    platform::ObjectRef money3dText;
+    float speed = 3.0f;
+
+private:
+    void resetState();
+    void drawOrder();
+    void drawProduct();
+    bool drawCareerProduct();
+    void drawSideRequest();
+    void announceOrder();
+    void buildOrderPicture();
+    void showProductPicture();
+    void showSideRequestPicture();
+    void learnRecipe();
+    void showIngredientIcons();
+    void arriveAtSeat();
+    void giveSeatBack();
+    void walkStep(float phase);
+    void warn(const std::string& problem);
+    platform::GameObject* orderedProduct() const;
+    const ProductManager* orderedRecipe() const;
+    platform::GameObject* pictureHolder() const;
+    platform::Vec3 anchorPosition() const;
+
+    int moodIndex = 0;
+    platform::ObjectRef gameController;
+    platform::ObjectRef deliveryPlate;
+    std::string customerName;
+    int productIngredients = 0;
+    std::vector<int> productIngredientsIDs;
+    float currentCustomerPatience = 0.0f;
+    bool isOnSeat = false;
+    int customerSideReq = -1;
+    bool sideRequestIsFulfilled = false;
+    bool mainOrderIsFulfilled = false;
+    bool isOnlyAskingForDrink = false;
+    bool patienceBarSliderFlag = false;
+    float leaveTime = 0.0f;
+    float creationTime = 0.0f;
+    bool isLeaving = false;
+    platform::Vec3 startingPosition;
+    platform::ObjectRef productImage;
+    std::vector<platform::ObjectRef> helperIngredients;
+    platform::ObjectRef sideReq;
+    float timeVariance = 0.0f;
+    float distanceToDelivery = 0.0f;
+    float frameDistanceToDelivery = 0.0f;
+    float distanceToCandy = 0.0f;
+    platform::ObjectRef deliveryCandy;
+    float distanceToSideRequest = 0.0f;
+    float frameDistanceToSideRequest = 0.0f;
+    platform::ObjectRef deliverySideRequest;
+};
+
+}  // namespace bunstack

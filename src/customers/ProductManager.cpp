@@ -1,0 +1,44 @@
+#include "customers/ProductManager.h"
+
+#include <optional>
+#include <string>
+
+namespace bunstack {
+
+namespace {
+
+using platform::FieldProblem;
+
+std::optional<FieldProblem> recipeFitsItsCount(const ProductManager& p) {
+    if (p.totalIngredients < 0 ||
+        static_cast<std::size_t>(p.totalIngredients) > p.ingredientsIDs.size()) {
+        return FieldProblem{"totalIngredients",
+                            std::to_string(p.totalIngredients) + " does not fit a recipe of " +
+                                std::to_string(p.ingredientsIDs.size()) + " ingredient IDs"};
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> ingredientIdsStartAtOne(const ProductManager& p) {
+    for (std::size_t i = 0; i < p.ingredientsIDs.size(); ++i) {
+        if (p.ingredientsIDs[i] < 1) {
+            return FieldProblem{"ingredientsIDs", "entry " + std::to_string(i) + " is " +
+                                                      std::to_string(p.ingredientsIDs[i]) +
+                                                      "; ingredient IDs start at 1"};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void ProductManager::describe(platform::TypeBuilder<ProductManager>& t) {
+    t.name("ProductManager")
+        .field("price", &ProductManager::price)
+        .field("totalIngredients", &ProductManager::totalIngredients)
+        .field("ingredientsIDs", &ProductManager::ingredientsIDs)
+        .check(recipeFitsItsCount)
+        .check(ingredientIdsStartAtOne);
+}
+
+}  // namespace bunstack

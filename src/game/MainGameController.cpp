@@ -1,0 +1,351 @@
+#include "game/MainGameController.h"
+
+#include <cmath>
+#include <optional>
+
+#include "customers/CustomerController.h"
+#include "game/PrefsKeys.h"
+#include "platform/GameObject.h"
+#include "platform/GameTime.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/Random.h"
+
+namespace bunstack {
+
+namespace keys = prefs_keys;
+using platform::FieldProblem;
+
+namespace {
+
+constexpr int kTargetFrameRate = 50;
+constexpr int kPlateCapacity = 6;
+constexpr int kSecondsBetweenCustomers = 11;
+constexpr double kSecondsBeforeDoorOpens = 2.0;
+constexpr double kSecondsBeforeLoseSound = 2.0;
+// Customers come in at the left, turned to face the room.
+const platform::Vec3 kDoorPosition{-11.0f, 0.8f, 0.2f};
+const platform::Vec3 kDoorRotation{0.0f, 180.0f, 0.0f};
+// They walk out at this x; a seat must lie between the door and the way out.
+constexpr float kWayOutX = 10.0f;
+constexpr std::size_t kWonPicture = 0;
+constexpr std::size_t kLostPicture = 1;
+
+// At least two digits; a minus sign goes in front of them (-1 reads -01).
+std::string twoDigits(int value) {
+    const int magnitude = value < 0 ? -value : value;
+    std::string digits = std::to_string(magnitude);
+    if (digits.size() < 2) digits.insert(0, "0");
+    return value < 0 ? "-" + digits : digits;
+}
+
+std::string money(int amount) {
+    return "$" + std::to_string(amount);
+}
+
+std::optional<FieldProblem> customersCanCome(const MainGameController& c) {
+    if (c.customers.empty()) {
+        return FieldProblem{"customers", "needs at least one customer template"};
+    }
+    for (std::size_t i = 0; i < c.customers.size(); ++i) {
+        const platform::GameObject* look = c.customers[i].get();
+        const std::string entry = "entry " + std::to_string(i);
+        if (!look) return FieldProblem{"customers", entry + " is empty"};
+        if (!look->getBehaviour<CustomerController>()) {
+            return FieldProblem{"customers",
+                                entry + " (\"" + look->name + "\") has no CustomerController"};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> everySeatHasAPlace(const MainGameController& c) {
+    const std::size_t seats = c.availableSeatForCustomers.size();
+    if (seats == 0) return FieldProblem{"availableSeatForCustomers", "needs at least one seat"};
+    if (c.seatPositions.size() < seats) {
+        return FieldProblem{"seatPositions", "has places for " +
+                                                 std::to_string(c.seatPositions.size()) + " of " +
+                                                 std::to_string(seats) + " seats"};
+    }
+    for (std::size_t i = 0; i < seats; ++i) {
+        const float x = c.seatPositions[i].x;
+        if (!(x > kDoorPosition.x && x < kWayOutX)) {
+            return FieldProblem{"seatPositions",
+                                "seat " + std::to_string(i) +
+                                    " must lie between the door (x = -11) and the way out "
+                                    "(x = 10)"};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> bothEndPictures(const MainGameController& c) {
+    if (c.endGameTextures.size() < 2) {
+        return FieldProblem{"endGameTextures", "needs the won picture and the lost picture"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void MainGameController::describe(platform::TypeBuilder<MainGameController>& t) {
+    t.name("MainGameController")
+        .field("freeplayGoalBallance", &MainGameController::freeplayGoalBallance)
+        .field("availableTime", &MainGameController::availableTime)
+        .field("customers", &MainGameController::customers)
+        .field("availableSeatForCustomers", &MainGameController::availableSeatForCustomers)
+        .field("seatPositions", &MainGameController::seatPositions)
+        .field("additionalItems", &MainGameController::additionalItems)
+        .field("endGamePlane", &MainGameController::endGamePlane)
+        .field("endGameStatus", &MainGameController::endGameStatus)
+        .field("endGameTextures", &MainGameController::endGameTextures)
+        .field("nextButton", &MainGameController::nextButton)
+        .field("remainingTime", &MainGameController::remainingTime)
+        .field("seconds", &MainGameController::seconds)
+        .field("minutes", &MainGameController::minutes)
+        .field("delay", &MainGameController::delay)
+        .field("canCreateNewCustomer", &MainGameController::canCreateNewCustomer)
+        .field("moneyText", &MainGameController::moneyText)
+        .field("missionText", &MainGameController::missionText)
+        .field("timeText", &MainGameController::timeText)
+        .field("timeEndSfx", &MainGameController::timeEndSfx)
+        .field("winSfx", &MainGameController::winSfx)
+        .field("loseSfx", &MainGameController::loseSfx)
+        .field("freeSeatIndex", &MainGameController::freeSeatIndex)
+        .check(customersCanCome)
+        .check(everySeatHasAPlace)
+        .check(bothEndPictures);
+}
+
+// ---- set-up ----
+
+void MainGameController::create() {
+    Init();
+}
+
+void MainGameController::Init() {
+    // The customers' patience runs down at this rate.
+    time().setTargetFrameRate(kTargetFrameRate);
+    resetSharedState();
+    if (auto* button = nextButton.get()) button->setActive(false);
+    seconds = 0;
+    minutes = 0;
+    canCreateNewCustomer = false;
+    delay = kSecondsBetweenCustomers;
+    availableSeatForCustomers.assign(availableSeatForCustomers.size(), true);
+    showBoughtUpgrades();
+    loadGameMode();
+    if (!canSeatCustomers()) {
+        log().write(gameObject().name + ": no customer can come: " +
+                    (customers.empty() ? std::string("the customers list is empty")
+                                       : "seatPositions has fewer entries than there are seats"));
+    }
+}
+
+void MainGameController::resetSharedState() {
+    slotState = 0;
+    maxSlotState = kPlateCapacity;
+    deliveryQueueIsFull = false;
+    deliveryQueueItems = 0;
+    deliveryQueueItemsContent.clear();
+    totalMoneyMade = 0;
+    gameIsFinished = false;
+}
+
+void MainGameController::showBoughtUpgrades() {
+    for (std::size_t i = 0; i < additionalItems.size(); ++i) {
+        platform::GameObject* upgrade = additionalItems[i].get();
+        if (!upgrade) continue;
+        const int owned = prefs().getInt(keys::shopItemKey(static_cast<int>(i) + 1));
+        upgrade->setActive(owned == 1);
+    }
+}
+
+void MainGameController::loadGameMode() {
+    gameMode = prefs().hasKey(keys::kGameMode) ? prefs().getString(keys::kGameMode)
+                                               : std::string(keys::kModeFreeplay);
+    if (gameMode == keys::kModeFreeplay) {
+        requiredBalance = freeplayGoalBallance;
+        gameTime = 0;
+        canUseCandy = true;
+    } else if (gameMode == keys::kModeCareer) {
+        requiredBalance = prefs().getInt(keys::kCareerGoalBalance);
+        availableTime = prefs().getInt(keys::kCareerAvailableTime);
+        canUseCandy = prefs().getInt(keys::kCanUseCandy) == 1;
+    }
+    // Any other mode text leaves the goal, the clock and the candy as they were.
+}
+
+void MainGameController::firstFrame() {
+    startSequence(openTheDoor());
+}
+
+platform::Sequence MainGameController::openTheDoor() {
+    co_await platform::waitSeconds(kSecondsBeforeDoorOpens);
+    canCreateNewCustomer = true;
+}
+
+// ---- every frame ----
+
+void MainGameController::frame() {
+    deliveryQueueIsFull = deliveryQueueItems >= maxSlotState;
+    if (!gameIsFinished) {
+        manageClock();
+        manageGuiTexts();
+        startSequence(checkGameWinState());
+    }
+    if (canCreateNewCustomer && !gameIsFinished && canSeatCustomers() &&
+        monitorAvailableSeats() != 0) {
+        const int pick = random().range(0, static_cast<int>(freeSeatIndex.size()));
+        createCustomer(freeSeatIndex[static_cast<std::size_t>(pick)]);
+    }
+}
+
+// ---- seats and customers ----
+
+bool MainGameController::canSeatCustomers() const {
+    return !customers.empty() && seatPositions.size() >= availableSeatForCustomers.size();
+}
+
+int MainGameController::monitorAvailableSeats() {
+    freeSeatIndex.clear();
+    for (std::size_t i = 0; i < availableSeatForCustomers.size(); ++i) {
+        if (availableSeatForCustomers[i]) freeSeatIndex.push_back(static_cast<int>(i));
+    }
+    return freeSeatIndex.empty() ? 0 : -1;
+}
+
+void MainGameController::createCustomer(int _seatIndex) {
+    const auto seat = static_cast<std::size_t>(_seatIndex);
+    if (customers.empty() || _seatIndex < 0 || seat >= availableSeatForCustomers.size() ||
+        seat >= seatPositions.size()) {
+        return;
+    }
+    canCreateNewCustomer = false;
+    startSequence(reactiveCustomerCreation());
+    const int look = random().range(0, static_cast<int>(customers.size()));
+    const platform::ObjectRef& customerTemplate = customers[static_cast<std::size_t>(look)];
+    const platform::Vec3 seatPosition = seatPositions[seat];
+    availableSeatForCustomers[seat] = false;
+
+    platform::GameObject* customer = instantiate(customerTemplate, kDoorPosition, kDoorRotation);
+    auto* controller = customer ? customer->getBehaviour<CustomerController>() : nullptr;
+    if (!controller) {
+        // Nobody to sit there after all: keep the seat free.
+        log().write(gameObject().name + ": customer template " + std::to_string(look) +
+                    " made no customer; seat " + std::to_string(_seatIndex) + " stays free");
+        destroy(customer);
+        availableSeatForCustomers[seat] = true;
+        return;
+    }
+    controller->mySeat = _seatIndex;
+    controller->destination = seatPosition;
+}
+
+platform::Sequence MainGameController::reactiveCustomerCreation() {
+    co_await platform::waitSeconds(delay);
+    canCreateNewCustomer = true;
+}
+
+// ---- clock and texts ----
+
+double MainGameController::secondsSinceSceneLoad() const {
+    // Summed frame steps drift by a few ulps; the clock counts whole seconds of what the player
+    // saw, so read it to the microsecond.
+    return std::round(time().timeSinceSceneLoadExact() * 1e6) / 1e6;
+}
+
+void MainGameController::manageClock() {
+    if (gameIsFinished) return;
+    const double t = secondsSinceSceneLoad();
+    double shown = 0.0;
+    if (gameMode == keys::kModeFreeplay) {
+        gameTime = static_cast<int>(t);
+        shown = std::ceil(t);
+    } else if (gameMode == keys::kModeCareer) {
+        const double left = availableTime - t;
+        gameTime = static_cast<int>(left);
+        shown = std::ceil(left);
+    } else {
+        return;
+    }
+    const int v = static_cast<int>(shown);
+    seconds = v % 60;
+    minutes = v / 60;
+    remainingTime = twoDigits(minutes) + " : " + twoDigits(seconds);
+    showText(timeText, remainingTime);
+}
+
+void MainGameController::manageGuiTexts() {
+    showText(moneyText, money(totalMoneyMade));
+    showText(missionText, money(requiredBalance));
+}
+
+void MainGameController::showText(const platform::ObjectRef& holder,
+                                  const std::string& text) const {
+    platform::GameObject* o = holder.get();
+    if (o && o->text) o->text->text = text;
+}
+
+// ---- the end of a game ----
+
+platform::Sequence MainGameController::checkGameWinState() {
+    if (gameIsFinished) co_return;
+    const bool career = gameMode == keys::kModeCareer;
+    const bool goalReached = totalMoneyMade >= requiredBalance;
+    if (career && gameTime <= 0 && !goalReached) {
+        announceTheLoss();
+        co_await platform::waitSeconds(kSecondsBeforeLoseSound);
+        playNormalSfx(loseSfx);
+    } else if (career && goalReached) {
+        // Also when the goal is reached on the very frame the last second runs out: the money
+        // was made in time, and the game must not run on with the clock below zero.
+        winTheGame();
+    } else if (gameMode == keys::kModeFreeplay && goalReached) {
+        log().write("Wow, You beat the goal in freeplay mode. But You can continue... :)");
+        playNormalSfx(winSfx);
+    }
+}
+
+void MainGameController::announceTheLoss() {
+    log().write("Time is up! You have failed :(");
+    gameIsFinished = true;
+    showEndPanel(kLostPicture);
+    playNormalSfx(timeEndSfx);
+}
+
+void MainGameController::winTheGame() {
+    saveCareerProgress();
+    const int prize = prefs().getInt(keys::kCareerPrize);
+    prefs().setInt(keys::kPlayerMoney, prefs().getInt(keys::kPlayerMoney) + prize);
+    log().write("Wow, You beat the level! :)");
+    gameIsFinished = true;
+    showEndPanel(kWonPicture);
+    playNormalSfx(winSfx);
+    const int level = prefs().getInt(keys::kCareerLevelId);
+    prefs().setFloat(keys::levelTimeKey(level), static_cast<float>(secondsSinceSceneLoad()));
+    if (auto* button = nextButton.get()) button->setActive(true);
+}
+
+void MainGameController::showEndPanel(std::size_t picture) {
+    if (auto* panel = endGamePlane.get()) panel->setActive(true);
+    platform::GameObject* status = endGameStatus.get();
+    if (status && status->renderer && picture < endGameTextures.size()) {
+        status->renderer->material.mainTexture = endGameTextures[picture];
+    }
+}
+
+void MainGameController::saveCareerProgress() {
+    const int level = prefs().getInt(keys::kCareerLevelId);
+    const int advance = prefs().getInt(keys::kUserLevelAdvance);
+    if (advance < level) prefs().setInt(keys::kUserLevelAdvance, advance + 1);
+}
+
+void MainGameController::playNormalSfx(const platform::SoundClip& clip) {
+    auto& source = gameObject().sound;
+    if (!source) return;
+    source->clip = clip;
+    if (!source->isPlaying()) source->play();
+}
+
+}  // namespace bunstack

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Components.h"
+#include "platform/FieldTable.h"
+#include "platform/Math.h"
+#include "platform/ObjectRef.h"
+#include "platform/Sequence.h"
+
+namespace bunstack {
+
+// One game in the game scene: set-up from the saved mode, the seats at the counter, customers
+// coming in, the clock, the money texts, winning and losing. Its statics are what the whole game
+// scene shares; they outlive the scene and each set-up resets the ones a new game needs fresh.
+class MainGameController : public platform::Behaviour {
+public:
+    static void describe(platform::TypeBuilder<MainGameController>& t);
+
+    void create() override;
+    void firstFrame() override;
+    void frame() override;
+
+    // Set-up, on creation.
+    void Init();
+    // Rebuilds the free-seat list; -1 when a seat is free, 0 when none is.
+    int monitorAvailableSeats();
+    void createCustomer(int _seatIndex);
+    // Gives the spawn permission back after `delay` seconds.
+    platform::Sequence reactiveCustomerCreation();
+
+    void manageClock();
+    void manageGuiTexts();
+    // Ends a career game as won or lost; a new one is started on every frame of a running game.
+    platform::Sequence checkGameWinState();
+    void saveCareerProgress();
+    void playNormalSfx(const platform::SoundClip& clip);
+
+    // Scene data.
+    int freeplayGoalBallance = 10000;
+    std::vector<platform::ObjectRef> customers;
+    // One flag per seat, true while the seat is free. Customers give their seat back here.
+    std::vector<bool> availableSeatForCustomers;
+    std::vector<platform::Vec3> seatPositions;
+    // Shop upgrades: item i is shown when shop item i + 1 is owned.
+    std::vector<platform::ObjectRef> additionalItems;
+    platform::ObjectRef endGamePlane;
+    platform::ObjectRef endGameStatus;
+    // Won picture, then lost picture.
+    std::vector<platform::Texture> endGameTextures;
+    platform::ObjectRef nextButton;
+    platform::ObjectRef moneyText;
+    platform::ObjectRef missionText;
+    platform::ObjectRef timeText;
+    platform::SoundClip timeEndSfx;
+    platform::SoundClip winSfx;
+    platform::SoundClip loseSfx;
+
+    // Shared with the whole game scene.
+    inline static int staticFreeplayGoalBallance = 0;
+    inline static bool canUseCandy = false;
+    inline static std::string gameMode;
+    // Whole seconds: played in freeplay, left in career.
+    inline static int gameTime = 0;
+    inline static int requiredBalance = 0;
+    inline static int globalTrashLoss = 15;
+    // The serving plate: its ingredient IDs in stacking order, their count and the full flag.
+    inline static bool deliveryQueueIsFull = false;
+    inline static int deliveryQueueItems = 0;
+    inline static std::vector<int> deliveryQueueItemsContent;
+    inline static int totalMoneyMade = 0;
+    inline static bool gameIsFinished = false;
+    inline static int slotState = 0;
+    inline static int maxSlotState = 0;
+
+private:
+    platform::Sequence openTheDoor();
+    void announceTheLoss();
+    void winTheGame();
+    void resetSharedState();
+    void showBoughtUpgrades();
+    void loadGameMode();
+    bool canSeatCustomers() const;
+    double secondsSinceSceneLoad() const;
+    void showText(const platform::ObjectRef& holder, const std::string& text) const;
+    void showEndPanel(std::size_t picture);
+
+    int availableTime = 0;
+    std::string remainingTime;
+    int seconds = 0;
+    int minutes = 0;
+    int delay = 0;
+    bool canCreateNewCustomer = false;
+    std::vector<int> freeSeatIndex;
+};
+
+}  // namespace bunstack

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every key of the saved progress, in one place. Screens hand data to each other only through
+// these, so a key is never spelled anywhere else.
+namespace bunstack::prefs_keys {
+
+// The player's money across games; only a career prize adds to it from inside a game.
+inline constexpr std::string_view kPlayerMoney = "PlayerMoney";
+// Mode of the next game, one of the two texts below.
+inline constexpr std::string_view kGameMode = "gameMode";
+inline constexpr std::string_view kModeCareer = "CAREER";
+inline constexpr std::string_view kModeFreeplay = "FREEPLAY";
+
+// The level picked last on the career map.
+inline constexpr std::string_view kCareerLevelId = "careerLevelID";
+inline constexpr std::string_view kCareerPrize = "careerPrize";
+inline constexpr std::string_view kCareerGoalBalance = "careerGoalBallance";
+inline constexpr std::string_view kCareerAvailableTime = "careerAvailableTime";
+inline constexpr std::string_view kAvailableProducts = "availableProducts";
+inline constexpr std::string_view kCanUseCandy = "canUseCandy";
+
+// Levels unlocked beyond the first.
+inline constexpr std::string_view kUserLevelAdvance = "userLevelAdvance";
+
+// The level's i-th product number (1 + index in a customer's product list), i from 0.
+inline std::string careerProductKey(int index) {
+    return "careerProduct_" + std::to_string(index);
+}
+// Seconds from the start of the game to the last win of a level.
+inline std::string levelTimeKey(int levelId) {
+    return "Level-" + std::to_string(levelId);
+}
+// 1 when shop item n (from 1) is owned.
+inline std::string shopItemKey(int itemIndex) {
+    return "shopItem-" + std::to_string(itemIndex);
+}
+
+}  // namespace bunstack::prefs_keys

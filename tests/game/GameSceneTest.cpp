@@ -1,0 +1,142 @@
+// The game scene as shipped: its data makes a playable first level, and a seeded run repeats.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "customers/GameWorld.h"
+#include "platform/GameBoot.h"
+
+using namespace bunstack;
+using namespace bunstack::testing;
+using Game = MainGameController;
+
+namespace {
+
+class ShippedGame {
+public:
+    explicit ShippedGame(const TempAssets& folder, const std::string& store) {
+        platform::BootOptions options;
+        options.assetsDir = BUNSTACK_ASSETS_DIR;
+        options.prefsPath = folder.path() + "/" + store;
+        options.seed = 7;
+        options.seeded = true;
+        std::string error;
+        ok = boot.boot(
+                 engine, options, [](platform::Engine& e) { registerGameBehaviours(e.registry()); },
+                 error) &&
+             boot.loadFirstScene(engine, "Game-c#", error);
+        EXPECT_TRUE(ok) << error;
+    }
+
+    Game& controller() { return *engine.findWithTag("GameController")->getBehaviour<Game>(); }
+
+    platform::Engine engine;
+    platform::GameBoot boot;
+    bool ok = false;
+};
+
+template <class T>
+const T& on(const platform::ObjectRef& ref) {
+    const T* b = ref ? ref->getBehaviour<T>() : nullptr;
+    if (!b) throw std::runtime_error("missing behaviour");
+    return *b;
+}
+
+std::vector<std::string> arrivalNames(const std::vector<std::string>& lines) {
+    std::vector<std::string> names;
+    for (const auto& line : lines) {
+        for (const char* said : {" would like a ", " only wants a drink!"}) {
+            const auto at = line.find(said);
+            if (at != std::string::npos) names.push_back(line.substr(0, at));
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(ShippedGameScene, IsAFirstLevelWithEverythingTheGameNeeds) {
+    TempAssets folder("shipped");
+    ShippedGame game(folder, "prefs.sqlite");
+    ASSERT_TRUE(game.ok);
+    Game& c = game.controller();
+    ASSERT_TRUE(c.gameObject().sound.has_value());
+
+    // Four seats in a row to the right of the door, far enough apart for their bubbles.
+    ASSERT_EQ(c.availableSeatForCustomers.size(), 4u);
+    ASSERT_GE(c.customers.size(), 4u);
+    const float bubbleWidth = on<CustomerController>(c.customers[0]).requestBubble->lossyScale().x;
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_GT(c.seatPositions[i].x, -11.0f);
+        if (i > 0) {
+            EXPECT_GE(c.seatPositions[i].x - c.seatPositions[i - 1].x, bubbleWidth);
+        }
+    }
+
+    std::set<std::string> ingredientNames;
+    for (const auto& look : c.customers) {
+        SCOPED_TRACE(look->name);
+        const auto& customer = on<CustomerController>(look);
+        EXPECT_EQ(look->tag, "customer");
+        EXPECT_GE(customer.availableProducts.size(), 6u);
+        EXPECT_GE(customer.availableSideReqs.size(), 3u);
+        for (const auto& product : customer.availableProducts) {
+            const auto& recipe = on<ProductManager>(product);
+            EXPECT_GE(recipe.totalIngredients, 2) << product->name;
+            EXPECT_LE(recipe.totalIngredients, 6) << product->name;
+        }
+        bool grilled = false;
+        for (const auto& ingredient : customer.availableIngredients) {
+            const auto& mover = on<ProductMover>(ingredient);
+            grilled = grilled || (mover.needsProcess && mover.beforeAfterMat.size() >= 3);
+            ingredientNames.insert(ingredient->name);
+        }
+        EXPECT_TRUE(grilled) << "one ingredient goes on the grill";
+        bool brewed = false;
+        for (const auto& side : customer.availableSideReqs) {
+            const auto& mover = on<SideRequestMover>(side);
+            brewed = brewed || (mover.needsProcess && mover.beforeAfterMat.size() >= 2);
+        }
+        EXPECT_TRUE(brewed) << "one side request goes on the coffee maker";
+    }
+
+    game.engine.step(kStep);
+    for (const char* tag : {"serverPlate", "grill", "trashbin", "coffeeMaker", "candy"})
+        EXPECT_NE(game.engine.findWithTag(tag), nullptr) << tag;
+    for (const GameObject* o : game.engine.liveObjects()) {
+        EXPECT_FALSE(ingredientNames.contains(o->name)) << o->path() << " is named like an "
+                                                        << "ingredient";
+    }
+    for (const auto& upgrade : c.additionalItems)
+        EXPECT_FALSE(upgrade->activeSelf()) << upgrade->name << " shown though not bought";
+    EXPECT_FALSE(c.endGamePlane->activeInHierarchy());
+    EXPECT_EQ(c.moneyText->text->text, "$0");
+    EXPECT_EQ(c.missionText->text->text, "$" + std::to_string(c.freeplayGoalBallance));
+}
+
+TEST(ShippedGameScene, SeededMinuteBringsCustomersWhoLeaveAndRepeatsExactly) {
+    TempAssets folder("shipped");
+    std::vector<std::string> firstRun;
+    for (const char* store : {"one.sqlite", "two.sqlite"}) {
+        SCOPED_TRACE(store);
+        ShippedGame game(folder, store);
+        ASSERT_TRUE(game.ok);
+        for (int frame = 0; frame < 3000; ++frame)
+            game.engine.step(kStep);
+        const auto& lines = game.engine.log().lines();
+        const auto names = arrivalNames(lines);
+        // At 2, 13, 24, 35, 46 and 57 s, with seats given back in time.
+        EXPECT_EQ(names.size(), 6u);
+        for (std::size_t i = 0; i < 2 && i < names.size(); ++i) {
+            EXPECT_EQ(game.engine.findByName(names[i]), nullptr)
+                << names[i] << " ran out of patience and walked out";
+        }
+        EXPECT_NE(game.engine.findByName(names.back()), nullptr);
+        if (firstRun.empty()) {
+            firstRun = lines;
+        } else {
+            EXPECT_EQ(lines, firstRun);
+        }
+    }
+}
