@@ -65,9 +65,13 @@ public:
     }
 
     // Sets every behaviour field of what was built; checks each behaviour.
+    // Checks run once every field of the load is set, so a check may look at other objects.
     bool applyFields(std::string& error) {
         for (const Pending& p : pending_) {
             if (!applyOne(p, error)) return false;
+        }
+        for (const Pending& p : pending_) {
+            if (!checkOne(p, error)) return false;
         }
         return true;
     }
@@ -374,10 +378,18 @@ private:
                     }
                 }
             }
+        }
+        return true;
+    }
+
+    bool checkOne(const Pending& p, std::string& error) const {
+        for (std::size_t i = 0; i < p.behaviours->size(); ++i) {
+            const Behaviour& behaviour = *p.object->behaviours()[i];
+            const BehaviourType& type = behaviour.type();
             for (const auto& check : type.checks) {
                 if (const auto problem = check(behaviour)) {
-                    error = where(p.file, path) + ", field \"" + type.name + "." + problem->field +
-                            "\": " + problem->problem;
+                    error = where(p.file, p.object->path()) + ", field \"" + type.name + "." +
+                            problem->field + "\": " + problem->problem;
                     return false;
                 }
             }
