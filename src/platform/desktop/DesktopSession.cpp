@@ -1,0 +1,87 @@
+#include "platform/desktop/DesktopSession.h"
+
+#include "platform/ClipCatalogue.h"
+#include "platform/Engine.h"
+#include "platform/SceneLibrary.h"
+#include "platform/desktop/ArtLibrary.h"
+#include "platform/desktop/MixerSoundBackend.h"
+#include "platform/desktop/SceneRenderer.h"
+#include "platform/desktop/TextPainter.h"
+#include "platform/desktop/WindowInput.h"
+
+namespace platform::desktop {
+
+DesktopSession::DesktopSession(Engine& engine) : engine_(engine) {}
+
+std::unique_ptr<DesktopSession> DesktopSession::open(Engine& engine,
+                                                     const SessionSettings& settings,
+                                                     std::string& error) {
+    std::unique_ptr<DesktopSession> s(new DesktopSession(engine));
+    s->window_ = DesktopWindow::open(settings.window, error);
+    if (!s->window_) return nullptr;
+    SDL_Renderer* renderer = s->window_->renderer();
+    s->art_ = std::make_unique<ArtLibrary>(renderer, settings.assetsDir + "/art", engine.log());
+    s->texts_ = std::make_unique<TextPainter>(renderer, engine.log());
+    s->scene_ = std::make_unique<SceneRenderer>(renderer, *s->art_, *s->texts_);
+    s->input_ = std::make_unique<WindowInput>(s->window_->letterbox());
+    if (settings.windowInput) {
+        engine.setInputSource(s->input_.get());
+        s->ownsInput_ = true;
+    }
+    if (settings.sound) s->openSound(settings);
+    s->fitCamera();
+    return s;
+}
+
+DesktopSession::~DesktopSession() {
+    if (sound_ && engine_.sound().backend() == sound_.get()) engine_.sound().setBackend(nullptr);
+    // Only the window's own input is ours to take back; a script stays with the engine.
+    if (ownsInput_) engine_.setInputSource(nullptr);
+}
+
+void DesktopSession::openSound(const SessionSettings& settings) {
+    if (settings.soundCatalogue.empty()) return;
+    std::string text;
+    std::string problem;
+    if (!readTextFile(settings.assetsDir + "/" + settings.soundCatalogue, text)) return;
+    const auto catalogue = ClipCatalogue::parse(text, problem);
+    if (!catalogue) return;  // the boot has already said what is wrong with it
+    sound_ = MixerSoundBackend::open(*catalogue, engine_.log());
+    if (sound_) engine_.sound().setBackend(sound_.get());
+}
+
+bool DesktopSession::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) closed_ = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_->id() &&
+            event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            closed_ = true;
+        }
+        input_->handle(event);
+    }
+    fitCamera();
+    return !closed_;
+}
+
+void DesktopSession::fitCamera() {
+    // A new size: every picture is rasterised afresh at the size it now has.
+    if (window_->refreshSize()) art_->clear();
+    const PixelRect& picture = window_->letterbox().viewport();
+    engine_.camera().setScreenSize(picture.w, picture.h);
+}
+
+void DesktopSession::render() {
+    window_->beginFrame();
+    scene_->draw(engine_);
+}
+
+void DesktopSession::present() {
+    window_->present();
+}
+
+bool DesktopSession::saveScreenshot(const std::string& pngPath, std::string& error) const {
+    return window_->savePicture(pngPath, error);
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop/DesktopWindow.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace platform::desktop {
+
+class ArtLibrary;
+class MixerSoundBackend;
+class SceneRenderer;
+class TextPainter;
+class WindowInput;
+
+struct SessionSettings {
+    WindowSettings window;
+    std::string assetsDir;
+    std::string soundCatalogue;  // relative to assetsDir; empty: no sound
+    bool sound = true;
+    bool windowInput = true;  // false when a script plays instead of the player
+};
+
+// The desktop front-end attached to one engine: the window, the art, the texts, the speakers and
+// the player's input.
+class DesktopSession {
+public:
+    // On failure returns null with one line in `error`.
+    static std::unique_ptr<DesktopSession> open(Engine& engine, const SessionSettings& settings,
+                                                std::string& error);
+    // Hands sound and input back to the engine before anything goes away.
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // Handles the events waiting; false once the player has closed the window.
+    bool pumpEvents();
+    // The camera sees exactly the picture: its screen is the letterboxed area, in pixels.
+    void fitCamera();
+    // Draws the scene as it stands; present() shows it.
+    void render();
+    void present();
+    bool saveScreenshot(const std::string& pngPath, std::string& error) const;
+
+    DesktopWindow& window() { return *window_; }
+    WindowInput& input() { return *input_; }
+    ArtLibrary& art() { return *art_; }
+    TextPainter& texts() { return *texts_; }
+    MixerSoundBackend* sound() { return sound_.get(); }
+
+private:
+    explicit DesktopSession(Engine& engine);
+    void openSound(const SessionSettings& settings);
+
+    Engine& engine_;
+    std::unique_ptr<DesktopWindow> window_;
+    std::unique_ptr<ArtLibrary> art_;
+    std::unique_ptr<TextPainter> texts_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<WindowInput> input_;
+    std::unique_ptr<MixerSoundBackend> sound_;
+    bool closed_ = false;
+    bool ownsInput_ = false;
+};
+
+}  // namespace platform::desktop

@@ -1,0 +1,92 @@
+// `bunstack --screenshot`: a fixed number of fixed steps in a window, the last frame saved.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+#include "DesktopTestKit.h"
+
+using desktoptest::pixel;
+using desktoptest::Rgba;
+using desktoptest::similar;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+};
+
+Result run(const std::string& args) {
+    Result r;
+    const std::string cmd = std::string("'") + BUNSTACK_BINARY + "' " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), pipe))
+        r.out += buf.data();
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class ScreenshotProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_DISPLAY();
+        assets.write("build.json",
+                     R"({"scenes": [{"name": "Board", "file": "scenes/board.json"}]})");
+        // A red quad top left that a script can click, on a grey backdrop with missing art.
+        assets.write("scenes/board.json", R"({"camera": {"halfHeight": 5}, "objects": [
+          {"name": "Backdrop", "position": [0, 0, 5], "scale": [17.8, 10, 1], "renderer": {"color": [0.2, 0.2, 0.2]}},
+          {"name": "Target", "position": [-6, 3, 0], "scale": [2, 2, 1], "renderer": {"color": [1, 0, 0]}},
+          {"name": "Lost", "position": [6, -3, 0], "renderer": {"texture": "lost_art"}}]})");
+        common = "--assets '" + assets.dir() + "' --prefs '" + assets.path("prefs.sqlite") + "'";
+    }
+    desktoptest::TempAssets assets{"program"};
+    std::string common;
+};
+
+TEST_F(ScreenshotProgramTest, SavesThePictureOfTheLastFrame) {
+    const std::string png = assets.path("shot.png");
+    const Result r = run("--screenshot '" + png + "' --frames 3 " + common);
+    ASSERT_EQ(r.code, 0) << r.out;
+    // The log goes to standard output as in the headless run.
+    EXPECT_NE(r.out.find("Art 'lost_art' is missing"), std::string::npos) << r.out;
+    desktoptest::Surface shot(IMG_Load(png.c_str()));
+    ASSERT_TRUE(shot) << IMG_GetError();
+    desktoptest::Surface rgba(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    EXPECT_EQ(rgba->w, 1280);
+    EXPECT_EQ(rgba->h, 720);
+    EXPECT_PRED3(similar, pixel(rgba.get(), 208, 144), (Rgba{255, 0, 0}), 4);
+    EXPECT_PRED3(similar, pixel(rgba.get(), 640, 360), (Rgba{51, 51, 51}), 4);
+    EXPECT_PRED3(similar, pixel(rgba.get(), 640 + 6 * 72, 360 + 3 * 72), (Rgba{255, 0, 255}), 4);
+}
+
+TEST_F(ScreenshotProgramTest, AScriptPlaysInsteadOfThePlayer) {
+    // The run reads the --input script: a bad line stops it before any frame is drawn, and a
+    // good one plays on its frame (its tap at nobody is reported there).
+    assets.write("bad.txt", "2 tap nowhere\n");
+    const Result bad = run("--screenshot '" + assets.path("x.png") + "' --frames 3 --input '" +
+                           assets.path("bad.txt") + "' " + common);
+    EXPECT_EQ(bad.code, 2) << bad.out;
+    EXPECT_NE(bad.out.find("bad.txt line 1"), std::string::npos) << bad.out;
+    EXPECT_FALSE(std::filesystem::exists(assets.path("x.png")));
+
+    assets.write("good.txt", "2 tap @Nobody\n");
+    const Result good = run("--screenshot '" + assets.path("y.png") + "' --frames 3 --input '" +
+                            assets.path("good.txt") + "' " + common);
+    EXPECT_EQ(good.code, 0) << good.out;
+    EXPECT_NE(good.out.find("no live object named 'Nobody'"), std::string::npos) << good.out;
+}
+
+TEST_F(ScreenshotProgramTest, APictureThatCannotBeWrittenFailsWithOneLine) {
+    const Result r =
+        run("--screenshot '" + assets.path("no/such/dir/shot.png") + "' --frames 1 " + common);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("bunstack: cannot write"), std::string::npos) << r.out;
+}
+
+}  // namespace
