@@ -33,7 +33,8 @@ void EngineFrame(benchmark::State& state) {
         t.startSequence(t.everyFrame());
     }
     engine.step(0.02);
-    for (auto _ : state) engine.step(0.02);
+    for (auto _ : state)
+        engine.step(0.02);
     state.counters["ns_per_object"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kObjects,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
@@ -51,9 +52,11 @@ struct PlainTicker : Plain {
 
 void PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<Plain>> items;
-    for (int i = 0; i < kObjects; ++i) items.push_back(std::make_unique<PlainTicker>());
+    for (int i = 0; i < kObjects; ++i)
+        items.push_back(std::make_unique<PlainTicker>());
     for (auto _ : state) {
-        for (auto& p : items) p->frame();
+        for (auto& p : items)
+            p->frame();
         benchmark::ClobberMemory();
     }
     state.counters["ns_per_object"] = benchmark::Counter(
@@ -78,8 +81,7 @@ public:
         const auto engine = nsPerObject_.find("EngineFrame");
         const auto plain = nsPerObject_.find("PlainVirtualLoop");
         if (engine == nsPerObject_.end() || plain == nsPerObject_.end()) return;
-        std::printf("engine frame: %.1f ns per object (frame update + sequence)\n",
-                    engine->second);
+        std::printf("engine frame: %.1f ns per object (frame update + sequence)\n", engine->second);
         std::printf("plain loop:   %.2f ns per object (one virtual call)\n", plain->second);
         std::printf("ratio:        %.1fx\n", engine->second / plain->second);
     }

@@ -20,7 +20,7 @@ class Behaviour;
 // What a field load needs from the scene loader: turning {"ref": ...} or {"template": ...} into a
 // handle, and knowing which clips exist.
 struct FieldLoadContext {
-    std::function<std::optional<ObjectRef>(const nlohmann::json& spec, std::string& error)> resolve;
+    std::function<std::optional<ObjectRef>(const nlohmann::json& node, std::string& error)> resolve;
     std::function<bool(const std::string& clip)> clipExists;
 };
 

@@ -55,8 +55,8 @@ public:
             error = file + ": expected a list of objects";
             return false;
         }
-        for (const auto& spec : list) {
-            GameObject* root = buildObject(file, spec, nullptr, isTemplate, "", error);
+        for (const auto& node : list) {
+            GameObject* root = buildObject(file, node, nullptr, isTemplate, "", error);
             if (!root) return false;
             roots.push_back(root);
             created_.push_back(root);
@@ -110,14 +110,14 @@ private:
         return true;
     }
 
-    GameObject* buildObject(const std::string& file, const json& spec, GameObject* parent,
+    GameObject* buildObject(const std::string& file, const json& node, GameObject* parent,
                             bool isTemplate, const std::string& parentPath, std::string& error) {
-        if (!spec.is_object()) {
+        if (!node.is_object()) {
             error = file + ": under \"" + parentPath + "\": expected an object";
             return nullptr;
         }
-        const auto nameIt = spec.find("name");
-        if (nameIt == spec.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
+        const auto nameIt = node.find("name");
+        if (nameIt == node.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
             error = file + ": under \"" + (parentPath.empty() ? "/" : parentPath) +
                     "\": field \"name\": every object needs a name";
             return nullptr;
@@ -138,7 +138,7 @@ private:
         };
         const json* behaviours = nullptr;
         const json* children = nullptr;
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : node.items()) {
             float f[4] = {1, 1, 1, 1};
             if (key == "name") {
                 continue;
@@ -309,8 +309,8 @@ private:
         return true;
     }
 
-    std::optional<ObjectRef> resolve(const json& spec, const Pending& p, std::string& error) {
-        if (const auto t = spec.find("template"); t != spec.end()) {
+    std::optional<ObjectRef> resolve(const json& node, const Pending& p, std::string& error) {
+        if (const auto t = node.find("template"); t != node.end()) {
             if (!t->is_string()) return error = "template: expected a name", std::nullopt;
             const std::string name = t->get<std::string>();
             for (GameObject* root : templatePool_) {
@@ -320,7 +320,7 @@ private:
             error = "no template named '" + name + "'";
             return std::nullopt;
         }
-        const auto r = spec.find("ref");
+        const auto r = node.find("ref");
         if (!r->is_string()) return error = "ref: expected a path", std::nullopt;
         const std::string path = r->get<std::string>();
         const auto slash = path.find('/');
@@ -345,7 +345,7 @@ private:
 
     bool applyOne(const Pending& p, std::string& error) {
         FieldLoadContext ctx;
-        ctx.resolve = [&](const json& spec, std::string& e) { return resolve(spec, p, e); };
+        ctx.resolve = [&](const json& node, std::string& e) { return resolve(node, p, e); };
         ctx.clipExists = [&](const std::string& clip) { return engine_.sound().hasClip(clip); };
         const std::string path = p.object->path();
         for (std::size_t i = 0; i < p.behaviours->size(); ++i) {
