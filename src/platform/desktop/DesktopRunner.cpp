@@ -1,12 +1,10 @@
 #include "platform/desktop/DesktopRunner.h"
 
-#include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "platform/Engine.h"
-#include "platform/SceneDump.h"
-#include "platform/ScriptedInput.h"
+#include "platform/RunSetup.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/FramePacer.h"
 
@@ -45,70 +43,30 @@ bool playForScreenshot(Engine& engine, DesktopSession& session, long frames, dou
     return true;
 }
 
-bool writeDump(Engine& engine, const std::string& file, std::ostream& err) {
-    if (file.empty()) return true;
-    std::ofstream dump(file, std::ios::trunc);
-    dump << dumpScene(engine).dump(2) << '\n';
-    if (dump) return true;
-    err << "bunstack: cannot write the dump file " << file << "\n";
-    return false;
-}
-
 }  // namespace
 
 int runDesktop(const HeadlessOptions& options, const std::string& screenshotFile, bool framesGiven,
                const GameBoot::RegisterBehaviours& registerAll, std::ostream& err) {
     const bool screenshot = !screenshotFile.empty();
     Engine engine;
-    std::ofstream logFile;
-    if (!options.logFile.empty()) {
-        logFile.open(options.logFile, std::ios::trunc);
-        if (!logFile) {
-            err << "bunstack: cannot write the log file " << options.logFile << "\n";
-            return 2;
-        }
-    }
-    std::ostream& logOut = options.logFile.empty() ? std::cout : logFile;
-    engine.log().addSink([&logOut](const std::string& line) { logOut << line << '\n'; });
-    engine.log().setKeepLimit(10000);
-
-    GameBoot boot;
-    std::string error;
-    if (!boot.boot(engine, options.boot, registerAll, error)) {
-        err << "bunstack: " << error << "\n";
-        return 2;
-    }
-    std::unique_ptr<ScriptedInput> script;
-    if (!options.inputFile.empty()) {
-        std::string text;
-        if (!readTextFile(options.inputFile, text)) {
-            err << "bunstack: cannot read the input script " << options.inputFile << "\n";
-            return 2;
-        }
-        script = ScriptedInput::parse(text, options.inputFile, engine, error);
-        if (!script) {
-            err << "bunstack: " << error << "\n";
-            return 2;
-        }
-        engine.setInputSource(script.get());
-    }
+    RunSetup run;
+    if (!run.prepare(engine, options, registerAll, std::cout, err)) return 2;
+    const ScriptedInput* script = run.script();
 
     SessionSettings settings;
     settings.assetsDir = options.boot.assetsDir;
-    settings.soundCatalogue = boot.library().soundCatalogue();
+    settings.soundCatalogue = run.boot().library().soundCatalogue();
     settings.window.software = screenshot;
     settings.sound = !screenshot;
     settings.windowInput = !script && !screenshot;
+    std::string error;
     auto session = DesktopSession::open(engine, settings, error);
     if (!session) {
         err << "bunstack: " << error << "\n";
         return 2;
     }
     session->pumpEvents();
-    if (!boot.loadFirstScene(engine, options.scene, error)) {
-        err << "bunstack: " << error << "\n";
-        return 2;
-    }
+    if (!run.loadFirstScene(engine, options, err)) return 2;
 
     bool ok = true;
     if (screenshot) {
@@ -117,8 +75,7 @@ int runDesktop(const HeadlessOptions& options, const std::string& screenshotFile
     } else {
         playInWindow(engine, *session, framesGiven ? options.frames : -1);
     }
-    logOut.flush();
-    ok = writeDump(engine, options.dumpFile, err) && ok;
+    ok = run.finish(engine, options, err) && ok;
     return ok ? 0 : 2;
 }
 

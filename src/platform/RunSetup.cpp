@@ -1,0 +1,56 @@
+#include "platform/RunSetup.h"
+
+#include "platform/Engine.h"
+#include "platform/SceneDump.h"
+
+namespace platform {
+
+namespace {
+
+bool fail(std::ostream& err, const std::string& line) {
+    err << "bunstack: " << line << "\n";
+    return false;
+}
+
+}  // namespace
+
+bool RunSetup::prepare(Engine& engine, const HeadlessOptions& options,
+                       const GameBoot::RegisterBehaviours& registerAll, std::ostream& out,
+                       std::ostream& err) {
+    logOut_ = &out;
+    if (!options.logFile.empty()) {
+        logFile_.open(options.logFile, std::ios::trunc);
+        if (!logFile_) return fail(err, "cannot write the log file " + options.logFile);
+        logOut_ = &logFile_;
+    }
+    std::ostream* sink = logOut_;
+    engine.log().addSink([sink](const std::string& line) { *sink << line << '\n'; });
+    engine.log().setKeepLimit(10000);
+
+    std::string error;
+    if (!boot_.boot(engine, options.boot, registerAll, error)) return fail(err, error);
+    if (options.inputFile.empty()) return true;
+    std::string text;
+    if (!readTextFile(options.inputFile, text)) {
+        return fail(err, "cannot read the input script " + options.inputFile);
+    }
+    script_ = ScriptedInput::parse(text, options.inputFile, engine, error);
+    if (!script_) return fail(err, error);
+    engine.setInputSource(script_.get());
+    return true;
+}
+
+bool RunSetup::loadFirstScene(Engine& engine, const HeadlessOptions& options, std::ostream& err) {
+    std::string error;
+    return boot_.loadFirstScene(engine, options.scene, error) || fail(err, error);
+}
+
+bool RunSetup::finish(Engine& engine, const HeadlessOptions& options, std::ostream& err) {
+    if (logOut_) logOut_->flush();
+    if (options.dumpFile.empty()) return true;
+    std::ofstream dump(options.dumpFile, std::ios::trunc);
+    dump << dumpScene(engine).dump(2) << '\n';
+    return static_cast<bool>(dump) || fail(err, "cannot write the dump file " + options.dumpFile);
+}
+
+}  // namespace platform

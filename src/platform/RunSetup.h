@@ -1,0 +1,39 @@
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/GameBoot.h"
+#include "platform/HeadlessRunner.h"
+#include "platform/ScriptedInput.h"
+
+namespace platform {
+
+class Engine;
+
+// What every run of the program does around its frames, with or without a window: the log sink,
+// the boot, the input script, the first scene and the closing dump. Each failure is one line on
+// `err`, prefixed with the program's name.
+class RunSetup {
+public:
+    bool prepare(Engine& engine, const HeadlessOptions& options,
+                 const GameBoot::RegisterBehaviours& registerAll, std::ostream& out,
+                 std::ostream& err);
+    bool loadFirstScene(Engine& engine, const HeadlessOptions& options, std::ostream& err);
+    // Writes the dump when the options ask for one, after flushing the log.
+    bool finish(Engine& engine, const HeadlessOptions& options, std::ostream& err);
+
+    GameBoot& boot() { return boot_; }
+    // The script that replaces live input, when the options name one.
+    ScriptedInput* script() const { return script_.get(); }
+
+private:
+    std::ofstream logFile_;
+    std::ostream* logOut_ = nullptr;
+    GameBoot boot_;
+    std::unique_ptr<ScriptedInput> script_;
+};
+
+}  // namespace platform
