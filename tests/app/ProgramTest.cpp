@@ -10,26 +10,12 @@
 
 namespace fs = std::filesystem;
 
+#include "support/RunProgram.h"
+
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
-
-// Runs the program with the given arguments (already quoted as needed); stderr joins stdout.
-Result run(const std::string& args) {
-    Result r;
-    const std::string cmd = std::string("'") + BUNSTACK_BINARY + "' " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe))
-        r.out += buf.data();
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using Result = testsupport::ProgramResult;
+const auto run = testsupport::runProgram;
 
 class ProgramTest : public ::testing::Test {
 protected:
