@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace fs = std::filesystem;
-
 #include "support/RunProgram.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 

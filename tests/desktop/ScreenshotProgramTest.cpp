@@ -8,11 +8,11 @@
 
 #include "DesktopTestKit.h"
 
+#include "support/RunProgram.h"
+
 using desktoptest::pixel;
 using desktoptest::Rgba;
 using desktoptest::similar;
-
-#include "support/RunProgram.h"
 
 namespace {
 
