@@ -1,0 +1,133 @@
+// The real game scene in a window: the counter, the plate and a seated customer are drawn where
+// the camera puts them, with their own art.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DesktopTestKit.h"
+#include "customers/CustomerController.h"
+#include "game/GameBehaviours.h"
+#include "platform/Engine.h"
+#include "platform/GameBoot.h"
+#include "platform/desktop/DesktopSession.h"
+
+using desktoptest::pixel;
+using desktoptest::Rgba;
+using desktoptest::similar;
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameSceneViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_DISPLAY();
+        prefsPath = fs::temp_directory_path() / "bunstack-game-view.sqlite";
+        fs::remove(prefsPath);
+        platform::BootOptions options;
+        options.assetsDir = BUNSTACK_ASSETS_DIR;
+        options.prefsPath = prefsPath.string();
+        options.seed = 7;
+        options.seeded = true;
+        std::string error;
+        ASSERT_TRUE(boot.boot(
+            engine, options,
+            [](platform::Engine& e) { bunstack::registerGameBehaviours(e.registry()); }, error))
+            << error;
+        platform::desktop::SessionSettings settings;
+        settings.assetsDir = BUNSTACK_ASSETS_DIR;
+        settings.window.software = true;
+        settings.window.hidden = true;
+        settings.sound = false;
+        session = platform::desktop::DesktopSession::open(engine, settings, error);
+        ASSERT_TRUE(session) << error;
+        ASSERT_TRUE(boot.loadFirstScene(engine, "Game-c#", error)) << error;
+    }
+    void TearDown() override {
+        session.reset();
+        fs::remove(prefsPath);
+    }
+
+    desktoptest::Surface picture() {
+        session->render();
+        std::string error;
+        desktoptest::Surface s(session->window().readPicture(error));
+        EXPECT_TRUE(s) << error;
+        return s;
+    }
+    SDL_Point toPicture(const platform::Vec3& world) {
+        const platform::Vec2 s = engine.camera().worldToScreen(world);
+        return {static_cast<int>(s.x),
+                static_cast<int>(static_cast<float>(engine.camera().screenHeight()) - s.y)};
+    }
+    // Share of the opaque pixels of the object's art, in the given band of its height (0 top,
+    // 1 bottom), that the picture shows where the camera puts the object.
+    double artMatch(SDL_Surface* shot, const platform::GameObject& o, float fromTop, float toTop) {
+        const platform::Vec3 p = o.position();
+        const platform::Vec3 s = o.lossyScale();
+        const SDL_Point topLeft = toPicture({p.x - s.x / 2, p.y + s.y / 2, 0});
+        const SDL_Point bottomRight = toPicture({p.x + s.x / 2, p.y - s.y / 2, 0});
+        const int w = bottomRight.x - topLeft.x;
+        const int h = bottomRight.y - topLeft.y;
+        const std::string file = std::string(BUNSTACK_ASSETS_DIR) + "/art/" +
+                                 o.renderer->material.mainTexture.name + ".svg";
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+        if (!rw) return 0.0;
+        desktoptest::Surface art(IMG_LoadSizedSVG_RW(rw, w, h));
+        SDL_RWclose(rw);
+        if (!art) return 0.0;
+        desktoptest::Surface ref(SDL_ConvertSurfaceFormat(art.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        int compared = 0;
+        int matched = 0;
+        for (int y = static_cast<int>(static_cast<float>(ref->h) * fromTop) + 3;
+             y < static_cast<int>(static_cast<float>(ref->h) * toTop) - 3; y += 5) {
+            for (int x = 3; x < ref->w - 3; x += 5) {
+                const Rgba want = pixel(ref.get(), x, y);
+                if (want.a < 255) continue;
+                const int px = topLeft.x + x;
+                const int py = topLeft.y + y;
+                if (px < 0 || py < 0 || px >= shot->w || py >= shot->h) continue;
+                ++compared;
+                if (similar(pixel(shot, px, py), want, 40)) ++matched;
+            }
+        }
+        return compared < 50 ? 0.0 : static_cast<double>(matched) / compared;
+    }
+
+    fs::path prefsPath;
+    platform::Engine engine;
+    platform::GameBoot boot;
+    std::unique_ptr<platform::desktop::DesktopSession> session;
+};
+
+TEST_F(GameSceneViewTest, CounterPlateAndSeatedCustomerAreDrawnWhereTheCameraPutsThem) {
+    const bunstack::CustomerController* seated = nullptr;
+    for (int frame = 0; frame < 600 && !seated; ++frame) {
+        engine.step(0.02);
+        for (platform::GameObject* c : engine.findAllWithTag("customer")) {
+            const auto* customer = c->getBehaviour<bunstack::CustomerController>();
+            // Read through the field table, as the dump shows it.
+            const platform::Field* onSeat = customer ? customer->type().field("isOnSeat") : nullptr;
+            if (onSeat && onSeat->save(*customer, {}) == true) seated = customer;
+        }
+    }
+    ASSERT_NE(seated, nullptr) << "no customer sat down in 12 s";
+    const auto shot = picture();
+    ASSERT_TRUE(shot);
+
+    const platform::GameObject* plate = engine.findWithTag("serverPlate");
+    const platform::GameObject* counter = engine.findByName("ServingCounter");
+    ASSERT_TRUE(plate && counter);
+    EXPECT_GT(artMatch(shot.get(), *plate, 0.0f, 1.0f), 0.9) << "the plate";
+    EXPECT_GT(artMatch(shot.get(), *counter, 0.0f, 0.25f), 0.7) << "the counter's top edge";
+    // The customer stands behind the counter: only its head and shoulders show.
+    EXPECT_GT(artMatch(shot.get(), seated->gameObject(), 0.1f, 0.55f), 0.8) << "the customer";
+
+    // Not one flat colour: the wall above differs from the counter below.
+    const SDL_Point wall = toPicture({0, 3.5f, 0});
+    const SDL_Point top = toPicture(counter->position());
+    EXPECT_FALSE(similar(pixel(shot.get(), wall.x, wall.y), pixel(shot.get(), top.x, top.y), 20));
+}
+
+}  // namespace
