@@ -9,7 +9,4 @@ scripts/setup-debian.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 # The window tests need a display; a virtual one serves everywhere.
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset "$preset"
