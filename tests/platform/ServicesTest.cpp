@@ -1,9 +1,11 @@
 // Random numbers, the log, sound sources and the host bridge of the engine.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "platform/Engine.h"
+#include "platform/Saturating.h"
 
 using namespace platform;
 
@@ -81,3 +83,15 @@ TEST(HostTest, FailingCallIsDropped) {
 }
 
 }  // namespace
+
+TEST(Saturating, MoneySumsStopAtTheEndsOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    EXPECT_EQ(platform::saturatingAdd(kMax - 50, 100), kMax);
+    EXPECT_EQ(platform::saturatingAdd(kMin + 5, -15), kMin);
+    EXPECT_EQ(platform::saturatingAdd(-15, 40), 25);
+    EXPECT_EQ(platform::saturatingSub(kMin, 1), kMin);
+    EXPECT_EQ(platform::saturatingSub(0, kMin), kMax);
+    EXPECT_EQ(platform::saturatingMul(5, kMax / 2), kMax);
+    EXPECT_EQ(platform::saturatingMul(5, 20), 100);
+}
