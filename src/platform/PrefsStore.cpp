@@ -211,6 +211,9 @@ struct PrefsStore::Impl {
     Stmt has, get, put, all;
     std::string path;
     Report report;
+    // writeTogether(): how deep the calls are, and what first went wrong in the outermost one.
+    int togetherDepth = 0;
+    std::optional<std::string> togetherTrouble;
 
     std::string where() const { return path.empty() ? "memory" : "'" + path + "'"; }
 
@@ -231,13 +234,29 @@ struct PrefsStore::Impl {
         return false;
     }
 
+    bool together() const { return togetherDepth > 0; }
+
+    // Inside writeTogether(), after one write went wrong the rest are not even tried.
+    bool skipWrite() const { return together() && togetherTrouble; }
+
+    void failTogether(const std::string& what) {
+        if (!togetherTrouble) togetherTrouble = what;
+    }
+
     // `valueRc` is the result of binding the value to slot 3.
     void store(const Use& q, std::string_view key, std::string_view type, int valueRc) {
+        if (skipWrite()) return;
         int rc = valueRc;
         if (rc == SQLITE_OK) rc = q.text(1, key);
         if (rc == SQLITE_OK) rc = q.text(2, type);
         if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
         if (rc == SQLITE_DONE) return;
+        if (together()) {
+            // Rolled back as a whole when the outermost writeTogether() ends.
+            failTogether("could not save '" + std::string(key) + "' (" + sqlite3_errmsg(db.get()) +
+                         ")");
+            return;
+        }
         failed("save '" + std::string(key) + "'");
         // SQLite advises an explicit rollback after a failed write in case one is still open.
         if (!sqlite3_get_autocommit(db.get())) {
@@ -303,6 +322,32 @@ struct PrefsStore::Impl {
         // A healthy store folds its log back into the file when the game closes.
         if (onDisk) sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return std::nullopt;
+    }
+
+    void beginTogether() {
+        togetherDepth = 1;
+        togetherTrouble.reset();
+        if (sqlite3_exec(db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            failTogether(std::string("could not start (") + sqlite3_errmsg(db.get()) + ")");
+        }
+    }
+
+    // Commits when asked and nothing went wrong; otherwise nothing of it stays.
+    void endTogether(bool commit) {
+        togetherDepth = 0;
+        if (commit && !togetherTrouble &&
+            sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            failTogether(std::string("could not commit (") + sqlite3_errmsg(db.get()) + ")");
+        }
+        // SQLite may already have rolled back on its own after some failures.
+        if (!sqlite3_get_autocommit(db.get())) {
+            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        if (commit && togetherTrouble) {
+            say("prefs: saving settings together in " + where() + " failed: " + *togetherTrouble +
+                "; none of them was saved");
+        }
+        togetherTrouble.reset();
     }
 
     static std::unique_ptr<Impl> inMemory(const Report& report) {
@@ -433,6 +478,10 @@ void PrefsStore::setInt(std::string_view key, int value) {
 void PrefsStore::setFloat(std::string_view key, float value) {
     // SQLite would keep NaN as NULL, which then reads back as something else.
     if (std::isnan(value)) {
+        if (impl_->together()) {
+            impl_->failTogether("'" + std::string(key) + "' is not a number (NaN)");
+            return;
+        }
         impl_->say("prefs: not saving '" + std::string(key) + "' because it is not a number (NaN)");
         return;
     }
@@ -443,6 +492,28 @@ void PrefsStore::setFloat(std::string_view key, float value) {
 void PrefsStore::setString(std::string_view key, std::string_view value) {
     const Use q(impl_->put);
     impl_->store(q, key, kText, q.text(3, value));
+}
+
+void PrefsStore::writeTogether(const std::function<void()>& writes) {
+    Impl& impl = *impl_;
+    if (impl.together()) {
+        // Joins the outer call, which commits or rolls back the lot.
+        ++impl.togetherDepth;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{impl.togetherDepth};
+        if (writes) writes();
+        return;
+    }
+    impl.beginTogether();
+    try {
+        if (writes) writes();
+    } catch (...) {
+        impl.endTogether(false);
+        throw;
+    }
+    impl.endTogether(true);
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::list() const {

@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// Integers, floats and texts by key. Every write is committed before the call returns.
-// Use one store from one thread at a time.
+// Integers, floats and texts by key. Every write is committed before the call returns, except
+// inside writeTogether(), whose writes commit when it returns. Use one store from one thread at
+// a time.
 class PrefsStore {
 public:
     using Report = std::function<void(const std::string&)>;  // one diagnostic line
@@ -40,6 +41,12 @@ public:
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);  // NaN is refused with a report
     void setString(std::string_view key, std::string_view value);
+
+    // Every set* made inside `writes` commits together: all of them or none. A call made inside
+    // another joins the outer one. If a write fails (or a NaN is refused) the whole lot is rolled
+    // back and reported in one line, never thrown; the set* calls after it do nothing. An
+    // exception from `writes` rolls back too and is passed on. Reads inside see the writes.
+    void writeTogether(const std::function<void()>& writes);
 
     struct Entry {
         std::string key;

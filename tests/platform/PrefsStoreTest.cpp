@@ -17,7 +17,9 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -495,6 +497,154 @@ TEST_F(PrefsStoreFileTest, WriteSurvivesKill9RightAfterIt) {
     EXPECT_EQ(1234, store->getInt("coins"));
     EXPECT_EQ("Pat", store->getString("chef"));
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(PrefsStoreFileTest, WritesTogetherCommitAllOrNone) {
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        std::function<void(PrefsStore&)> writes;  // inside writeTogether()
+        bool kept;                                // "coins" 9 and "chef" "Pat" saved, or neither
+        const char* reported;                     // part of the one report line, or null
+    };
+    const std::vector<Case> cases = {
+        {"all commit",
+         [](PrefsStore& s) {
+             s.setInt("coins", 9);
+             EXPECT_EQ(9, s.getInt("coins"));  // reads inside see the writes
+             s.setString("chef", "Pat");
+         },
+         true, nullptr},
+        {"nested call joins the outer one",
+         [](PrefsStore& s) {
+             s.setInt("coins", 9);
+             s.writeTogether([&] { s.setString("chef", "Pat"); });
+         },
+         true, nullptr},
+        {"a NaN refuses the lot",
+         [&](PrefsStore& s) {
+             s.setInt("coins", 9);
+             s.setFloat("music", nan);
+             s.setString("chef", "Pat");
+         },
+         false, "'music'"},
+        {"a failure inside a nested call rolls back the outer writes",
+         [&](PrefsStore& s) {
+             s.setInt("coins", 9);
+             s.writeTogether([&] { s.setFloat("music", nan); });
+             s.setString("chef", "Pat");
+         },
+         false, "'music'"},
+    };
+    for (const bool onDisk : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (onDisk ? " on disk" : " in memory"));
+            const std::string path = file(std::string(c.name) + ".sqlite");
+            auto store = onDisk ? open(path) : PrefsStore::openInMemory();
+            store->setInt("coins", 5);
+            reports.clear();
+            store->writeTogether([&] { c.writes(*store); });
+            if (onDisk) {
+                ASSERT_EQ(c.reported ? 1u : 0u, reports.size());
+                if (c.reported) {
+                    EXPECT_NE(std::string::npos, reports[0].find(c.reported)) << reports[0];
+                    EXPECT_NE(std::string::npos, reports[0].find("none of them")) << reports[0];
+                }
+                store.reset();  // what was committed is what a relaunch finds
+                store = open(path);
+            }
+            EXPECT_EQ(c.kept ? 9 : 5, store->getInt("coins"));
+            EXPECT_EQ(c.kept, store->hasKey("chef"));
+            EXPECT_FALSE(store->hasKey("music"));
+
+            // Nothing is left half open: the next writes save on their own again.
+            store->setInt("coins", 12);
+            store->writeTogether([&] { store->setInt("tips", 3); });
+            if (onDisk) store = open(path);
+            EXPECT_EQ(12, store->getInt("coins"));
+            EXPECT_EQ(3, store->getInt("tips"));
+        }
+    }
+}
+
+TEST_F(PrefsStoreFileTest, WritesTogetherRollBackOnAnExceptionAndPassItOn) {
+    const std::string path = file("prefs.sqlite");
+    auto store = open(path);
+    store->setInt("coins", 5);
+    EXPECT_THROW(store->writeTogether([&] {
+        store->setInt("coins", 9);
+        store->writeTogether([&] { store->setString("chef", "Pat"); });
+        throw std::runtime_error("the oven caught fire");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(reports.empty());
+    store->setInt("tips", 3);
+    store = open(path);
+    EXPECT_EQ(5, store->getInt("coins"));
+    EXPECT_FALSE(store->hasKey("chef"));
+    EXPECT_EQ(3, store->getInt("tips"));
+}
+
+TEST_F(PrefsStoreFileTest, WritesTogetherThatCannotCommitAreReportedOnceAndKeepTheOldValues) {
+    const std::string path = file("prefs.sqlite");
+    auto store = open(path);
+    store->setInt("coins", 5);
+    {
+        const NoRoomOnDisk full;
+        store->writeTogether([&] {
+            store->setInt("coins", 9);
+            store->setString("chef", "Pat");
+        });
+    }
+    ASSERT_EQ(1u, reports.size());
+    EXPECT_NE(std::string::npos, reports[0].find("none of them")) << reports[0];
+    EXPECT_EQ(5, store->getInt("coins"));
+    EXPECT_FALSE(store->hasKey("chef"));
+
+    store->writeTogether([&] { store->setInt("coins", 11); });
+    store = open(path);
+    EXPECT_EQ(11, store->getInt("coins"));
+    EXPECT_EQ(1u, reports.size());
+}
+
+// A child saves three keys together over and over and is killed at a random moment: the file
+// it leaves holds all three from the same round, or none.
+TEST_F(PrefsStoreFileTest, KeysSavedTogetherSurviveKill9AllOrNone) {
+    std::mt19937 random(20261223);
+    std::uniform_int_distribution<int> microseconds(0, 40000);
+    for (int run = 0; run < 40; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const std::string path = file("run-" + std::to_string(run) + ".sqlite");
+        const int delay = microseconds(random);
+        const pid_t child = fork();
+        ASSERT_NE(-1, child);
+        if (child == 0) {
+            auto store = PrefsStore::open(path, nullptr);
+            if (store->inMemory()) _exit(2);
+            for (int round = 1; round < 1000000; ++round) {
+                store->writeTogether([&] {
+                    store->setInt("userLevelAdvance", round);
+                    store->setInt("PlayerMoney", round * 10);
+                    store->setFloat("Level-1", static_cast<float>(round));
+                });
+            }
+            _exit(3);
+        }
+        usleep(static_cast<useconds_t>(delay));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+        auto store = open(path);
+        const bool saved = store->hasKey("userLevelAdvance");
+        EXPECT_EQ(saved, store->hasKey("PlayerMoney"));
+        EXPECT_EQ(saved, store->hasKey("Level-1"));
+        const int round = store->getInt("userLevelAdvance");
+        EXPECT_EQ(round * 10, store->getInt("PlayerMoney"));
+        EXPECT_EQ(static_cast<float>(round), store->getFloat("Level-1"));
+    }
+    EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
 // Sets or clears an environment variable for one scope.
