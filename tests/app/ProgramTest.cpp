@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/RunProgram.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -19,16 +20,9 @@ const auto run = testsupport::runProgram;
 
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("bunstack-program-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        prefs = "--prefs '" + (dir / "prefs.sqlite").string() + "'";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    void SetUp() override { prefs = "--prefs '" + (dir / "prefs.sqlite").string() + "'"; }
+    testsupport::TempDir temp;
+    const fs::path& dir = temp.dir();
     std::string prefs;
 };
 

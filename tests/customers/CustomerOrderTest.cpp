@@ -4,9 +4,9 @@
 #include <cmath>
 #include <set>
 
-#include "GameWorld.h"
 #include "game/PrefsKeys.h"
 #include "platform/Random.h"
+#include "support/GameWorld.h"
 
 using namespace bunstack;
 using namespace bunstack::testing;

@@ -1,7 +1,7 @@
 // A customer's walk in, its patience and mood while seated, and its walk out.
 #include <gtest/gtest.h>
 
-#include "GameWorld.h"
+#include "support/GameWorld.h"
 
 using namespace bunstack;
 using namespace bunstack::testing;

@@ -2,7 +2,7 @@
 // one line naming the file, the object and the field.
 #include <gtest/gtest.h>
 
-#include "GameWorld.h"
+#include "support/GameWorld.h"
 
 using namespace bunstack;
 using namespace bunstack::testing;
@@ -10,7 +10,7 @@ using nlohmann::json;
 
 TEST(CustomerSceneData, SmallSceneLoadsAndACustomerComes) {
     GameWorld world;
-    TempAssets assets("customers");
+    SceneFolder assets;
     ASSERT_EQ(assets.loadGame(world.engine, smallGameScene()), "");
     world.step(150);
     EXPECT_EQ(world.linesContaining(" would like a Plain and can wait for 30 seconds"), 1);
@@ -50,7 +50,7 @@ TEST(CustomerSceneData, UnusableCustomerOrProductIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         GameWorld world;
-        TempAssets assets("customers");
+        SceneFolder assets;
         json scene = smallGameScene();
         scene[json::json_pointer(guest + c.pointer)] = c.value;
         const std::string error = assets.loadGame(world.engine, scene);
@@ -72,7 +72,7 @@ TEST(CustomerSceneData, UnusableCustomerOrProductIsRefused) {
     for (const auto& c : recipes) {
         SCOPED_TRACE(c.what);
         GameWorld world;
-        TempAssets assets("customers");
+        SceneFolder assets;
         json scene = smallGameScene();
         scene[json::json_pointer(plain + c.pointer)] = c.value;
         const std::string error = assets.loadGame(world.engine, scene);

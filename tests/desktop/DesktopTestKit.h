@@ -1,17 +1,12 @@
-// What the window tests share: a display check, a throwaway assets folder, a session over a
-// scene, and reading pixels back.
+// What the window tests share: a display check, a session over a scene, and reading pixels back.
 #pragma once
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/Engine.h"
 #include "platform/SceneLibrary.h"
@@ -58,30 +53,6 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-// A throwaway assets folder the test writes its build list, scenes and art into.
-class TempAssets {
-public:
-    explicit TempAssets(const std::string& label)
-        : dir_(std::filesystem::temp_directory_path() /
-               ("bunstack-desktop-" + label + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_ / "art");
-        std::filesystem::create_directories(dir_ / "scenes");
-    }
-    ~TempAssets() { std::filesystem::remove_all(dir_); }
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
-
-    void write(const std::string& relative, const std::string& text) const {
-        std::ofstream(dir_ / relative, std::ios::trunc) << text;
-    }
-    std::string dir() const { return dir_.string(); }
-    std::string path(const std::string& relative) const { return (dir_ / relative).string(); }
-
-private:
-    std::filesystem::path dir_;
-};
 
 // A 2:1 picture in four colours: red top left, green top right, blue bottom left, yellow
 // bottom right. Shows at a glance whether art is upright, mirrored or scrolled.

@@ -3,19 +3,15 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "DesktopTestKit.h"
 #include "customers/CustomerController.h"
-#include "game/GameBehaviours.h"
 #include "platform/Engine.h"
-#include "platform/GameBoot.h"
 #include "platform/desktop/DesktopSession.h"
+#include "support/ShippedGame.h"
 
 using desktoptest::pixel;
 using desktoptest::Rgba;
 using desktoptest::similar;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,31 +19,18 @@ class GameSceneViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SKIP_WITHOUT_DISPLAY();
-        prefsPath = fs::temp_directory_path() / "bunstack-game-view.sqlite";
-        fs::remove(prefsPath);
-        platform::BootOptions options;
-        options.assetsDir = BUNSTACK_ASSETS_DIR;
-        options.prefsPath = prefsPath.string();
-        options.seed = 7;
-        options.seeded = true;
-        std::string error;
-        ASSERT_TRUE(boot.boot(
-            engine, options,
-            [](platform::Engine& e) { bunstack::registerGameBehaviours(e.registry()); }, error))
-            << error;
+        ASSERT_TRUE(game.ok);
         platform::desktop::SessionSettings settings;
         settings.assetsDir = BUNSTACK_ASSETS_DIR;
         settings.window.software = true;
         settings.window.hidden = true;
         settings.sound = false;
+        std::string error;
         session = platform::desktop::DesktopSession::open(engine, settings, error);
         ASSERT_TRUE(session) << error;
-        ASSERT_TRUE(boot.loadFirstScene(engine, "Game-c#", error)) << error;
+        ASSERT_TRUE(game.open("Game-c#"));
     }
-    void TearDown() override {
-        session.reset();
-        fs::remove(prefsPath);
-    }
+    void TearDown() override { session.reset(); }
 
     desktoptest::Surface picture() {
         session->render();
@@ -95,9 +78,8 @@ protected:
         return compared < 50 ? 0.0 : static_cast<double>(matched) / compared;
     }
 
-    fs::path prefsPath;
-    platform::Engine engine;
-    platform::GameBoot boot;
+    testsupport::ShippedGame game;
+    platform::Engine& engine = game.engine;
     std::unique_ptr<platform::desktop::DesktopSession> session;
 };
 

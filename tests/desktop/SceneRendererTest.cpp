@@ -9,6 +9,7 @@
 #include "game/GameBehaviours.h"
 #include "platform/desktop/ArtLibrary.h"
 #include "platform/desktop/TextPainter.h"
+#include "support/TempDir.h"
 
 using desktoptest::pixel;
 using desktoptest::Rgba;
@@ -79,7 +80,7 @@ protected:
         assets.write("scenes/texts.json", kTexts);
         assets.write("art/quadrants.svg", desktoptest::kQuadrantsSvg);
         std::string error;
-        ASSERT_TRUE(window.open(assets.dir(), error)) << error;
+        ASSERT_TRUE(window.open(assets.path(), error)) << error;
     }
     void load(const std::string& scene) {
         std::string error;
@@ -90,7 +91,7 @@ protected:
         return pixel(s, p.x, p.y);
     }
 
-    desktoptest::TempAssets assets{"renderer"};
+    testsupport::TempDir assets;
     desktoptest::SceneWindow window;
 };
 

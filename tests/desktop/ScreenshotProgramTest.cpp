@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "DesktopTestKit.h"
+#include "support/TempDir.h"
 
 #include "support/RunProgram.h"
 
@@ -30,14 +31,14 @@ protected:
           {"name": "Backdrop", "position": [0, 0, 5], "scale": [17.8, 10, 1], "renderer": {"color": [0.2, 0.2, 0.2]}},
           {"name": "Target", "position": [-6, 3, 0], "scale": [2, 2, 1], "renderer": {"color": [1, 0, 0]}},
           {"name": "Lost", "position": [6, -3, 0], "renderer": {"texture": "lost_art"}}]})");
-        common = "--assets '" + assets.dir() + "' --prefs '" + assets.path("prefs.sqlite") + "'";
+        common = "--assets '" + assets.path() + "' --prefs '" + assets.file("prefs.sqlite") + "'";
     }
-    desktoptest::TempAssets assets{"program"};
+    testsupport::TempDir assets;
     std::string common;
 };
 
 TEST_F(ScreenshotProgramTest, SavesThePictureOfTheLastFrame) {
-    const std::string png = assets.path("shot.png");
+    const std::string png = assets.file("shot.png");
     const Result r = run("--screenshot '" + png + "' --frames 3 " + common);
     ASSERT_EQ(r.code, 0) << r.out;
     // The log goes to standard output as in the headless run.
@@ -56,22 +57,22 @@ TEST_F(ScreenshotProgramTest, AScriptPlaysInsteadOfThePlayer) {
     // The run reads the --input script: a bad line stops it before any frame is drawn, and a
     // good one plays on its frame (its tap at nobody is reported there).
     assets.write("bad.txt", "2 tap nowhere\n");
-    const Result bad = run("--screenshot '" + assets.path("x.png") + "' --frames 3 --input '" +
-                           assets.path("bad.txt") + "' " + common);
+    const Result bad = run("--screenshot '" + assets.file("x.png") + "' --frames 3 --input '" +
+                           assets.file("bad.txt") + "' " + common);
     EXPECT_EQ(bad.code, 2) << bad.out;
     EXPECT_NE(bad.out.find("bad.txt line 1"), std::string::npos) << bad.out;
-    EXPECT_FALSE(std::filesystem::exists(assets.path("x.png")));
+    EXPECT_FALSE(std::filesystem::exists(assets.file("x.png")));
 
     assets.write("good.txt", "2 tap @Nobody\n");
-    const Result good = run("--screenshot '" + assets.path("y.png") + "' --frames 3 --input '" +
-                            assets.path("good.txt") + "' " + common);
+    const Result good = run("--screenshot '" + assets.file("y.png") + "' --frames 3 --input '" +
+                            assets.file("good.txt") + "' " + common);
     EXPECT_EQ(good.code, 0) << good.out;
     EXPECT_NE(good.out.find("no live object named 'Nobody'"), std::string::npos) << good.out;
 }
 
 TEST_F(ScreenshotProgramTest, APictureThatCannotBeWrittenFailsWithOneLine) {
     const Result r =
-        run("--screenshot '" + assets.path("no/such/dir/shot.png") + "' --frames 1 " + common);
+        run("--screenshot '" + assets.file("no/such/dir/shot.png") + "' --frames 1 " + common);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("bunstack: cannot write"), std::string::npos) << r.out;
 }

@@ -4,6 +4,7 @@
 #include "DesktopTestKit.h"
 #include "platform/desktop/Letterbox.h"
 #include "platform/desktop/WindowInput.h"
+#include "support/TempDir.h"
 
 using platform::Input;
 using platform::Key;
@@ -179,14 +180,14 @@ TEST_F(InputFrames, LosingFocusCancelsTouchesAndReleasesTheButton) {
 // point under it, letterbox or not, and a ray from it hits the object there.
 TEST(WindowClickTest, AClickReachesTheEngineAtTheWorldPointUnderIt) {
     SKIP_WITHOUT_DISPLAY();
-    desktoptest::TempAssets assets("click");
+    testsupport::TempDir assets;
     assets.write("build.json", R"({"scenes": [{"name": "Board", "file": "scenes/board.json"}]})");
     assets.write("scenes/board.json", R"({"camera": {"halfHeight": 5}, "objects": [
       {"name": "Target", "position": [-6, 3, 0], "renderer": {"color": [1, 0, 0]},
        "collider": {"size": [1, 1, 0.2]}}]})");
     desktoptest::SceneWindow window;
     std::string error;
-    ASSERT_TRUE(window.open(assets.dir(), error)) << error;
+    ASSERT_TRUE(window.open(assets.path(), error)) << error;
     ASSERT_TRUE(window.load("Board", error)) << error;
     auto& engine = window.engine;
 

@@ -1,10 +1,9 @@
 // Effects placed on objects that cannot carry them are refused when the scene loads.
 #include <gtest/gtest.h>
 
-#include "effects/TempAssets.h"
 #include "game/GameBehaviours.h"
 #include "platform/Engine.h"
-#include "platform/SceneLibrary.h"
+#include "support/SceneFolder.h"
 
 namespace {
 
@@ -21,34 +20,28 @@ TEST(EffectsSceneDataTest, AnEffectWithoutItsComponentIsNamedInOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.object);
-        TempAssets assets;
+        testsupport::SceneFolder assets;
         assets.write("build.json", R"({"scenes": [{"name": "Main", "file": "scenes/main.json"}]})");
         assets.write("scenes/main.json", std::string(R"({"objects": [)") + c.object + "]}");
         platform::Engine engine;
         bunstack::registerGameBehaviours(engine.registry());
-        std::string error;
-        const auto library = platform::SceneLibrary::open(assets.path(), error);
-        ASSERT_TRUE(library) << error;
-        engine.setSceneSource(library.get());
-        EXPECT_FALSE(engine.loadSceneNow("Main", &error));
+        const std::string error = assets.load(engine, "Main");
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_TRUE(engine.liveObjects().empty());
     }
 }
 
 TEST(EffectsSceneDataTest, TheGamesEffectFilesLoad) {
-    TempAssets assets;
+    testsupport::SceneFolder assets;
     assets.copyFromGame("templates/effects.json");
     assets.copyFromGame("scenes/loading.json");
     assets.write("build.json", R"({"scenes": [{"name": "Loading", "file": "scenes/loading.json"}],
                                   "templates": ["templates/effects.json"]})");
     platform::Engine engine;
     bunstack::registerGameBehaviours(engine.registry());
+    ASSERT_EQ(assets.open(engine), "");
     std::string error;
-    const auto library = platform::SceneLibrary::open(assets.path(), error);
-    ASSERT_TRUE(library) << error;
-    EXPECT_TRUE(library->loadSharedTemplates(engine, error)) << error;
-    EXPECT_TRUE(library->validateAll(engine, error)) << error;
+    EXPECT_TRUE(assets.library().validateAll(engine, error)) << error;
     EXPECT_NE(engine.findTemplate("FloatingMoneyText"), nullptr);
 }
 

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "effects/TempAssets.h"
 #include "effects/TextMeshController.h"
 #include "game/GameBehaviours.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/SceneLibrary.h"
+#include "support/SceneFolder.h"
 
 using bunstack::TextMeshController;
 using platform::GameObject;
@@ -25,12 +24,7 @@ protected:
         assets.write("build.json", R"({"scenes": [{"name": "Empty", "file": "scenes/empty.json"}],
                                       "templates": ["templates/effects.json"]})");
         bunstack::registerGameBehaviours(engine.registry());
-        std::string error;
-        library = platform::SceneLibrary::open(assets.path(), error);
-        ASSERT_TRUE(library) << error;
-        engine.setSceneSource(library.get());
-        ASSERT_TRUE(library->loadSharedTemplates(engine, error)) << error;
-        ASSERT_TRUE(engine.loadSceneNow("Empty", &error)) << error;
+        ASSERT_EQ(assets.load(engine, "Empty"), "");
     }
 
     // A copy of the game's floating text, made the way a paying customer makes one.
@@ -75,9 +69,8 @@ protected:
         return life;
     }
 
-    TempAssets assets;
+    testsupport::SceneFolder assets;
     platform::Engine engine;
-    std::unique_ptr<platform::SceneLibrary> library;
 };
 
 TEST_F(FloatingTextTest, ShowsTheCreatorsTextFromItsFirstFrame) {

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "customers/GameWorld.h"
 #include "platform/Random.h"
+#include "support/GameWorld.h"
 
 using namespace bunstack;
 using namespace bunstack::testing;

@@ -2,8 +2,8 @@
 // progress, and the freeplay goal.
 #include <gtest/gtest.h>
 
-#include "customers/GameWorld.h"
 #include "game/PrefsKeys.h"
+#include "support/GameWorld.h"
 
 using namespace bunstack;
 using namespace bunstack::testing;

@@ -2,8 +2,8 @@
 // loaded again.
 #include <gtest/gtest.h>
 
-#include "customers/GameWorld.h"
 #include "game/PrefsKeys.h"
+#include "support/GameWorld.h"
 
 using namespace bunstack;
 using namespace bunstack::testing;
@@ -37,7 +37,7 @@ TEST(GameSceneData, ControllerThatCannotRunAGameIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         GameWorld world;
-        TempAssets assets("game");
+        SceneFolder assets;
         json scene = smallGameScene();
         scene[json::json_pointer(std::string(kControllerFields) + c.pointer)] = c.value;
         const std::string error = assets.loadGame(world.engine, scene);
@@ -53,7 +53,7 @@ TEST(GameSceneData, ControllerThatCannotRunAGameIsRefused) {
 
 TEST(GameSceneData, LoadingTheGameAgainStartsANewGame) {
     GameWorld world;
-    TempAssets assets("game");
+    SceneFolder assets;
     auto& store = world.engine.prefs();
     store.setString(keys::kGameMode, keys::kModeCareer);
     store.setInt(keys::kCareerGoalBalance, 100);

@@ -4,37 +4,14 @@
 #include <algorithm>
 #include <set>
 
-#include "customers/GameWorld.h"
-#include "platform/GameBoot.h"
+#include "support/GameWorld.h"
+#include "support/ShippedGame.h"
 
 using namespace bunstack;
 using namespace bunstack::testing;
 using Game = MainGameController;
 
 namespace {
-
-class ShippedGame {
-public:
-    explicit ShippedGame(const TempAssets& folder, const std::string& store) {
-        platform::BootOptions options;
-        options.assetsDir = BUNSTACK_ASSETS_DIR;
-        options.prefsPath = folder.path() + "/" + store;
-        options.seed = 7;
-        options.seeded = true;
-        std::string error;
-        ok = boot.boot(
-                 engine, options, [](platform::Engine& e) { registerGameBehaviours(e.registry()); },
-                 error) &&
-             boot.loadFirstScene(engine, "Game-c#", error);
-        EXPECT_TRUE(ok) << error;
-    }
-
-    Game& controller() { return *engine.findWithTag("GameController")->getBehaviour<Game>(); }
-
-    platform::Engine engine;
-    platform::GameBoot boot;
-    bool ok = false;
-};
 
 template <class T>
 const T& on(const platform::ObjectRef& ref) {
@@ -57,10 +34,9 @@ std::vector<std::string> arrivalNames(const std::vector<std::string>& lines) {
 }  // namespace
 
 TEST(ShippedGameScene, IsAFirstLevelWithEverythingTheGameNeeds) {
-    TempAssets folder("shipped");
-    ShippedGame game(folder, "prefs.sqlite");
-    ASSERT_TRUE(game.ok);
-    Game& c = game.controller();
+    testsupport::ShippedGame game;
+    ASSERT_TRUE(game.open("Game-c#"));
+    Game& c = *game.engine.findWithTag("GameController")->getBehaviour<Game>();
     ASSERT_TRUE(c.gameObject().sound.has_value());
 
     // Four seats in a row to the right of the door, far enough apart for their bubbles.
@@ -116,12 +92,11 @@ TEST(ShippedGameScene, IsAFirstLevelWithEverythingTheGameNeeds) {
 }
 
 TEST(ShippedGameScene, SeededMinuteBringsCustomersWhoLeaveAndRepeatsExactly) {
-    TempAssets folder("shipped");
     std::vector<std::string> firstRun;
-    for (const char* store : {"one.sqlite", "two.sqlite"}) {
-        SCOPED_TRACE(store);
-        ShippedGame game(folder, store);
-        ASSERT_TRUE(game.ok);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        testsupport::ShippedGame game;
+        ASSERT_TRUE(game.open("Game-c#"));
         for (int frame = 0; frame < 3000; ++frame)
             game.engine.step(kStep);
         const auto& lines = game.engine.log().lines();

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "customers/GameWorld.h"
 #include "game/PrefsKeys.h"
+#include "support/GameWorld.h"
 
 using namespace bunstack;
 using namespace bunstack::testing;

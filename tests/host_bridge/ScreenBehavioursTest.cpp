@@ -3,14 +3,13 @@
 
 #include <functional>
 
-#include "effects/TempAssets.h"
 #include "game/GameBehaviours.h"
 #include "host_bridge/ADEvent.h"
 #include "host_bridge/AdShowIcon.h"
 #include "host_bridge/HostFakes.h"
 #include "host_bridge/yszc.h"
 #include "platform/GameObject.h"
-#include "platform/SceneLibrary.h"
+#include "support/SceneFolder.h"
 
 using namespace bunstack;
 using platform::Engine;
@@ -92,7 +91,7 @@ TEST_F(ScreenBehavioursTest, BackOpensTheMainMenuAtTheEndOfTheFrame) {
 
 // The real loading screen, with a build list whose second entry is not the game.
 TEST(LoadingScreenTest, OpensTheSecondSceneOfTheBuildListOnItsFirstFrame) {
-    TempAssets assets;
+    testsupport::SceneFolder assets;
     assets.copyFromGame("scenes/loading.json");
     assets.write("scenes/empty.json", R"({"objects": []})");
     assets.write("build.json", R"({"scenes": [
@@ -101,11 +100,7 @@ TEST(LoadingScreenTest, OpensTheSecondSceneOfTheBuildListOnItsFirstFrame) {
         {"name": "Last", "file": "scenes/empty.json"}]})");
     Engine engine;
     bunstack::registerGameBehaviours(engine.registry());
-    std::string error;
-    const auto library = platform::SceneLibrary::open(assets.path(), error);
-    ASSERT_TRUE(library) << error;
-    engine.setSceneSource(library.get());
-    ASSERT_TRUE(engine.loadSceneNow("Loading", &error)) << error;
+    ASSERT_EQ(assets.load(engine, "Loading"), "");
     EXPECT_EQ(engine.activeSceneName(), "Loading");
 
     engine.step(0.02);

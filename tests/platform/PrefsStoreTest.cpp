@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace fs = std::filesystem;
 using platform::PrefsStore;
 
@@ -83,32 +85,15 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
     return files;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "bunstack-prefs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& dir() const { return dir_; }
-
-private:
-    fs::path dir_;
-};
-
 class PrefsStoreFileTest : public ::testing::Test {
 protected:
-    std::string file(const std::string& name) const { return (temp_.dir() / name).string(); }
+    std::string file(const std::string& name) const { return temp_.file(name); }
 
     std::unique_ptr<PrefsStore> open(const std::string& path) {
         return PrefsStore::open(path, [this](const std::string& line) { reports.push_back(line); });
     }
 
-    TempDir temp_;
+    testsupport::TempDir temp_;
     std::vector<std::string> reports;
 };
 
@@ -221,7 +206,7 @@ TEST(PrefsStoreValues, ListIsSortedByKeyBytesWithShortestFloats) {
 
 TEST(PrefsStoreValues, NanIsRefusedWithAReport) {
     std::vector<std::string> reports;
-    TempDir temp;
+    testsupport::TempDir temp;
     auto store = PrefsStore::open((temp.dir() / "prefs.sqlite").string(),
                                   [&](const std::string& line) { reports.push_back(line); });
     store->setFloat("music", 0.5f);

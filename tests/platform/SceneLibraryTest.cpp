@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/SceneLibrary.h"
+#include "support/TempDir.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -40,11 +41,6 @@ public:
 class SceneLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("bunstack-scenes-" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
         engine.registry().add<Seat>();
         engine.sound().setClipLengths({{"coin", 0.3f}});
@@ -58,7 +54,6 @@ protected:
         ]})");
         write("scenes/other.json", R"({"objects": []})");
     }
-    void TearDown() override { fs::remove_all(dir); }
     void write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
     }
@@ -73,7 +68,8 @@ protected:
         if (!engine.loadSceneNow("Main", &error)) return error;
         return "";
     }
-    fs::path dir;
+    testsupport::TempDir temp;
+    const fs::path& dir = temp.dir();
     Engine engine;
     std::unique_ptr<SceneLibrary> library;
 };

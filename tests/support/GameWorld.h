@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,11 +19,13 @@
 #include "platform/PrefsStore.h"
 #include "platform/SceneLibrary.h"
 #include "side_requests/SideRequestMover.h"
+#include "support/SceneFolder.h"
 
 namespace bunstack::testing {
 
 using platform::GameObject;
 using platform::Vec3;
+using testsupport::SceneFolder;
 
 constexpr double kStep = 0.02;  // the game scene's target rate
 const Vec3 kDoor{-11.0f, 0.8f, 0.2f};
@@ -306,38 +306,5 @@ inline nlohmann::json smallGameScene() {
 inline const char* const kGuestFields = "/templates/2/behaviours/0/fields";
 inline const char* const kPlainFields = "/templates/0/behaviours/0/fields";
 inline const char* const kControllerFields = "/objects/0/behaviours/0/fields";
-
-// An assets folder in the temp dir, for scene-file tests.
-class TempAssets {
-public:
-    explicit TempAssets(const std::string& tag) {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bunstack-" + tag + "-" + test->test_suite_name() + "-" + test->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_ / "scenes");
-    }
-    ~TempAssets() { std::filesystem::remove_all(dir_); }
-    void write(const std::string& file, const std::string& text) const {
-        std::ofstream(dir_ / file) << text;
-    }
-    std::string path() const { return dir_.string(); }
-
-    // Writes a build list with the one scene "Game" and opens it for the engine; returns the
-    // loader's error line, "" when the scene loaded.
-    std::string loadGame(platform::Engine& engine, const nlohmann::json& scene) {
-        write("build.json", R"({"scenes": [{"name": "Game", "file": "scenes/game.json"}]})");
-        write("scenes/game.json", scene.dump(2));
-        std::string error;
-        library_ = platform::SceneLibrary::open(path(), error);
-        if (!library_) return error;
-        engine.setSceneSource(library_.get());
-        return engine.loadSceneNow("Game", &error) ? "" : error;
-    }
-
-private:
-    std::filesystem::path dir_;
-    std::unique_ptr<platform::SceneLibrary> library_;
-};
 
 }  // namespace bunstack::testing
