@@ -4,16 +4,24 @@
 #include <cmath>
 #include <optional>
 
+#include "customers/CustomerPayment.h"
 #include "customers/ProductManager.h"
+#include "customers/RecipeCheck.h"
+#include "effects/TextMeshController.h"
 #include "game/MainGameController.h"
 #include "game/PrefsKeys.h"
+#include "host_bridge/AdvertisingSystem.h"
+#include "kitchen/PlateController.h"
 #include "kitchen/ProductMover.h"
 #include "platform/GameObject.h"
 #include "platform/GameTime.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
+#include "platform/Saturating.h"
+#include "side_requests/CandyController.h"
 #include "side_requests/SideRequestMover.h"
+#include "side_requests/SideRequestsController.h"
 
 namespace bunstack {
 
@@ -58,6 +66,19 @@ constexpr float kScaleSlack = 1e-4f;
 constexpr std::size_t kMoodCount = 4;
 constexpr int kMoodContent = 0;
 constexpr int kMoodImpatient = 1;
+constexpr int kMoodPaid = 2;
+constexpr int kMoodWrongDelivery = 3;
+
+// Reach of a held plate, and of a held candy or drink, from the customer or its bubble.
+constexpr float kPlateReach = 1.0f;
+constexpr float kCandyReach = 2.0f;
+constexpr float kSideRequestReach = 2.0f;
+const platform::Color kWithinReachTint{0.5f, 0.5f, 0.5f, 1.0f};
+const platform::Color kOutOfReachTint{1.0f, 1.0f, 1.0f, 1.0f};
+// The money floats up in front of the customer.
+const Vec3 kMoneyTextOffset{0.0f, 0.0f, -0.8f};
+constexpr const char* kCandyTag = "deliveryCandy";
+constexpr const char* kSideRequestTag = "deliverySideRequest";
 
 std::string shortestDecimal(float value) {
     char buffer[64];
@@ -553,6 +574,158 @@ void CustomerController::giveSeatBack() {
     if (seat < controller->availableSeatForCustomers.size()) {
         controller->availableSeatForCustomers[seat] = true;
     }
+}
+
+// ---- receipt: who is within reach of what is held ----
+
+void CustomerController::lateFrame() {
+    if (PlateController::canDeliverOrder) checkDistanceToDelivery();
+    if (CandyController::canDeliverCandy) checkDistanceToCandy();
+    if (SideRequestsController::canDeliverSideRequest && customerSideReq != -1) {
+        checkDistanceToSideRequest();
+    }
+    if (sideRequestIsFulfilled && mainOrderIsFulfilled && !isLeaving) settle();
+}
+
+float CustomerController::distanceFromBubble(const GameObject& item) const {
+    const GameObject* bubble = requestBubble.get();
+    return bubble ? platform::distance(bubble->position(), item.position())
+                  : platform::distance(gameObject().position(), item.position());
+}
+
+void CustomerController::tintBody(bool withinReach) {
+    if (auto& body = gameObject().renderer) {
+        body->material.color = withinReach ? kWithinReachTint : kOutOfReachTint;
+    }
+}
+
+void CustomerController::checkDistanceToDelivery() {
+    const GameObject* plate = deliveryPlate.get();
+    if (!plate) return;
+    distanceToDelivery = platform::distance(gameObject().position(), plate->position());
+    frameDistanceToDelivery = distanceFromBubble(*plate);
+    isCloseEnoughToDelivery =
+        distanceToDelivery < kPlateReach || frameDistanceToDelivery < kPlateReach;
+    tintBody(isCloseEnoughToDelivery);
+}
+
+void CustomerController::checkDistanceToCandy() {
+    if (!deliveryCandy.get()) deliveryCandy = findWithTag(kCandyTag);
+    const GameObject* candy = deliveryCandy.get();
+    if (!candy) {
+        isCloseEnoughToCandy = false;
+        return;
+    }
+    distanceToCandy = platform::distance(gameObject().position(), candy->position());
+    isCloseEnoughToCandy = distanceToCandy < kCandyReach;
+    tintBody(isCloseEnoughToCandy);
+}
+
+void CustomerController::checkDistanceToSideRequest() {
+    if (!deliverySideRequest.get()) deliverySideRequest = findWithTag(kSideRequestTag);
+    const GameObject* drink = deliverySideRequest.get();
+    if (!drink) {
+        isCloseEnoughToSideRequest = false;
+        return;
+    }
+    distanceToSideRequest = platform::distance(gameObject().position(), drink->position());
+    frameDistanceToSideRequest = distanceFromBubble(*drink);
+    isCloseEnoughToSideRequest =
+        distanceToSideRequest < kSideRequestReach || frameDistanceToSideRequest < kSideRequestReach;
+    tintBody(isCloseEnoughToSideRequest);
+}
+
+// ---- receipt: what is handed over ----
+
+void CustomerController::receiveOrder(const std::vector<int>& _getOrder) {
+    if (RecipeCheck::matches(_getOrder, productIngredientsIDs)) {
+        orderIsCorrect();
+    } else {
+        OrderIsIncorrect();
+    }
+}
+
+void CustomerController::orderIsCorrect() {
+    log().write("Order is correct.");
+    if (customerSideReq == -1) {
+        settle();
+        return;
+    }
+    GameObject* picture = productImage.get();
+    if (picture && picture->renderer) picture->renderer->enabled = false;
+    for (const auto& icon : helperIngredients) {
+        GameObject* o = icon.get();
+        if (o && o->renderer) o->renderer->enabled = false;
+    }
+    mainOrderIsFulfilled = true;
+    playSfx(receivedSomethingGoodSfx);
+}
+
+void CustomerController::OrderIsIncorrect() {
+    log().write("Order is not correct.");
+    moodIndex = kMoodWrongDelivery;
+    playSfx(orderIsNotOkSfx);
+    startSequence(leave());
+}
+
+void CustomerController::receiveSideRequest(int _ID) {
+    const int index = platform::saturatingSub(_ID, 1);
+    log().write(gameObject().name + " received a side-request, ID: " + std::to_string(index) +
+                " - Original request ID was: " + std::to_string(customerSideReq));
+    if (index != customerSideReq) {
+        OrderIsIncorrect();
+        return;
+    }
+    GameObject* picture = sideReq.get();
+    if (picture && picture->renderer) picture->renderer->enabled = false;
+    playSfx(receivedSomethingGoodSfx);
+    sideRequestIsFulfilled = true;
+}
+
+void CustomerController::receiveCandy() {
+    log().write(gameObject().name + " received a candy!");
+    playSfx(receivedSomethingGoodSfx);
+    fillCustomerPatience();
+}
+
+// ---- payment ----
+
+void CustomerController::settle() {
+    // A customer pays once: one that is already walking out (paid, served wrong or out of
+    // patience) takes what it is handed and pays nothing for it.
+    if (isLeaving) return;
+    moodIndex = kMoodPaid;
+    const int amount = payment();
+    MainGameController::totalMoneyMade =
+        platform::saturatingAdd(MainGameController::totalMoneyMade, amount);
+    showPayment(amount);
+    playSfx(orderIsOkSfx);
+    startSequence(leave());
+}
+
+int CustomerController::payment() const {
+    const ProductManager* recipe = orderedRecipe();
+    const int price = recipe ? recipe->price : 0;
+    const int bonus = CustomerPayment::speedBonus(customerPatience, time().time() - creationTime);
+    return CustomerPayment::total(price, CustomerPayment::tips(prefs()), bonus);
+}
+
+void CustomerController::showPayment(int amount) {
+    GameObject* text =
+        money3dText.get() ? instantiate(money3dText, gameObject().position() + kMoneyTextOffset, {})
+                          : nullptr;
+    AdvertisingSystem::ADShowPop();
+    log().write("FinalMoney: " + std::to_string(amount));
+    if (auto* floating = text ? text->getBehaviour<TextMeshController>() : nullptr) {
+        floating->myText = "$" + std::to_string(amount);
+    }
+}
+
+void CustomerController::playSfx(const platform::SoundClip& clip) {
+    auto& source = gameObject().sound;
+    if (!source) return;
+    source->clip = clip;
+    if (!source->isPlaying()) source->play();
 }
 
 }  // namespace bunstack

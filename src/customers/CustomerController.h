@@ -16,13 +16,15 @@ class ProductManager;
 
 // One customer: on creation it names itself, draws its order, shows it in a speech bubble and
 // walks in to its seat; seated, its patience runs down and its face shows its mood; when the
-// patience is gone it walks out and gives the seat back.
+// patience is gone it walks out and gives the seat back. It darkens while a plate, drink or candy
+// it would take is held near, checks what it is handed and pays once its whole order is in.
 class CustomerController : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<CustomerController>& t);
 
     void create() override;
     void frame() override;
+    void lateFrame() override;
 
     // The walk from the door to the seat.
     platform::Sequence goToSeat();
@@ -34,6 +36,20 @@ public:
     void fillCustomerPatience();
     // Walks out to the right and gives the seat back; a second start does nothing.
     platform::Sequence leave();
+
+    // Receipt and payment. The plate, the side requests and the candy call these on a customer
+    // whose matching reach flag is up.
+    void checkDistanceToDelivery();
+    void checkDistanceToCandy();
+    void checkDistanceToSideRequest();
+    void receiveOrder(const std::vector<int>& _getOrder);
+    void receiveSideRequest(int _ID);
+    void receiveCandy();
+    void orderIsCorrect();
+    void OrderIsIncorrect();
+    // Pays and walks out; a customer already on its way out pays nothing.
+    void settle();
+    void playSfx(const platform::SoundClip& clip);
 
     // Scene data.
     float customerPatience = 30.0f;
@@ -85,6 +101,10 @@ private:
     const ProductManager* orderedRecipe() const;
     platform::GameObject* pictureHolder() const;
     platform::Vec3 anchorPosition() const;
+    float distanceFromBubble(const platform::GameObject& item) const;
+    void tintBody(bool withinReach);
+    int payment() const;
+    void showPayment(int amount);
 
     int moodIndex = 0;
     platform::ObjectRef gameController;

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace platform {
+class PrefsStore;
+}
+
+namespace bunstack {
+
+// What a served customer pays: the product's price, the tips of the shop upgrades owned and a
+// bonus for the seconds of patience left. Every sum stops at the ends of the int range.
+class CustomerPayment {
+public:
+    // Patience left, to the nearest whole second; halves go to the even one (17.5 -> 18,
+    // 16.5 -> 16). Negative once the customer has waited longer than its patience.
+    static int speedBonus(float patience, float secondsSinceCreation);
+    // 2, 5 and 8 for shop items 1, 2 and 3, read from the store each time.
+    static int tips(const platform::PrefsStore& prefs);
+    static int total(int price, int tips, int bonus);
+};
+
+}  // namespace bunstack

@@ -1,0 +1,280 @@
+// What a customer does with what it is handed: the recipe check, the payment, the wait for the
+// drink, the reach tints and paying at most once.
+#include <gtest/gtest.h>
+
+#include "GameWorld.h"
+#include "customers/CustomerPayment.h"
+#include "customers/RecipeCheck.h"
+#include "effects/TextMeshController.h"
+#include "game/PrefsKeys.h"
+#include "host_bridge/HostFakes.h"
+#include "kitchen/PlateController.h"
+#include "side_requests/CandyController.h"
+#include "side_requests/SideRequestsController.h"
+
+using namespace bunstack;
+using namespace bunstack::testing;
+
+namespace {
+
+// A seated customer with a known order, a host that writes down its calls and a money text.
+class Counter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlateController::canDeliverOrder = false;
+        CandyController::canDeliverCandy = false;
+        SideRequestsController::canDeliverSideRequest = false;
+        world.engine.setHost(&host);
+        GameObject& text = world.engine.createTemplate("MoneyText");
+        text.text.emplace();
+        text.addBehaviour<TextMeshController>();
+        world.guestDraft().money3dText = &text;
+        MainGameController::totalMoneyMade = 0;
+        world.step();
+    }
+
+    // A seated customer that drew "Product-Plain" (price 100, recipe 1 2 1), with the drink
+    // `sideRequest` (an index) or none for -1. Customers that drew otherwise are sent away.
+    CustomerController& seated(int sideRequest = -1, float seatX = -5.0f) {
+        for (int tries = 0; tries < 200; ++tries) {
+            CustomerController& c = world.walkIn(seatX);
+            const bool wantsDrink = field(c, "customerSideReq").get<int>() != -1;
+            if (field(c, "customerNeeds") != 0 || field(c, "isOnlyAskingForDrink").get<bool>() ||
+                wantsDrink != (sideRequest != -1)) {
+                world.engine.destroy(&c.gameObject());
+                continue;
+            }
+            setField(c, "customerSideReq", sideRequest);
+            world.stepUntil([&] { return field(c, "isOnSeat").get<bool>(); }, 1000);
+            return c;
+        }
+        throw std::runtime_error("no such customer came");
+    }
+
+    int money() const { return MainGameController::totalMoneyMade; }
+    int popCalls() const {
+        int n = 0;
+        for (const auto& call : host.calls)
+            n += call.method == "ADShowPop" ? 1 : 0;
+        return n;
+    }
+    std::string floatingText() {
+        for (GameObject* o : world.engine.liveObjects()) {
+            if (auto* t = o->getBehaviour<TextMeshController>()) return t->myText;
+        }
+        return "";
+    }
+
+    GameWorld world;
+    RecordingHost host{world.engine.log()};
+};
+
+}  // namespace
+
+TEST(RecipeCheck, OnlyTheSameIdsInTheSameOrderMatch) {
+    const std::vector<int> recipe{1, 3, 2};
+    const struct {
+        std::vector<int> plate;
+        bool right;
+    } cases[] = {
+        {{1, 3, 2}, true}, {{1, 2, 3}, false}, {{1, 3}, false}, {{1, 3, 2, 2}, false}, {{}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.plate));
+        EXPECT_EQ(RecipeCheck::matches(c.plate, recipe), c.right);
+    }
+}
+
+TEST(CustomerPayment, SpeedBonusRoundsHalvesToEvenAndMayBeNegative) {
+    const struct {
+        float patience, waited;
+        int bonus;
+    } cases[] = {{30, 12.5f, 18}, {30, 13.5f, 16}, {30, 32.5f, -2},    {30, 40, -10},
+                 {30, 12.4f, 18}, {30, 12.6f, 17}, {3e9f, 0, INT_MAX}, {30, 3e9f, INT_MIN}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.patience) + " - " + std::to_string(c.waited));
+        EXPECT_EQ(CustomerPayment::speedBonus(c.patience, c.waited), c.bonus);
+    }
+    EXPECT_EQ(CustomerPayment::total(INT_MAX, 15, 18), INT_MAX) << "sums saturate";
+    EXPECT_EQ(CustomerPayment::total(10, 10, -30), -10);
+}
+
+TEST(CustomerPayment, TipsComeFromTheUpgradesOwnedNow) {
+    auto store = platform::PrefsStore::openInMemory();
+    EXPECT_EQ(CustomerPayment::tips(*store), 0);
+    store->setInt(prefs_keys::shopItemKey(1), 1);
+    store->setInt(prefs_keys::shopItemKey(3), 1);
+    EXPECT_EQ(CustomerPayment::tips(*store), 10);
+    store->setInt(prefs_keys::shopItemKey(2), 1);
+    store->setInt(prefs_keys::shopItemKey(3), 2);  // only 1 means owned
+    EXPECT_EQ(CustomerPayment::tips(*store), 7);
+}
+
+TEST_F(Counter, RightPlatePaysPriceTipsAndBonusOnce) {
+    world.engine.prefs().setInt(prefs_keys::shopItemKey(1), 1);
+    world.engine.prefs().setInt(prefs_keys::shopItemKey(3), 1);
+    CustomerController& c = seated();
+    // Served 12.5 s after it came in, with 30 s of patience: bonus 18.
+    setField(c, "creationTime", world.engine.time().time() - 12.5f);
+    const int before = money();
+    c.receiveOrder({1, 2, 1});
+    EXPECT_EQ(money() - before, 100 + 10 + 18);
+    EXPECT_EQ(world.linesContaining("Order is correct."), 1);
+    EXPECT_EQ(world.engine.log().lines().back(), "FinalMoney: 128");
+    EXPECT_EQ(floatingText(), "$128");
+    EXPECT_EQ(popCalls(), 1);
+    EXPECT_EQ(field(c, "moodIndex"), 2);
+    EXPECT_TRUE(field(c, "isLeaving").get<bool>());
+
+    // Mended: walking out, it takes another right plate but pays nothing for it.
+    c.receiveOrder({1, 2, 1});
+    world.step(5);
+    EXPECT_EQ(money() - before, 128);
+    EXPECT_EQ(popCalls(), 1);
+    EXPECT_EQ(world.linesContaining("FinalMoney: "), 1);
+}
+
+TEST_F(Counter, TwoServedCustomersBothPayAndANegativeBonusShowsAfterTheDollar) {
+    CustomerController& first = seated(-1, -5.0f);
+    CustomerController& second = seated(-1, -2.0f);
+    setField(first, "creationTime", world.engine.time().time() - 20.0f);
+    setField(second, "creationTime", world.engine.time().time() - 140.0f);
+    first.receiveOrder({1, 2, 1});
+    second.receiveOrder({1, 2, 1});
+    EXPECT_EQ(money(), (100 + 10) + (100 - 110));
+    EXPECT_EQ(popCalls(), 2);
+    EXPECT_EQ(world.linesContaining("FinalMoney: -10"), 1);
+    bool minusAfterDollar = false;
+    for (GameObject* o : world.engine.liveObjects()) {
+        if (auto* t = o->getBehaviour<TextMeshController>())
+            minusAfterDollar |= t->myText == "$-10";
+    }
+    EXPECT_TRUE(minusAfterDollar);
+}
+
+TEST_F(Counter, WrongDeliveriesSendItAwayUnpaid) {
+    const struct {
+        const char* what;
+        int sideRequest;
+        std::function<void(CustomerController&)> hand;
+    } cases[] = {
+        {"wrong plate", -1,
+         [](CustomerController& c) {
+             c.receiveOrder({1, 1, 2});
+         }},
+        {"wrong drink after a right plate", 0,
+         [](CustomerController& c) {
+             c.receiveOrder({1, 2, 1});
+             c.receiveSideRequest(2);
+         }},
+        {"right drink, then a wrong plate", 1,
+         [](CustomerController& c) {
+             c.receiveSideRequest(2);
+             c.receiveOrder({1, 2});
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        CustomerController& c = seated(k.sideRequest);
+        const int before = money();
+        k.hand(c);
+        world.step(3);
+        EXPECT_EQ(money(), before);
+        EXPECT_EQ(field(c, "moodIndex"), 3);
+        EXPECT_TRUE(field(c, "isLeaving").get<bool>());
+        world.step(400);  // out of the door
+    }
+    EXPECT_EQ(world.linesContaining("Order is not correct."), 3);
+    EXPECT_EQ(popCalls(), 0);
+}
+
+TEST_F(Counter, WithADrinkItPaysInTheLateUpdateAfterBothParts) {
+    CustomerController& c = seated(1);
+    c.receiveOrder({1, 2, 1});
+    int drinks = 0;
+    for (GameObject* picture : c.requestBubble->children()) {
+        const bool drink = picture->getBehaviour<SideRequestMover>() != nullptr;
+        drinks += drink ? 1 : 0;
+        if (picture->renderer) {
+            EXPECT_EQ(picture->renderer->enabled, drink) << picture->name;
+        }
+    }
+    EXPECT_EQ(drinks, 1) << "the bubble shows the drink only";
+    world.step(3);
+    EXPECT_EQ(money(), 0) << "no payment before the drink";
+
+    // A frame's own updates call the receipt; the payment follows in that frame's late update.
+    c.receiveSideRequest(2);
+    EXPECT_EQ(world.engine.log().lines().back(),
+              c.gameObject().name + " received a side-request, ID: 1 - Original request ID was: 1");
+    EXPECT_EQ(money(), 0);
+    for (GameObject* picture : c.requestBubble->children()) {
+        if (picture->renderer) {
+            EXPECT_FALSE(picture->renderer->enabled) << picture->name;
+        }
+    }
+    world.step();
+    EXPECT_GT(money(), 100);
+    EXPECT_EQ(popCalls(), 1);
+    world.step(3);
+    EXPECT_EQ(popCalls(), 1);
+}
+
+TEST_F(Counter, ACandyRefillsPatienceAndPaysNothing) {
+    CustomerController& c = seated();
+    world.step(500);
+    ASSERT_LT(field(c, "currentCustomerPatience").get<float>(), 30.0f);
+    c.receiveCandy();
+    EXPECT_EQ(world.engine.log().lines().back(), c.gameObject().name + " received a candy!");
+    EXPECT_EQ(field(c, "currentCustomerPatience").get<float>(), 30.0f);
+    EXPECT_EQ(money(), 0);
+}
+
+TEST_F(Counter, HeldItemsDarkenTheCustomerWithinReach) {
+    GameObject& plate = world.engine.createObject("Plate");
+    plate.tag = "serverPlate";
+    plate.setPosition({0, -40, 0});
+    CustomerController& c = seated();
+    GameObject& candy = world.engine.createObject("Candy");
+    candy.tag = "deliveryCandy";
+    const Vec3 body = c.gameObject().position();
+    const Vec3 bubble = c.requestBubble->position();
+    auto tint = [&] { return c.gameObject().renderer->material.color.r; };
+    candy.setPosition(body + Vec3{50, 0, 0});
+
+    const struct {
+        const char* what;
+        bool plateFree;
+        Vec3 platePos;
+        bool close;
+    } cases[] = {
+        {"plate near the body", true, body + Vec3{0.99f, 0, 0}, true},
+        {"plate near the bubble", true, bubble + Vec3{0, 0.9f, 0}, true},
+        {"plate just out of reach", true, body + Vec3{0, -1.0f, 0}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        PlateController::canDeliverOrder = k.plateFree;
+        plate.setPosition(k.platePos);
+        world.step();
+        EXPECT_EQ(c.isCloseEnoughToDelivery, k.close);
+        EXPECT_FLOAT_EQ(tint(), k.close ? 0.5f : 1.0f);
+    }
+    // While the plate is locked the flag stays as last measured.
+    plate.setPosition(body);
+    world.step();
+    ASSERT_TRUE(c.isCloseEnoughToDelivery);
+    PlateController::canDeliverOrder = false;
+    plate.setPosition(body + Vec3{30, 0, 0});
+    world.step();
+    EXPECT_TRUE(c.isCloseEnoughToDelivery);
+
+    // A candy reaches from 2.0; its test runs after the plate's and sets the tint last.
+    CandyController::canDeliverCandy = true;
+    candy.setPosition(body + Vec3{1.9f, 0, 0});
+    world.step();
+    EXPECT_TRUE(c.isCloseEnoughToCandy);
+    candy.setPosition(body + Vec3{2.0f, 0, 0});
+    world.step();
+    EXPECT_FALSE(c.isCloseEnoughToCandy);
+    EXPECT_FLOAT_EQ(tint(), 1.0f);
+}
