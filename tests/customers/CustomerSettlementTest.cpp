@@ -2,7 +2,6 @@
 // drink, the reach tints and paying at most once.
 #include <gtest/gtest.h>
 
-#include "GameWorld.h"
 #include "customers/CustomerPayment.h"
 #include "customers/RecipeCheck.h"
 #include "effects/TextMeshController.h"
@@ -11,6 +10,7 @@
 #include "kitchen/PlateController.h"
 #include "side_requests/CandyController.h"
 #include "side_requests/SideRequestsController.h"
+#include "support/GameWorld.h"
 
 using namespace bunstack;
 using namespace bunstack::testing;
