@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
+#include "platform/Saturating.h"
 
 namespace bunstack {
 
@@ -315,16 +316,25 @@ void MainGameController::announceTheLoss() {
 }
 
 void MainGameController::winTheGame() {
-    saveCareerProgress();
-    const int prize = prefs().getInt(keys::kCareerPrize);
-    prefs().setInt(keys::kPlayerMoney, prefs().getInt(keys::kPlayerMoney) + prize);
+    saveTheWin();
     log().write("Wow, You beat the level! :)");
     gameIsFinished = true;
     showEndPanel(kWonPicture);
     playNormalSfx(winSfx);
-    const int level = prefs().getInt(keys::kCareerLevelId);
-    prefs().setFloat(keys::levelTimeKey(level), static_cast<float>(secondsSinceSceneLoad()));
     if (auto* button = nextButton.get()) button->setActive(true);
+}
+
+// Progress, prize and time are one event: a crash or a failed write keeps all or none of them.
+void MainGameController::saveTheWin() {
+    platform::PrefsStore& store = prefs();
+    store.writeTogether([&] {
+        saveCareerProgress();
+        const int prize = store.getInt(keys::kCareerPrize);
+        store.setInt(keys::kPlayerMoney,
+                     platform::saturatingAdd(store.getInt(keys::kPlayerMoney), prize));
+        const int level = store.getInt(keys::kCareerLevelId);
+        store.setFloat(keys::levelTimeKey(level), static_cast<float>(secondsSinceSceneLoad()));
+    });
 }
 
 void MainGameController::showEndPanel(std::size_t picture) {

@@ -79,6 +79,7 @@ private:
     platform::Sequence openTheDoor();
     void announceTheLoss();
     void winTheGame();
+    void saveTheWin();
     void resetSharedState();
     void showBoughtUpgrades();
     void loadGameMode();

@@ -1,9 +1,14 @@
 // The clock, the money texts and how a game ends: career loss, career win with its saved
 // progress, and the freeplay goal.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <string>
 
 #include "game/PrefsKeys.h"
 #include "support/GameWorld.h"
+#include "support/TempDir.h"
 
 using namespace bunstack;
 using namespace bunstack::testing;
@@ -170,6 +175,64 @@ TEST(CareerGame, WinSavesProgressPrizeAndTime) {
         world.step(framesFor(3));
         EXPECT_EQ(store.getInt(keys::kPlayerMoney), 150) << "the prize is paid once";
     }
+}
+
+TEST(CareerGame, PrizeStopsAtTheTopOfTheMoneyRange) {
+    struct Case {
+        int money;
+        int prize;
+        int after;
+    };
+    const Case cases[] = {
+        {INT_MAX - 30, 100, INT_MAX}, {INT_MAX, 1, INT_MAX}, {INT_MAX - 100, 100, INT_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.money) + " + " + std::to_string(c.prize));
+        GameWorld world;
+        setUpCareer(world, 90, 1, c.prize);
+        world.engine.prefs().setInt(keys::kPlayerMoney, c.money);
+        world.openGame();
+        Game::totalMoneyMade = kGoal;
+        world.step();
+        ASSERT_TRUE(Game::gameIsFinished);
+        EXPECT_EQ(world.engine.prefs().getInt(keys::kPlayerMoney), c.after);
+    }
+}
+
+// A store file that refuses to save one key, the way a full disk may refuse the last write.
+std::string refusingStoreFile(const testsupport::TempDir& temp, const std::string& refusedKey) {
+    const std::string path = temp.file("prefs.sqlite");
+    platform::PrefsStore::open(path, nullptr).reset();  // the store makes its table
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    const std::string refuse =
+        "WHEN NEW.key = '" + refusedKey + "' BEGIN SELECT RAISE(ABORT, 'no room for it'); END;";
+    const std::string sql = "CREATE TRIGGER refuseNew BEFORE INSERT ON prefs " + refuse +
+                            "CREATE TRIGGER refuseChange BEFORE UPDATE ON prefs " + refuse;
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+    return path;
+}
+
+TEST(CareerGame, AWinThatCannotBeSavedWhollyKeepsNoneOfIt) {
+    const testsupport::TempDir temp;
+    const std::string path = refusingStoreFile(temp, keys::levelTimeKey(2));  // saved last
+    GameWorld world;
+    world.engine.setPrefs(platform::PrefsStore::open(
+        path, [&](const std::string& line) { world.engine.log().write(line); }));
+    setUpCareer(world, 90, 2, 100);
+    auto& store = world.engine.prefs();
+    ASSERT_FALSE(store.inMemory());
+    store.setInt(keys::kUserLevelAdvance, 1);
+    store.setInt(keys::kPlayerMoney, 50);
+    world.openGame();
+    Game::totalMoneyMade = kGoal;
+    world.step();
+
+    ASSERT_TRUE(Game::gameIsFinished);
+    EXPECT_EQ(world.linesContaining("none of them was saved"), 1);
+    EXPECT_EQ(store.getInt(keys::kUserLevelAdvance), 1);
+    EXPECT_EQ(store.getInt(keys::kPlayerMoney), 50);
+    EXPECT_FALSE(store.hasKey(keys::levelTimeKey(2)));
 }
 
 // Reaching the goal on the frame the last second runs out used to let the game run on with the
