@@ -14,6 +14,7 @@
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
 #include "kitchen/ProductMover.h"
+#include "menus/BackButton.h"
 #include "platform/FieldTable.h"
 #include "side_requests/CandyController.h"
 #include "side_requests/SideRequestMover.h"
@@ -23,6 +24,7 @@ namespace bunstack {
 
 void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<ADEvent>();
+    registry.add<BackButton>();
     registry.add<AdShowIcon>();
     registry.add<CandyController>();
     registry.add<CustomerController>();
