@@ -14,9 +14,10 @@
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
 #include "kitchen/ProductMover.h"
-#include "menus/BackButton.h"
 #include "platform/FieldTable.h"
 #include "side_requests/CandyController.h"
+#include "side_requests/CandyMover.h"
+#include "side_requests/CoffeeMakerController.h"
 #include "side_requests/SideRequestMover.h"
 #include "side_requests/SideRequestsController.h"
 
@@ -24,9 +25,10 @@ namespace bunstack {
 
 void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<ADEvent>();
-    registry.add<BackButton>();
     registry.add<AdShowIcon>();
     registry.add<CandyController>();
+    registry.add<CandyMover>();
+    registry.add<CoffeeMakerController>();
     registry.add<CustomerController>();
     registry.add<HeartBeatAnimationEffect>();
     registry.add<IngredientsController>();

@@ -13,7 +13,7 @@ void loading::describe(platform::TypeBuilder<loading>& t) {
 }
 
 void loading::firstFrame() {
-    loadScene(kFirstSceneAfterLoading);
+    engine().loadScene(kFirstSceneAfterLoading);
 }
 
 }  // namespace bunstack

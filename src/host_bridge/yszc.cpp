@@ -1,6 +1,5 @@
 #include "host_bridge/yszc.h"
 
-#include "game/SceneNames.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "platform/Engine.h"
 
@@ -15,7 +14,7 @@ void yszc::yinsi() {
 }
 
 void yszc::back() {
-    loadScene(scene_names::kMenu);
+    engine().loadScene("Menu-c#");
 }
 
 // Kept for the screen's button; there is nothing to upgrade here.

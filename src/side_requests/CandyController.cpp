@@ -1,9 +1,179 @@
 #include "side_requests/CandyController.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "effects/TextMeshController.h"
+#include "game/MainGameController.h"
+#include "game/PointerInput.h"
+#include "kitchen/IngredientsController.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Saturating.h"
+#include "side_requests/CandyMover.h"
+
 namespace bunstack {
 
+using platform::FieldProblem;
+using platform::GameObject;
+
+namespace {
+
+constexpr int kStartingStock = 5;
+constexpr const char* kJarTag = "candy";
+constexpr const char* kBuyTag = "buyMoreCandy";
+constexpr const char* kCarriedTag = "deliveryCandy";
+constexpr const char* kCarriedName = "DeliveryCandy";
+// A candy appears in front of the counter, flipped round to face the room, flat.
+const platform::Vec3 kInFrontOfCounter{0.0f, 0.0f, -1.0f};
+const platform::Vec3 kCandyTurn{180.0f, 180.0f, 0.0f};
+const platform::Vec3 kCandyScale{1.3f, 1.3f, 0.001f};
+// The price paid floats up beside the counter.
+const platform::Vec3 kPriceBeside{3.0f, 0.0f, 0.0f};
+constexpr float kIconLeft = 1.0f;
+constexpr float kIconEmpty = 0.5f;
+
+std::optional<FieldProblem> priceIsNotNegative(const CandyController& c) {
+    if (c.candyPrice < 0) {
+        return FieldProblem{"candyPrice", std::to_string(c.candyPrice) + " is below 0"};
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> partsAreThere(const CandyController& c) {
+    const GameObject* candy = c.candyGO.get();
+    if (!candy || !candy->getBehaviour<CandyMover>()) {
+        return FieldProblem{"candyGO", "must name a candy template with a CandyMover"};
+    }
+    const GameObject* icon = c.ingameCandyIcon.get();
+    if (!icon || !icon->renderer) {
+        return FieldProblem{"ingameCandyIcon", "must name an object with a renderer"};
+    }
+    const GameObject* text = c.availableCandyText.get();
+    if (!text || !text->text) {
+        return FieldProblem{"availableCandyText", "must name an object with a text"};
+    }
+    if (!c.buyMoreCandyBtn.get()) return FieldProblem{"buyMoreCandyBtn", "must name an object"};
+    const GameObject* price = c.moneyText.get();
+    if (!price || !price->getBehaviour<TextMeshController>()) {
+        return FieldProblem{"moneyText", "must name a template with a TextMeshController"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void CandyController::describe(platform::TypeBuilder<CandyController>& t) {
-    t.name("CandyController");
+    using C = CandyController;
+    t.name("CandyController")
+        .field("candyPrice", &C::candyPrice)
+        .field("candyGO", &C::candyGO)
+        .field("ingameCandyIcon", &C::ingameCandyIcon)
+        .field("availableCandyText", &C::availableCandyText)
+        .field("buyMoreCandyBtn", &C::buyMoreCandyBtn)
+        .field("moneyText", &C::moneyText)
+        .field("delayTime", &C::delayTime)
+        .field("canCreate", &C::canCreate)
+        .field("canBuyCandy", &C::canBuyCandy)
+        .field("itemPick", &C::itemPick)
+        .field("checkout", &C::checkout)
+        .check(priceIsNotNegative)
+        .check(partsAreThere);
+}
+
+void CandyController::create() {
+    canDeliverCandy = false;
+    canCreate = true;
+    canBuyCandy = false;
+    availableCandy = kStartingStock;
+}
+
+void CandyController::firstFrame() {
+    if (!MainGameController::canUseCandy) gameObject().setActive(false);
+}
+
+void CandyController::frame() {
+    managePlayerDrag();
+    updateAvailableCandies();
+    // After the button: it follows the stock one frame late.
+    showAvailability();
+}
+
+void CandyController::managePlayerDrag() {
+    const GameObject* hit = PointerInput::pressed(engine());
+    if (!hit) return;
+    if (hit->tag == kJarTag && !IngredientsController::itemIsInHand && availableCandy >= 1) {
+        createCandy();
+    }
+    if (hit->tag == kBuyTag && canAfford()) buyCandy();
+}
+
+int CandyController::purchasePrice() const {
+    return platform::saturatingMul(kCandiesPerPurchase, candyPrice);
+}
+
+// Tested against the full price, even one too large for the money counter.
+bool CandyController::canAfford() const {
+    const std::int64_t price = std::int64_t{kCandiesPerPurchase} * candyPrice;
+    return MainGameController::totalMoneyMade >= price;
+}
+
+void CandyController::buyCandy() {
+    const int price = purchasePrice();
+    log().write("Bought 5 candy!");
+    availableCandy = platform::saturatingAdd(availableCandy, kCandiesPerPurchase);
+    MainGameController::totalMoneyMade =
+        platform::saturatingSub(MainGameController::totalMoneyMade, price);
+    playSfx(checkout);
+    GameObject* paid = instantiate(moneyText, gameObject().position() + kPriceBeside, {});
+    if (!paid) return;
+    if (auto* text = paid->getBehaviour<TextMeshController>()) {
+        text->myText = "-$" + std::to_string(price);
+    }
+}
+
+void CandyController::updateAvailableCandies() {
+    if (GameObject* text = availableCandyText.get(); text && text->text) {
+        text->text->text = "x" + std::to_string(availableCandy);
+    }
+    if (GameObject* button = buyMoreCandyBtn.get()) button->setActive(canBuyCandy);
+}
+
+void CandyController::showAvailability() {
+    GameObject* icon = ingameCandyIcon.get();
+    if (icon && icon->renderer) {
+        icon->renderer->material.color.a = availableCandy >= 1 ? kIconLeft : kIconEmpty;
+    }
+    canBuyCandy = availableCandy < 1;
+}
+
+void CandyController::createCandy() {
+    if (!canCreate || MainGameController::gameIsFinished) return;
+    GameObject* candy =
+        instantiate(candyGO, gameObject().position() + kInFrontOfCounter, kCandyTurn);
+    if (!candy) return;
+    candy->name = kCarriedName;
+    candy->tag = kCarriedTag;
+    canDeliverCandy = true;
+    if (candy->collider) candy->collider->enabled = false;
+    candy->localScale = kCandyScale;
+    playSfx(itemPick);
+    canCreate = false;
+    IngredientsController::itemIsInHand = true;
+    startSequence(reactivate());
+}
+
+platform::Sequence CandyController::reactivate() {
+    co_await platform::waitSeconds(delayTime);
+    canCreate = true;
+}
+
+void CandyController::playSfx(const platform::SoundClip& clip) {
+    auto& source = gameObject().sound;
+    if (!source) return;
+    source->clip = clip;
+    if (!source->isPlaying()) source->play();
 }
 
 }  // namespace bunstack

@@ -1,8 +1,34 @@
 #include "side_requests/SideRequestMover.h"
 
+#include "customers/CustomerController.h"
+#include "game/PointerInput.h"
+#include "kitchen/IngredientsController.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/GameTime.h"
+#include "side_requests/CoffeeMakerController.h"
+#include "side_requests/SideRequestsController.h"
 
 namespace bunstack {
+
+using platform::GameObject;
+
+namespace {
+
+constexpr float kDropRadius = 1.0f;
+constexpr std::size_t kBrewedLook = 1;
+constexpr const char* kMachineTag = "coffeeMaker";
+constexpr const char* kCustomerTag = "customer";
+constexpr const char* kPickableTag = "sideRequest";
+constexpr const char* kDeliverableTag = "deliverySideRequest";
+const platform::Color kShaded{0.5f, 0.5f, 0.5f, 1.0f};
+const platform::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+void tint(GameObject* object, const platform::Color& color) {
+    if (object && object->renderer) object->renderer->material.color = color;
+}
+
+}  // namespace
 
 void SideRequestMover::describe(platform::TypeBuilder<SideRequestMover>& t) {
     t.name("SideRequestMover")
@@ -25,6 +51,172 @@ void SideRequestMover::describe(platform::TypeBuilder<SideRequestMover>& t) {
 
 void SideRequestMover::setMaterial(const platform::Material& material) {
     if (auto& renderer = gameObject().renderer) renderer->setMaterial(material);
+}
+
+// ---- the first drag ----
+
+void SideRequestMover::create() {
+    isFinished = false;
+    canGetDragged = true;
+    minDeliveryDistance = kDropRadius;
+    processorMachine = findWithTag(kMachineTag);
+    target = processorMachine;
+}
+
+void SideRequestMover::frame() {
+    const auto& in = input();
+    const bool letGo = PointerInput::released(in);
+    if (in.mouseButton() && canGetDragged) followInputPosition();
+    if (letGo && !needsProcess && !isFinished) {
+        canGetDragged = false;
+        SideRequestsController::canDeliverSideRequest = false;
+        checkCorrectPlacement();
+    }
+    if (letGo && needsProcess && !isFinished && !processFlag) {
+        canGetDragged = false;
+        checkCorrectPlacementOnProcessor();
+    }
+    if (!needsProcess || gameObject().isDestroyed()) return;
+    if (isProcessed && !IngredientsController::itemIsInHand) manageSecondDrag();
+    if (GameObject* machineObject = target.get(); machineObject && (!processFlag || isProcessed)) {
+        changeTargetsColor(*machineObject);
+    }
+}
+
+void SideRequestMover::followInputPosition() {
+    firstDragPos = PointerInput::carryPoint(engine());
+    gameObject().setPosition(firstDragPos);
+}
+
+CustomerController* SideRequestMover::closeCustomer(const std::vector<GameObject*>& customers) {
+    CustomerController* chosen = nullptr;
+    for (GameObject* o : customers) {
+        auto* customer = o->getBehaviour<CustomerController>();
+        if (customer && customer->isCloseEnoughToSideRequest) chosen = customer;
+    }
+    return chosen;
+}
+
+void SideRequestMover::checkCorrectPlacement() {
+    if (CustomerController* customer = closeCustomer(findAllWithTag(kCustomerTag))) {
+        customer->receiveSideRequest(sideReqID);
+    }
+    destroy(&gameObject());
+}
+
+// ---- the coffee maker ----
+
+CoffeeMakerController* SideRequestMover::machine() const {
+    GameObject* o = processorMachine.get();
+    return o ? o->getBehaviour<CoffeeMakerController>() : nullptr;
+}
+
+void SideRequestMover::checkCorrectPlacementOnProcessor() {
+    GameObject* machineObject = processorMachine.get();
+    CoffeeMakerController* coffeeMaker = machine();
+    // A cup with no machine to go on is lost like one dropped beside it.
+    if (!machineObject || !coffeeMaker) {
+        isFinished = true;
+        destroy(&gameObject());
+        return;
+    }
+    if (!coffeeMaker->isEmpty) {
+        destroy(&gameObject());
+        tint(machineObject, kWhite);
+        return;
+    }
+    GameObject& cup = gameObject();
+    if (platform::distance(machineObject->position(), cup.position()) < minDeliveryDistance) {
+        cup.setParent(machineObject);
+        cup.setPosition(machineObject->position() + kBrewingSeat);
+        tint(machineObject, kWhite);
+        cup.localScale = cup.localScale * (1.0f / kSeatShrink);
+        startSequence(processRawSideReq());
+    } else {
+        destroy(&cup);
+    }
+    isFinished = true;
+}
+
+platform::Sequence SideRequestMover::processRawSideReq() {
+    processFlag = true;
+    isProcessing = true;
+    isProcessed = false;
+    const float processTime = CoffeeMakerController::processTimer;
+    if (CoffeeMakerController* coffeeMaker = machine()) {
+        coffeeMaker->isOn = true;
+        coffeeMaker->isEmpty = false;
+        coffeeMaker->playSfx();
+    }
+    float t = 0.0f;
+    do {
+        t += time().deltaTime() / processTime;
+        co_await platform::waitFrame();
+    } while (t < 1.0f);
+    isProcessed = true;
+    isProcessing = false;
+    // The name keeps its "-RAW" ending; only the tag says it is brewed.
+    gameObject().tag = kPickableTag;
+    if (CoffeeMakerController* coffeeMaker = machine()) coffeeMaker->isOn = false;
+    if (kBrewedLook < beforeAfterMat.size()) setMaterial(beforeAfterMat[kBrewedLook]);
+    target = nullptr;
+}
+
+// ---- the second drag ----
+
+void SideRequestMover::manageSecondDrag() {
+    const GameObject* hit = PointerInput::pressed(engine());
+    if (!hit || hit->tag != kPickableTag || hit->name != gameObject().name) return;
+    IngredientsController::itemIsInHand = true;
+    target = nullptr;
+    startSequence(followInputTimeIndependent());
+}
+
+void SideRequestMover::freeTheMachine() {
+    if (CoffeeMakerController* coffeeMaker = machine()) coffeeMaker->isEmpty = true;
+    tint(processorMachine.get(), kWhite);
+    SideRequestsController::canDeliverSideRequest = false;
+}
+
+void SideRequestMover::returnToTheMachine() {
+    gameObject().tag = kPickableTag;
+    SideRequestsController::canDeliverSideRequest = false;
+    target = processorMachine;
+    if (GameObject* machineObject = processorMachine.get()) {
+        gameObject().setParent(machineObject);
+        gameObject().setPosition(machineObject->position() + kWaitingSeat);
+    }
+}
+
+platform::Sequence SideRequestMover::followInputTimeIndependent() {
+    while (IngredientsController::itemIsInHand || !target) {
+        gameObject().tag = kDeliverableTag;
+        SideRequestsController::canDeliverSideRequest = true;
+        tmpPos = PointerInput::carryPoint(engine());
+        gameObject().setPosition(tmpPos);
+        if (PointerInput::released(input())) {
+            const std::vector<GameObject*> customers = findAllWithTag(kCustomerTag);
+            if (customers.empty()) {
+                freeTheMachine();
+                destroy(&gameObject());
+                co_return;
+            }
+            if (CustomerController* customer = closeCustomer(customers)) {
+                customer->receiveSideRequest(sideReqID);
+                freeTheMachine();
+                destroy(&gameObject(), kHandOverSeconds);
+                co_return;
+            }
+            returnToTheMachine();
+        }
+        co_await platform::waitFrame();
+    }
+}
+
+void SideRequestMover::changeTargetsColor(GameObject& machineObject) {
+    if (!IngredientsController::itemIsInHand) return;
+    myDistance = platform::distance(machineObject.position(), gameObject().position());
+    tint(&machineObject, myDistance < minDeliveryDistance ? kShaded : kWhite);
 }
 
 }  // namespace bunstack
