@@ -11,9 +11,11 @@
 #include "host_bridge/AdShowIcon.h"
 #include "host_bridge/loading.h"
 #include "host_bridge/yszc.h"
+#include "kitchen/GrillController.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
 #include "kitchen/ProductMover.h"
+#include "kitchen/TrashBinController.h"
 #include "platform/FieldTable.h"
 #include "side_requests/CandyController.h"
 #include "side_requests/CandyMover.h"
@@ -30,6 +32,7 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<CandyMover>();
     registry.add<CoffeeMakerController>();
     registry.add<CustomerController>();
+    registry.add<GrillController>();
     registry.add<HeartBeatAnimationEffect>();
     registry.add<IngredientsController>();
     registry.add<loading>();
@@ -42,6 +45,7 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<SideRequestsController>();
     registry.add<TextMeshController>();
     registry.add<TextureScroller>();
+    registry.add<TrashBinController>();
     registry.add<yszc>();
 }
 

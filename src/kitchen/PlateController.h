@@ -1,18 +1,48 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "platform/Components.h"
 #include "platform/FieldTable.h"
+#include "platform/Math.h"
+#include "platform/ObjectRef.h"
+#include "platform/Sequence.h"
 
 namespace bunstack {
 
-// The serving plate. For now it holds only its carry flag, which the customers read; the plate
-// itself comes with the kitchen.
+class CustomerController;
+
+// The serving plate: ingredients are stacked on it; the player drags it, loaded, onto a
+// customer to serve, or over the bin to throw the stack away. Let go anywhere else, it simply
+// goes back with its stack.
 class PlateController : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<PlateController>& t);
 
-    // The plate may be handed over: customers measure their distance to it while this is up.
+    void create() override;
+    void frame() override;
+    void manageDeliveryDrag();
+    platform::Sequence createDeliveryPackage();
+    void resetPosition();
+    platform::Sequence reactivate();
+    void playSfx(const platform::SoundClip& _sfx);
+
+    // The plate may be dragged and handed over. Down for a moment after each return; customers
+    // and the bin stop measuring their distance to it meanwhile.
     inline static bool canDeliverOrder = false;
+
+    platform::Vec3 initialPosition;
+    platform::ObjectRef trashbin;
+    platform::SoundClip trashSfx;
+    platform::ObjectRef money3dText;
+
+private:
+    void deliverTo(CustomerController& customer);
+    void throwStackAway();
+    void emptyThePlate();
+    void setAlpha(float alpha);
+    bool overTheBin();
+
+    platform::Vec3 dragPos;  // "_Pos" in the scene data
 };
 
 }  // namespace bunstack

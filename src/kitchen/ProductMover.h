@@ -8,15 +8,40 @@
 #include "platform/FieldTable.h"
 #include "platform/Math.h"
 #include "platform/ObjectRef.h"
+#include "platform/Sequence.h"
 
 namespace bunstack {
 
-// The drag behaviour of an ingredient. For now it carries the ingredient's data; the dragging,
-// cooking and discarding come with the kitchen. Customers switch it off on the icons in their
-// bubble so that those cannot be dragged.
+class GrillController;
+
+// One ingredient from the moment a dispenser makes it: it follows the finger, is stacked on the
+// plate or laid on the grill when let go (else thrown away), cooks and then burns if left on the
+// grill, is dragged from the grill to the plate, and burnt, into the bin. Customers switch it off
+// on the icons in their bubble so that those cannot be dragged.
 class ProductMover : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<ProductMover>& t);
+
+    void firstFrame() override;
+    void frame() override;
+
+    // First drag, straight from the dispenser.
+    void followInputPosition();
+    void checkCorrectPlacement();
+    void changeTargetsColor(const platform::ObjectRef& _target);
+    // The grill: the drop of a raw ingredient, cooking and burning, the drag to the plate.
+    void checkCorrectPlacementOnProcessor();
+    platform::Sequence processRawIngredient();
+    void manageSecondDrag();
+    platform::Sequence followInputTimeIndependent();
+    // A burnt ingredient: the drag into the bin.
+    void manageDiscard();
+    platform::Sequence discardIngredient();
+
+    // Where the n-th ingredient (from 0) sits on a plate at `plate`, and where one sits on a
+    // grill at `grill`.
+    static platform::Vec3 stackingPosition(const platform::Vec3& plate, int n);
+    static platform::Vec3 grillSeat(const platform::Vec3& grill);
 
     // Set by the dispenser that makes the ingredient.
     int factoryID = 0;
@@ -28,6 +53,16 @@ public:
     platform::ObjectRef money3dText;
 
 private:
+    void landOnThePlate();
+    void backOnTheGrill();
+    void cook();
+    void burn();
+    void throwAway();
+    void wear(std::size_t look);
+    void tint(platform::GameObject* object, const platform::Color& colour);
+    GrillController* grillController() const;
+    bool targetIs(const platform::ObjectRef& object) const;
+
     bool processFlag = false;
     bool isProcessed = false;
     bool isOverburned = false;

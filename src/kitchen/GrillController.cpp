@@ -1,0 +1,73 @@
+#include "kitchen/GrillController.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/GameObject.h"
+
+namespace bunstack {
+
+namespace {
+
+constexpr std::size_t kLightIdle = 0;
+constexpr std::size_t kLightWarm = 1;
+constexpr std::size_t kLightBurnt = 2;
+constexpr std::size_t kLightLooks = 3;
+
+std::optional<platform::FieldProblem> lightCanShowEveryState(const GrillController& g) {
+    if (g.statusMat.size() < kLightLooks) {
+        return platform::FieldProblem{"statusMat", "needs 3 looks (idle, cooked, burnt), has " +
+                                                       std::to_string(g.statusMat.size())};
+    }
+    const platform::GameObject* light = g.lightGO.get();
+    if (!light || !light->renderer) {
+        return platform::FieldProblem{"lightGO", "must name an object with a renderer"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void GrillController::describe(platform::TypeBuilder<GrillController>& t) {
+    using G = GrillController;
+    t.name("GrillController")
+        .field("isOn", &G::isOn)
+        .field("isEmpty", &G::isEmpty)
+        .field("isWarm", &G::isWarm)
+        .field("isOverburned", &G::isOverburned)
+        .field("frySfx", &G::frySfx)
+        .field("readySfx", &G::readySfx)
+        .field("overburnSfx", &G::overburnSfx)
+        .field("lightGO", &G::lightGO)
+        .field("statusMat", &G::statusMat)
+        .check(lightCanShowEveryState);
+}
+
+void GrillController::firstFrame() {
+    showLight(kLightIdle);
+}
+
+void GrillController::frame() {
+    if (isWarm) {
+        showLight(kLightWarm);
+    } else if (isOverburned) {
+        showLight(kLightBurnt);
+    } else {
+        showLight(kLightIdle);
+    }
+}
+
+void GrillController::showLight(std::size_t look) {
+    platform::GameObject* light = lightGO.get();
+    if (!light || !light->renderer || look >= statusMat.size()) return;
+    light->renderer->setMaterial(statusMat[look]);
+}
+
+void GrillController::playSfx(const platform::SoundClip& _sfx) {
+    auto& source = gameObject().sound;
+    if (!source) return;
+    source->clip = _sfx;
+    if (!source->isPlaying()) source->play();
+}
+
+}  // namespace bunstack
