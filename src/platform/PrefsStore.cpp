@@ -153,6 +153,57 @@ bool plainlyNotSqlite(const std::string& path) {
     return in.gcount() != sizeof head || !std::equal(head, head + sizeof head, kMagic);
 }
 
+// Reads only, so it also serves for a file this user may not write.
+std::optional<Trouble> checkHealth(sqlite3* db) {
+    Rows rows;
+    if (const int rc = collect(db, "PRAGMA quick_check", &rows)) return fromSqlite(db, rc);
+    if (firstCell(rows) != "ok") {
+        return Trouble{"failed its health check (" + firstCell(rows) + ")", true};
+    }
+    rows.clear();
+    if (const int rc = collect(db, "PRAGMA table_info(prefs)", &rows)) return fromSqlite(db, rc);
+    if (!rows.empty() && !rightShape(rows)) {
+        return Trouble{"holds a prefs table of the wrong shape", true};
+    }
+    return std::nullopt;
+}
+
+// 0, or why this user may not read the file at `path`. Only plain files are tried.
+int cannotRead(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(path, ec))) return 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
+std::string whyNotWritable(const std::string& path) {
+    if (::access(path.c_str(), W_OK) != 0) return std::generic_category().message(errno);
+    return "it opens read-only";
+}
+
+// A read-only look that never leaves a -shm or -wal beside the file, as a plain read-only
+// open of a file in write-ahead mode would (owned by this user, in another user's folder).
+std::string immutableUri(const std::string& absolutePath) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : absolutePath) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '.' || c == '_' ||
+                           c == '~';
+        if (plain) {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 bool taken(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
@@ -211,6 +262,7 @@ struct PrefsStore::Impl {
     Stmt has, get, put, all;
     std::string path;
     Report report;
+    bool readOnlyCopy = false;
     // writeTogether(): how deep the calls are, and what first went wrong in the outermost one.
     int togetherDepth = 0;
     std::optional<std::string> togetherTrouble;
@@ -271,22 +323,8 @@ struct PrefsStore::Impl {
             sqlite3_busy_timeout(raw, 1000);
             // Looking at a file must not change it: a damaged one is kept aside as found.
             sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            if (sqlite3_db_readonly(raw, "main") == 1) return Trouble{"is read-only", false};
+            if (auto trouble = checkHealth(raw)) return trouble;
             Rows rows;
-            if (const int rc = collect(raw, "PRAGMA quick_check", &rows)) {
-                return fromSqlite(raw, rc);
-            }
-            if (firstCell(rows) != "ok") {
-                return Trouble{"failed its health check (" + firstCell(rows) + ")", true};
-            }
-            rows.clear();
-            if (const int rc = collect(raw, "PRAGMA table_info(prefs)", &rows)) {
-                return fromSqlite(raw, rc);
-            }
-            if (!rows.empty() && !rightShape(rows)) {
-                return Trouble{"holds a prefs table of the wrong shape", true};
-            }
-            rows.clear();
             if (const int rc = collect(raw, "PRAGMA journal_mode=WAL", &rows)) {
                 return fromSqlite(raw, rc);
             }
@@ -350,15 +388,58 @@ struct PrefsStore::Impl {
         togetherTrouble.reset();
     }
 
-    static std::unique_ptr<Impl> inMemory(const Report& report) {
+    // `from`, when given, is a healthy file whose settings the memory store starts with; if they
+    // cannot be copied, `copyFailed` says why and the store starts empty.
+    static std::unique_ptr<Impl> inMemory(const Report& report, sqlite3* from = nullptr,
+                                          std::string* copyFailed = nullptr) {
         auto impl = std::make_unique<Impl>();
         impl->report = report;
         sqlite3* raw = nullptr;
         sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         impl->db.reset(raw);
+        if (from && raw) {
+            sqlite3_backup* copy = sqlite3_backup_init(raw, "main", from, "main");
+            int rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(raw);
+            if (copy) rc = sqlite3_backup_finish(copy) == SQLITE_OK ? SQLITE_OK : rc;
+            if (rc != SQLITE_OK && copyFailed) {
+                *copyFailed = std::string(sqlite3_errstr(rc)) + " (" + sqlite3_errmsg(from) + ")";
+                return inMemory(report);
+            }
+        }
         // Only running out of memory can stop this; every call then reports instead.
         if (const auto trouble = impl->setUp(false)) {
             impl->say("prefs: could not set up settings in memory (" + trouble->what + ")");
+        }
+        return impl;
+    }
+
+    // A store this user may read but not write: the game sees its saved settings, changes last
+    // only until it closes, and the file is never touched.
+    static std::unique_ptr<Impl> copyOfReadOnly(const std::string& path, const std::string& target,
+                                                const Report& report) {
+        const std::string start =
+            "prefs: '" + path + "' cannot be written (" + whyNotWritable(path) + "); ";
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(immutableUri(target).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        const Db file(raw);
+        std::optional<Trouble> trouble;
+        if (rc != SQLITE_OK) {
+            trouble =
+                Trouble{std::string("could not be opened (") + sqlite3_errmsg(raw) + ")", false};
+        } else {
+            sqlite3_extended_result_codes(raw, 1);
+            trouble = checkHealth(raw);
+        }
+        std::string copyFailed;
+        auto impl = inMemory(report, trouble ? nullptr : raw, &copyFailed);
+        if (!copyFailed.empty()) trouble = Trouble{"could not be read (" + copyFailed + ")", false};
+        if (trouble) {
+            impl->say(start + "it " + trouble->what +
+                      " and was left as it is; settings will last only until the game closes");
+        } else {
+            impl->readOnlyCopy = true;
+            impl->say(start + "its saved settings are read, but changes will not be saved");
         }
         return impl;
     }
@@ -388,6 +469,11 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Repo
     // Absolute, so SQLite never reads the name as ":memory:" or a "file:" URI.
     std::string target = fs::absolute(file, ec).string();
     if (ec) target = path;
+    // Most likely another user's: not ours to move aside, and not damaged as far as we know.
+    if (const int err = cannotRead(path)) {
+        return fallBack("'" + path + "' cannot be read (" + errnoText(err) +
+                        "); it was left as it is");
+    }
 
     auto impl = std::make_unique<Impl>();
     impl->path = path;
@@ -400,6 +486,11 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Repo
         const int rc = sqlite3_open_v2(target.c_str(), &raw,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         impl->db.reset(raw);
+        if (rc == SQLITE_OK && sqlite3_db_readonly(raw, "main") == 1) {
+            impl.reset();  // nothing has been read through it yet
+            return std::unique_ptr<PrefsStore>(
+                new PrefsStore(Impl::copyOfReadOnly(path, target, report)));
+        }
         if (rc == SQLITE_OK) {
             trouble = impl->setUp(true);
         } else {
@@ -530,6 +621,10 @@ std::vector<PrefsStore::Entry> PrefsStore::list() const {
 
 bool PrefsStore::inMemory() const {
     return impl_->path.empty();
+}
+
+bool PrefsStore::readOnly() const {
+    return impl_->readOnlyCopy;
 }
 
 const std::string& PrefsStore::path() const {

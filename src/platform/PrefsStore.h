@@ -18,7 +18,9 @@ public:
     // Opens or creates the store file. If it cannot be opened or is damaged, reports ONE clear
     // line (naming the path and what was wrong), renames the file aside as "<path>.damaged-<N>"
     // (first unused N, never deleting or overwriting anything), and returns a store that works
-    // in memory. A file that is merely busy or read-only is reported but left where it is.
+    // in memory. A file this user may not read is reported and left as it is. A file that can
+    // be read but not written is copied into memory, so its saved settings still read back;
+    // changes then last until the game closes. A file busy with another process is waited for.
     static std::unique_ptr<PrefsStore> open(const std::string& path, const Report& report);
     static std::unique_ptr<PrefsStore> openInMemory();
 
@@ -57,6 +59,8 @@ public:
     std::vector<Entry> list() const;
 
     bool inMemory() const;
+    // In memory but started from a file this user may read and not write (it says so once).
+    bool readOnly() const;
     const std::string& path() const;  // empty for in-memory
 
 private:

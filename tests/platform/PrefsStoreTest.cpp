@@ -1,10 +1,12 @@
 #include "platform/PrefsStore.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -630,6 +632,124 @@ TEST_F(PrefsStoreFileTest, KeysSavedTogetherSurviveKill9AllOrNone) {
         EXPECT_EQ(static_cast<float>(round), store->getFloat("Level-1"));
     }
     EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+// What a store opened by a child process said, and whether the child's checks held.
+struct ChildRun {
+    bool checksHeld = false;
+    std::vector<std::string> reports;
+};
+
+constexpr uid_t kOtherUser = 65534;  // "nobody"
+
+// File permissions do not bind root, and the tests run as root in CI: then the child drops to
+// another user, and `dir` is handed to that user, so only the file's own permissions stop it.
+ChildRun runAsAnotherUser(const fs::path& dir,
+                          const std::function<bool(const PrefsStore::Report&)>& body) {
+    const bool root = geteuid() == 0;
+    if (root && chown(dir.c_str(), kOtherUser, kOtherUser) != 0) {
+        ADD_FAILURE() << "cannot hand " << dir << " to another user";
+        return {};
+    }
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        if (root && (setgroups(0, nullptr) != 0 || setresgid(kOtherUser, kOtherUser, kOtherUser) ||
+                     setresuid(kOtherUser, kOtherUser, kOtherUser))) {
+            _exit(90);
+        }
+        const bool held = body([&](const std::string& line) {
+            const std::string text = line + "\n";
+            if (write(out[1], text.data(), text.size()) < 0) _exit(91);
+        });
+        _exit(held ? 0 : 1);
+    }
+    close(out[1]);
+    ChildRun run;
+    std::string all;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        all.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (root) {
+        EXPECT_EQ(0, chown(dir.c_str(), 0, 0));
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 90) << "status " << status;
+    run.checksHeld = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::istringstream lines(all);
+    for (std::string line; std::getline(lines, line);)
+        run.reports.push_back(line);
+    return run;
+}
+
+// Names and bytes of everything in `dir`; unreadable files read as empty.
+std::map<std::string, std::string> contents(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& item : fs::directory_iterator(dir))
+        files[item.path().filename().string()] = readBytes(item.path());
+    return files;
+}
+
+TEST_F(PrefsStoreFileTest, StoreThisUserMayNotReadIsLeftAsItIsAndTheGameRunsInMemory) {
+    const std::string path = file("prefs.sqlite");
+    open(path)->setInt("coins", 250);
+    const auto before = contents(temp_.dir());
+    // Owner-only, as a run by another user leaves it; without root, not even the owner may read.
+    fs::permissions(
+        path, geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
+
+    const ChildRun run = runAsAnotherUser(temp_.dir(), [&](const PrefsStore::Report& report) {
+        auto store = PrefsStore::open(path, report);
+        store->setInt("coins", 7);
+        return store->inMemory() && !store->readOnly() && store->getInt("coins") == 7;
+    });
+    EXPECT_TRUE(run.checksHeld);
+    ASSERT_EQ(1u, run.reports.size());
+    EXPECT_NE(std::string::npos, run.reports[0].find("'" + path + "' cannot be read (Permission"))
+        << run.reports[0];
+    EXPECT_NE(std::string::npos, run.reports[0].find("left as it is")) << run.reports[0];
+
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(before, contents(temp_.dir())) << "not renamed, not touched";
+    EXPECT_EQ(250, open(path)->getInt("coins"));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(PrefsStoreFileTest, ReadOnlyStoreKeepsItsProgressReadableAndSaysOnceChangesAreNotSaved) {
+    const std::string path = file("prefs.sqlite");
+    {
+        auto store = open(path);
+        store->setInt("coins", 250);
+        store->setString("chef", "Pat");
+    }
+    const auto before = contents(temp_.dir());
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    const ChildRun run = runAsAnotherUser(temp_.dir(), [&](const PrefsStore::Report& report) {
+        auto store = PrefsStore::open(path, report);
+        const bool readable = store->getInt("coins") == 250 && store->getString("chef") == "Pat";
+        store->setInt("coins", 300);
+        store->writeTogether([&] { store->setInt("tips", 4); });
+        return readable && store->readOnly() && store->inMemory() &&
+               store->getInt("coins") == 300 && store->getInt("tips") == 4;
+    });
+    EXPECT_TRUE(run.checksHeld);
+    ASSERT_EQ(1u, run.reports.size()) << run.reports.back();
+    EXPECT_NE(std::string::npos, run.reports[0].find("'" + path + "' cannot be written"))
+        << run.reports[0];
+    EXPECT_NE(std::string::npos, run.reports[0].find("changes will not be saved"))
+        << run.reports[0];
+
+    EXPECT_EQ(before, contents(temp_.dir())) << "no log or index left beside it";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    auto store = open(path);
+    EXPECT_EQ(250, store->getInt("coins"));
+    EXPECT_FALSE(store->hasKey("tips"));
+    EXPECT_TRUE(reports.empty());
 }
 
 // Sets or clears an environment variable for one scope.
