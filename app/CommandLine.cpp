@@ -9,7 +9,7 @@ const char* const kUsage =
     "       bunstack --headless [--scene NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
     "                [--input FILE] [--prefs PATH] [--assets DIR] [--log FILE] [--dump FILE]\n"
     "       bunstack --screenshot FILE [--frames N] [--scene NAME] [--input FILE] [--seed N]\n"
-    "       bunstack prefs [--prefs PATH] list | get KEY | set KEY int|float|text VALUE\n";
+    "       bunstack prefs [--prefs PATH] [--] list | get KEY | set KEY int|float|text VALUE\n";
 
 std::optional<Command> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
     Command cmd;
@@ -26,10 +26,15 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, st
         }
         return args[++i];
     };
+    bool optionsEnded = false;  // after "--", keys and values may look like options
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (cmd.mode == Command::Mode::Prefs) {
-            if (a == "--prefs") {
+            if (optionsEnded) {
+                cmd.prefsArgs.push_back(a);
+            } else if (a == "--") {
+                optionsEnded = true;
+            } else if (a == "--prefs") {
                 auto v = value(a);
                 if (!v) return std::nullopt;
                 cmd.run.boot.prefsPath = *v;

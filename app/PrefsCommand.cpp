@@ -18,11 +18,15 @@ int runPrefsCommand(const std::string& givenPath, const std::vector<std::string>
     });
     const std::string& verb = args[0];
     if (verb == "list" && args.size() == 1) {
-        out << "# store: " << path << (store->inMemory() ? " (not readable; shown empty)" : "")
+        const bool unusable = store->inMemory() && !store->readOnly();
+        out << "# store: " << path
+            << (unusable            ? " (not readable; shown empty)"
+                : store->readOnly() ? " (read-only)"
+                                    : "")
             << "\n";
         for (const auto& e : store->list())
             out << e.key << "\t" << e.type << "\t" << e.value << "\n";
-        return damaged ? 1 : 0;
+        return unusable ? 1 : 0;
     }
     if (verb == "get" && args.size() == 2) {
         for (const auto& e : store->list()) {

@@ -39,6 +39,31 @@ TEST_F(ProgramTest, PrefsSetGetAndList) {
     EXPECT_EQ(run("prefs " + prefs + " get missing").code, 1);
 }
 
+// After "--" nothing is an option, so keys and values may start with dashes.
+TEST_F(ProgramTest, PrefsStoresAnyKeyAndValueAfterDoubleDash) {
+    struct Case {
+        const char* set;  // after "prefs --prefs PATH"
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"set -- name text --odd", "name", "--odd"},
+        {"set -- path text --prefs", "path", "--prefs"},
+        {"set -- --prefs text elsewhere", "--prefs", "elsewhere"},
+        {"set -- -- text --", "--", "--"},
+        {"-- set debt int -5", "debt", "-5"},
+        {"set debt int -7", "debt", "-7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        const Result set = run("prefs " + prefs + " " + c.set);
+        ASSERT_EQ(set.code, 0) << set.out;
+        const Result get = run("prefs " + prefs + " get -- '" + c.key + "'");
+        EXPECT_EQ(get.out, std::string(c.value) + "\n");
+    }
+    EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+}
+
 TEST_F(ProgramTest, BadArgumentsGetUsageAndNonZeroExit) {
     for (const char* args :
          {"--headless --frames -3", "--headless --dt 0", "--bogus", "--headless --seed",
