@@ -15,6 +15,7 @@
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
 #include "kitchen/ProductMover.h"
+#include "menus/BackButton.h"
 #include "kitchen/TrashBinController.h"
 #include "platform/FieldTable.h"
 #include "side_requests/CandyController.h"
@@ -27,6 +28,7 @@ namespace bunstack {
 
 void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<ADEvent>();
+    registry.add<BackButton>();
     registry.add<AdShowIcon>();
     registry.add<CandyController>();
     registry.add<CandyMover>();

@@ -13,7 +13,7 @@ void loading::describe(platform::TypeBuilder<loading>& t) {
 }
 
 void loading::firstFrame() {
-    engine().loadScene(kFirstSceneAfterLoading);
+    loadScene(kFirstSceneAfterLoading);
 }
 
 }  // namespace bunstack

@@ -1,5 +1,6 @@
 #include "host_bridge/yszc.h"
 
+#include "game/SceneNames.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "platform/Engine.h"
 
@@ -14,7 +15,7 @@ void yszc::yinsi() {
 }
 
 void yszc::back() {
-    engine().loadScene("Menu-c#");
+    loadScene(scene_names::kMenu);
 }
 
 // Kept for the screen's button; there is nothing to upgrade here.

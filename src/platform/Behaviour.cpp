@@ -47,4 +47,16 @@ void Behaviour::destroy(GameObject* object, float delaySeconds) const {
     engine().destroy(object, delaySeconds);
 }
 
+bool Behaviour::loadScene(const std::string& name) const {
+    return engine().loadScene(name, who());
+}
+
+bool Behaviour::loadScene(int buildIndex) const {
+    return engine().loadScene(buildIndex, who());
+}
+
+std::string Behaviour::who() const {
+    return type().name + " on '" + gameObject().path() + "'";
+}
+
 }  // namespace platform

@@ -55,6 +55,12 @@ public:
     GameObject* instantiate(const ObjectRef& original, const Vec3& position,
                             const Vec3& eulerDegrees) const;
     void destroy(GameObject* object, float delaySeconds = 0.0f) const;
+    // Asks for a scene at the end of the frame; a failed request names this behaviour and its
+    // object in its error line.
+    bool loadScene(const std::string& name) const;
+    bool loadScene(int buildIndex) const;
+    // "Type on 'object'", for lines that say who did something.
+    std::string who() const;
 
 private:
     friend class Engine;

@@ -477,19 +477,32 @@ void Engine::step(double realStep) {
 
 // ---- scenes ----
 
-bool Engine::loadScene(const std::string& name) {
+namespace {
+
+std::string askedByText(std::string_view askedBy) {
+    return askedBy.empty() ? std::string() : " (asked by " + std::string(askedBy) + ")";
+}
+
+}  // namespace
+
+bool Engine::loadScene(const std::string& name, std::string_view askedBy) {
+    if (name.empty()) {
+        log_.write("Cannot load scene ''" + askedByText(askedBy) + ": no scene name was given");
+        return false;
+    }
     if (!scenes_ || !scenes_->hasScene(name)) {
-        log_.write("Cannot load scene '" + name + "': it is not in the build list");
+        log_.write("Cannot load scene '" + name + "'" + askedByText(askedBy) +
+                   ": it is not in the build list");
         return false;
     }
     pendingScene_ = name;
     return true;
 }
 
-bool Engine::loadScene(int buildIndex) {
+bool Engine::loadScene(int buildIndex, std::string_view askedBy) {
     const auto name = scenes_ ? scenes_->sceneAt(buildIndex) : std::nullopt;
     if (!name) {
-        log_.write("Cannot load scene number " + std::to_string(buildIndex) +
+        log_.write("Cannot load scene number " + std::to_string(buildIndex) + askedByText(askedBy) +
                    ": the build list has no such entry");
         return false;
     }

@@ -75,10 +75,12 @@ public:
     void startSequence(Behaviour& owner, Sequence sequence);
     std::size_t runningSequenceCount() const;
 
-    // Scenes: a load is carried out at the end of the current frame.
+    // Scenes: a load is carried out at the end of the current frame. A name that no scene has,
+    // or no name at all, keeps the running scene and writes one line naming the scene asked for
+    // and `askedBy`.
     void setSceneSource(SceneSource* source) { scenes_ = source; }
-    bool loadScene(const std::string& name);
-    bool loadScene(int buildIndex);
+    bool loadScene(const std::string& name, std::string_view askedBy = {});
+    bool loadScene(int buildIndex, std::string_view askedBy = {});
     // Loads right away, outside a frame (start-up and tests). On failure the error goes to
     // `error` when given, else to the log.
     bool loadSceneNow(const std::string& name, std::string* error = nullptr);

@@ -1,0 +1,64 @@
+#include "menus/BackButton.h"
+
+#include <optional>
+
+#include "game/PointerInput.h"
+#include "menus/MenuTaps.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace bunstack {
+
+namespace {
+
+constexpr double kPressToLoadSeconds = 0.15;
+constexpr float kGrowth = 0.25f;
+constexpr const char kButtonName[] = "BackButton";
+
+// The finger touching down, else mouse button 0 going down.
+std::optional<platform::Vec2> pressPoint(const platform::Input& input) {
+    if (input.touchCount() > 0 && input.touch(0).phase == platform::TouchPhase::Began)
+        return input.touch(0).position;
+    if (input.mouseButtonDown()) return input.mousePosition();
+    return std::nullopt;
+}
+
+}  // namespace
+
+void BackButton::describe(platform::TypeBuilder<BackButton>& t) {
+    t.name("BackButton")
+        .field("backTo", &BackButton::backTo)
+        .field("menuClickSfx", &BackButton::menuClickSfx)
+        .check([](const BackButton& b) -> std::optional<platform::FieldProblem> {
+            if (b.backTo.empty()) return platform::FieldProblem{"backTo", "names no scene"};
+            return std::nullopt;
+        });
+}
+
+void BackButton::frame() {
+    startSequence(tapManager());
+    if (input().keyDown(platform::Key::Escape)) loadScene(backTo);
+}
+
+platform::Sequence BackButton::tapManager() {
+    const auto point = pressPoint(input());
+    if (!point) co_return;
+    platform::GameObject* hit = PointerInput::pick(engine(), *point);
+    if (!hit || hit->name != kButtonName) co_return;
+    playSFX(menuClickSfx);
+    makeButtonBigger(*hit);
+    co_await platform::waitSeconds(kPressToLoadSeconds);
+    loadScene(backTo);
+}
+
+void BackButton::playSFX(const platform::SoundClip& _sfx) {
+    MenuTaps::playSfx(gameObject(), _sfx);
+}
+
+void BackButton::makeButtonBigger(platform::GameObject& _objectHit) {
+    const platform::Vec3 s = _objectHit.localScale;
+    const float depthSign = s.z >= 0.0f ? 1.0f : -1.0f;
+    _objectHit.localScale = {s.x + kGrowth, s.y, s.z + kGrowth * depthSign};
+}
+
+}  // namespace bunstack

@@ -1,0 +1,76 @@
+#include "menus/MenuTaps.h"
+
+#include "game/PointerInput.h"
+#include "host_bridge/AdvertisingSystem.h"
+#include "platform/Behaviour.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace bunstack {
+
+namespace {
+constexpr float kPulseGrowth = 1.1f;
+}
+
+MenuTaps::MenuTaps(platform::Behaviour& owner, std::vector<Button> table, Options options)
+    : owner_(owner), table_(std::move(table)), options_(options) {}
+
+void MenuTaps::gate(bool canTap) {
+    if (canTap) owner_.startSequence(tapManager());
+}
+
+platform::Sequence MenuTaps::tapManager() {
+    const auto point = PointerInput::tapPoint(owner_.input());
+    if (!point) co_return;
+    platform::GameObject* hit = PointerInput::pick(owner_.engine(), *point);
+    if (!hit) co_return;
+    if (options_.logHitName) owner_.log().write(hit->name);
+    if (options_.popOnEveryHit) AdvertisingSystem::ADShowPop();
+    const Button* button = choose(*hit);
+    if (!button) co_return;
+    owner_.startSequence(button->action(hit->ref()));
+}
+
+const MenuTaps::Button* MenuTaps::choose(const platform::GameObject& hit) const {
+    for (const Button& button : table_) {
+        const std::string& seen = button.match == Match::Tag ? hit.tag : hit.name;
+        if (seen == button.text) return &button;
+    }
+    return nullptr;
+}
+
+platform::Sequence MenuTaps::animateButton(platform::ObjectRef button, float speed, bool* canTap) {
+    if (!button) co_return;
+    if (canTap) *canTap = false;
+    const platform::Vec3 start = button->localScale;
+    const platform::Vec3 peak{start.x * kPulseGrowth, start.y * kPulseGrowth, start.z};
+    const platform::GameTime& clock = owner_.time();
+
+    for (float t = 0.0f; t <= 1.0f;) {
+        t += clock.deltaTime() * speed;
+        if (!button) break;
+        button->localScale = {platform::smoothStep(start.x, peak.x, t),
+                              platform::smoothStep(start.y, peak.y, t), button->localScale.z};
+        co_await platform::waitFrame();
+    }
+    float r = 0.0f;
+    if (button && button->localScale.x >= peak.x) {
+        while (r <= 1.0f) {
+            r += clock.deltaTime() * speed;
+            if (!button) break;
+            button->localScale = {platform::smoothStep(peak.x, start.x, r),
+                                  platform::smoothStep(peak.y, start.y, r), button->localScale.z};
+            co_await platform::waitFrame();
+        }
+    }
+    // A button that vanished mid-pulse must not leave the whole screen deaf.
+    if (canTap && (r >= 1.0f || !button)) *canTap = true;
+}
+
+void MenuTaps::playSfx(platform::GameObject& object, const platform::SoundClip& clip) {
+    platform::SoundSource& source = object.sound ? *object.sound : object.addSound();
+    source.clip = clip;
+    if (!source.isPlaying()) source.play();
+}
+
+}  // namespace bunstack

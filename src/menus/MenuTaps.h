@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Components.h"
+#include "platform/ObjectRef.h"
+#include "platform/Sequence.h"
+
+namespace platform {
+class Behaviour;
+class GameObject;
+}  // namespace platform
+
+namespace bunstack {
+
+// How the screens outside a game turn a tap into an action. A screen controller owns one, gives
+// it its table of buttons, and calls gate() every frame; everything else (the tap test, the pick,
+// the choice, the pulse) is the same on every screen.
+class MenuTaps {
+public:
+    // What a button does once picked. Runs as a timed sequence of the controller, so it can wait
+    // before it loads the next scene.
+    using Action = std::function<platform::Sequence(platform::ObjectRef button)>;
+    enum class Match { Name, Tag };
+    struct Button {
+        Match match = Match::Name;
+        std::string text;
+        Action action;
+    };
+    struct Options {
+        // Writes the picked object's name to the console before the choice.
+        bool logHitName = false;
+        // Asks the host for a pop-up on every pick, before the choice.
+        bool popOnEveryHit = false;
+    };
+
+    MenuTaps(platform::Behaviour& owner, std::vector<Button> table, Options options);
+    MenuTaps(platform::Behaviour& owner, std::vector<Button> table)
+        : MenuTaps(owner, std::move(table), Options{}) {}
+
+    // The tap gate: while taps are accepted, a new tapManager on every frame, so a tap is
+    // handled in the frame in which the finger lifts.
+    void gate(bool canTap);
+    // Handles at most one tap: the lifting finger or mouse release, the pick, the first button
+    // of the table that matches.
+    platform::Sequence tapManager();
+    // The first button of the table that the object matches, or none.
+    const Button* choose(const platform::GameObject& hit) const;
+
+    // Grows x and y by 10 % and back, leaving z alone, and lands exactly on the starting scale.
+    // With `canTap` given, the screen takes no tap until the pulse has ended.
+    platform::Sequence animateButton(platform::ObjectRef button, float speed, bool* canTap);
+    // Sets the clip; starts it only when the source is quiet, so a click never cuts a click.
+    static void playSfx(platform::GameObject& object, const platform::SoundClip& clip);
+
+private:
+    platform::Behaviour& owner_;
+    std::vector<Button> table_;
+    Options options_;
+};
+
+}  // namespace bunstack

@@ -1,0 +1,178 @@
+// The tap mechanism every screen outside a game shares: when a tap counts, which button it
+// picks, and the pulse that keeps the screen from taking a second tap meanwhile.
+#include <gtest/gtest.h>
+
+#include "menus/MenuTaps.h"
+#include "menus/MenuWorld.h"
+
+using bunstack::MenuTaps;
+using menutest::MenuWorld;
+using platform::ObjectRef;
+using platform::Sequence;
+using platform::TouchPhase;
+using platform::Vec3;
+
+namespace {
+
+// A screen with a small table: a named button that pulses, waits and loads; a tag that wins
+// over a name listed after it.
+class TestScreen : public platform::Behaviour {
+public:
+    static void describe(platform::TypeBuilder<TestScreen>& t) { t.name("TestScreen"); }
+
+    bool canTap = true;
+    float buttonAnimationSpeed = 9.0f;
+    std::vector<std::string> picks;
+    // Options of the next screen made.
+    inline static MenuTaps::Options options;
+
+    void create() override {
+        taps.emplace(
+            *this,
+            std::vector<MenuTaps::Button>{
+                {MenuTaps::Match::Name, "Play", [this](ObjectRef b) { return play(b); }},
+                {MenuTaps::Match::Tag, "card", [this](ObjectRef) { return note("card"); }},
+                {MenuTaps::Match::Name, "Card", [this](ObjectRef) { return note("Card"); }},
+            },
+            options);
+    }
+    void frame() override { taps->gate(canTap); }
+
+    std::optional<MenuTaps> taps;
+
+private:
+    Sequence play(ObjectRef button) {
+        picks.push_back("Play");
+        startSequence(taps->animateButton(button, buttonAnimationSpeed, &canTap));
+        co_await platform::waitSeconds(1.0);
+        loadScene("Game-c#");
+    }
+    Sequence note(std::string what) {
+        picks.push_back(std::move(what));
+        co_return;
+    }
+};
+
+class MenuTapsTest : public ::testing::Test {
+protected:
+    TestScreen& screen(MenuTaps::Options options = {}) {
+        TestScreen::options = options;
+        return world.engine.createObject("Screen").addBehaviour<TestScreen>();
+    }
+    MenuWorld world;
+};
+
+TEST_F(MenuTapsTest, HeldFingerDoesNothingUntilItLifts) {
+    TestScreen& s = screen();
+    platform::GameObject& card = world.button("Card", {0, 0, 0});
+    world.tap(card, 5);
+    for (int frame = 0; frame < 6; ++frame) {
+        world.engine.step(MenuWorld::kStep);
+        EXPECT_TRUE(s.picks.empty()) << "touch down or resting must not pick, frame " << frame;
+    }
+    world.engine.step(MenuWorld::kStep);
+    world.run(5);
+    EXPECT_EQ(s.picks, std::vector<std::string>{"Card"}) << "the lifting finger picks once";
+
+    // The mouse works the same way: pressing and holding picks nothing, the release does.
+    s.picks.clear();
+    const platform::Vec2 at = world.screenOf(card);
+    world.finger.frames.push_back([at](platform::Input& in) {
+        in.mouse = at;
+        in.mouseDown = in.mouseHeld = true;
+    });
+    world.finger.frames.push_back([at](platform::Input& in) { in.mouseHeld = true; });
+    world.run();
+    EXPECT_TRUE(s.picks.empty());
+    world.finger.frames.push_back([at](platform::Input& in) {
+        in.mouse = at;
+        in.mouseHeld = false;
+        in.mouseUp = true;
+    });
+    world.run();
+    EXPECT_EQ(s.picks, std::vector<std::string>{"Card"});
+}
+
+TEST_F(MenuTapsTest, FirstMatchOfTheTableDecides) {
+    struct Case {
+        const char* name;
+        const char* tag;
+        std::vector<std::string> picks;
+    };
+    const Case cases[] = {
+        {"Card", "card", {"card"}},  // the tag is listed first
+        {"Card", "", {"Card"}},     {"Other", "card", {"card"}},
+        {"play", "", {}},  // names are exact, case and all
+        {"Unknown", "", {}},
+    };
+    TestScreen& s = screen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.picks.clear();
+        platform::GameObject& b = world.button(c.name, {3, 2, 0});
+        b.tag = c.tag;
+        world.tap(b);
+        world.run();
+        EXPECT_EQ(s.picks, c.picks);
+        world.engine.destroy(&b);
+    }
+    // A tap that hits no collider at all does nothing either.
+    platform::GameObject& off = world.button("Play", {-3, -2, 0});
+    off.collider->enabled = false;
+    world.tap(off);
+    world.run(60);
+    EXPECT_TRUE(s.picks.empty());
+    EXPECT_EQ(world.engine.activeSceneName(), "Menu-c#");
+}
+
+TEST_F(MenuTapsTest, PulseLandsExactlyOnTheStartAndTapsWaitForIt) {
+    TestScreen& s = screen();
+    const Vec3 start{1.7f, 0.9f, -1.3f};
+    platform::GameObject& play = world.button("Play", {0, 0, 0}, start);
+    world.tap(play, 0);
+    world.run();
+    ASSERT_EQ(s.picks.size(), 1u);
+    EXPECT_FALSE(s.canTap) << "the pulse closes the gate";
+
+    // A second tap while the button swells is ignored; the scale never leaves 110 %.
+    world.tap(play, 0);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 20; ++frame) {  // the pulse is over in about a quarter second
+        world.engine.step(MenuWorld::kStep);
+        widest = std::max(widest, play.localScale.x);
+        EXPECT_EQ(play.localScale.z, start.z) << "the pulse is flat";
+    }
+    EXPECT_EQ(s.picks.size(), 1u);
+    EXPECT_FLOAT_EQ(widest, start.x * 1.1f);
+    EXPECT_EQ(play.localScale, start) << "back at exactly its starting scale";
+    EXPECT_TRUE(s.canTap);
+
+    // The screen listens again, and the first tap's wait still loads its scene on time.
+    world.tap(play, 0);
+    world.run();
+    EXPECT_EQ(s.picks.size(), 2u);
+    EXPECT_EQ(world.engine.activeSceneName(), "Menu-c#");
+    world.seconds(0.7);
+    EXPECT_EQ(world.engine.activeSceneName(), "Game-c#");
+}
+
+TEST_F(MenuTapsTest, PickIsLoggedAndPopsBeforeTheChoiceWhenTheScreenAsks) {
+    screen({.logHitName = true, .popOnEveryHit = true});
+    platform::GameObject& unlisted = world.button("Poster", {0, 0, 0});
+    world.tap(unlisted);
+    world.run();
+    ASSERT_EQ(world.engine.log().lines(), (std::vector<std::string>{"Poster", "ADShowPop"}));
+    EXPECT_EQ(world.hostCalls("ADShowPop"), 1);
+
+    world.engine.destroy(&unlisted);
+    world.idle();
+    world.run();
+    world.engine.log().clearLines();
+    platform::GameObject& gone = world.button("Ghost", {0, 0, 0});
+    gone.collider->enabled = false;
+    world.tap(gone);
+    world.run();
+    EXPECT_TRUE(world.engine.log().lines().empty()) << "a miss says nothing";
+}
+
+}  // namespace

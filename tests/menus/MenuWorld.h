@@ -1,0 +1,120 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/GameBehaviours.h"
+#include "host_bridge/HostFakes.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/SoundSystem.h"
+
+namespace menutest {
+
+// Writes down every clip that starts.
+class RecordingSound : public platform::SoundBackend {
+public:
+    void play(int, const std::string& clip, float) override { played.push_back(clip); }
+    void stop(int) override {}
+    void setGlobalVolume(float) override {}
+    std::vector<std::string> played;
+};
+
+// The player's finger, one frame at a time: each queued entry fills one frame's input.
+class Finger : public platform::InputSource {
+public:
+    using Frame = std::function<void(platform::Input&)>;
+    void poll(long, platform::Input& input) override {
+        input.touches.clear();
+        if (frames.empty()) return;
+        Frame f = std::move(frames.front());
+        frames.pop_front();
+        if (f) f(input);
+    }
+    std::deque<Frame> frames;
+};
+
+// An engine on the app's build list of empty scenes, with a host, sound and a finger to script.
+class MenuWorld {
+public:
+    static constexpr double kStep = 0.02;
+
+    MenuWorld() {
+        bunstack::registerGameBehaviours(engine.registry());
+        engine.setHost(&host);
+        engine.setSceneSource(&scenes);
+        engine.setInputSource(&finger);
+        engine.sound().setClipLengths({{"click", 0.3f}, {"other", 0.3f}});
+        engine.sound().setBackend(&sound);
+        engine.loadSceneNow("Menu-c#");
+    }
+
+    platform::GameObject& button(const std::string& name, platform::Vec3 at,
+                                 platform::Vec3 scale = {2, 1, 1}) {
+        platform::GameObject& b = engine.createObject(name);
+        b.localPosition = at;
+        b.localScale = scale;
+        b.collider.emplace();
+        b.renderer.emplace();
+        return b;
+    }
+
+    platform::Vec2 screenOf(const platform::GameObject& object) {
+        return engine.camera().worldToScreen(object.position());
+    }
+    // The next frame's input: the first touch in `phase` over the object.
+    void touch(const platform::GameObject& object, platform::TouchPhase phase) {
+        const platform::Vec2 at = screenOf(object);
+        finger.frames.push_back([at, phase](platform::Input& in) {
+            in.touches.push_back({phase, at});
+        });
+    }
+    // A finger that lands on the object and lifts again: Began, Stationary ..., Ended.
+    void tap(const platform::GameObject& object, int heldFrames = 1) {
+        touch(object, platform::TouchPhase::Began);
+        for (int i = 0; i < heldFrames; ++i)
+            touch(object, platform::TouchPhase::Stationary);
+        touch(object, platform::TouchPhase::Ended);
+    }
+    void key(platform::Key k, bool down) {
+        finger.frames.push_back([k, down](platform::Input& in) {
+            (down ? in.keysDown : in.keysUp)[platform::Input::index(k)] = true;
+        });
+    }
+    void idle(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            finger.frames.push_back(nullptr);
+    }
+    // Runs until the scripted input is used up, then `extra` frames more.
+    void run(int extra = 0) {
+        while (!finger.frames.empty())
+            engine.step(kStep);
+        for (int i = 0; i < extra; ++i)
+            engine.step(kStep);
+    }
+    void seconds(double s) { run(static_cast<int>(s / kStep + 0.5)); }
+
+    int linesWith(const std::string& part) {
+        int n = 0;
+        for (const auto& l : engine.log().lines())
+            n += l.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    int hostCalls(const std::string& method) const {
+        int n = 0;
+        for (const auto& c : host.calls)
+            n += c.method == method ? 1 : 0;
+        return n;
+    }
+
+    platform::Engine engine;
+    RecordingHost host{engine.log()};
+    RecordingSound sound;
+    Finger finger;
+    ListedScenes scenes{{"Loading", "Menu-c#", "LevelSelection-c#", "Game-c#", "Shop-c#",
+                         "BuyCoinPack-c#", "Setting"}};
+};
+
+}  // namespace menutest
