@@ -15,8 +15,12 @@
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
 #include "kitchen/ProductMover.h"
-#include "menus/BackButton.h"
 #include "kitchen/TrashBinController.h"
+#include "menus/BackButton.h"
+#include "menus/CareerLevelSetup.h"
+#include "menus/CareerMapManager.h"
+#include "menus/MenuController.h"
+#include "menus/PauseManager.h"
 #include "platform/FieldTable.h"
 #include "side_requests/CandyController.h"
 #include "side_requests/CandyMover.h"
@@ -29,6 +33,8 @@ namespace bunstack {
 void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<ADEvent>();
     registry.add<BackButton>();
+    registry.add<CareerLevelSetup>();
+    registry.add<CareerMapManager>();
     registry.add<AdShowIcon>();
     registry.add<CandyController>();
     registry.add<CandyMover>();
@@ -39,6 +45,8 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<IngredientsController>();
     registry.add<loading>();
     registry.add<MainGameController>();
+    registry.add<MenuController>();
+    registry.add<PauseManager>();
     registry.add<PlateController>();
     registry.add<ProductManager>();
     registry.add<ProductMover>();

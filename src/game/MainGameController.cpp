@@ -5,6 +5,7 @@
 
 #include "customers/CustomerController.h"
 #include "game/PrefsKeys.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/GameTime.h"
 #include "platform/Log.h"
@@ -121,6 +122,8 @@ void MainGameController::describe(platform::TypeBuilder<MainGameController>& t) 
 // ---- set-up ----
 
 void MainGameController::create() {
+    // A restart from a paused game (the R key) comes here with all sound still muted.
+    engine().sound().setGlobalVolume(1.0f);
     Init();
 }
 

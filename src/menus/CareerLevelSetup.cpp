@@ -1,0 +1,126 @@
+#include "menus/CareerLevelSetup.h"
+
+#include <string>
+
+#include "effects/HeartBeatAnimationEffect.h"
+#include "game/PrefsKeys.h"
+#include "menus/CareerMapManager.h"
+#include "platform/GameObject.h"
+#include "platform/PrefsStore.h"
+
+namespace bunstack {
+
+namespace keys = prefs_keys;
+
+namespace {
+
+constexpr std::size_t kStarRatings = 4;
+constexpr const char kLockedText[] = "锁定";
+constexpr platform::Color kHalfSeen{1.0f, 1.0f, 1.0f, 0.5f};
+constexpr platform::Color kFullySeen{1.0f, 1.0f, 1.0f, 1.0f};
+
+std::optional<platform::FieldProblem> checkCard(const CareerLevelSetup& card) {
+    using P = platform::FieldProblem;
+    if (card.levelID < 1) return P{"levelID", "must be 1 or more"};
+    if (card.careerAvailableTime < 1) return P{"careerAvailableTime", "must be 1 s or more"};
+    if (card.careerGoalBallance < 0) return P{"careerGoalBallance", "must not be negative"};
+    if (card.levelPrize < 0) return P{"levelPrize", "must not be negative"};
+    for (int product : card.availableProducts) {
+        if (product < 1) return P{"availableProducts", "product numbers start at 1"};
+    }
+    if (!card.label || !card.label->text) return P{"label", "needs an object with a text"};
+    if (!card.levelStarsGo || !card.levelStarsGo->renderer)
+        return P{"levelStarsGo", "needs an object with a renderer"};
+    if (card.starMats.size() < kStarRatings)
+        return P{"starMats", "needs 4 materials, for 0 to 3 stars"};
+    const platform::GameObject& object = card.gameObject();
+    if (!object.collider || !object.renderer)
+        return P{"levelID", "the card needs a collider and a renderer"};
+    return std::nullopt;
+}
+
+}  // namespace
+
+void CareerLevelSetup::describe(platform::TypeBuilder<CareerLevelSetup>& t) {
+    t.name("CareerLevelSetup")
+        .field("label", &CareerLevelSetup::label)
+        .field("levelID", &CareerLevelSetup::levelID)
+        .field("levelPrize", &CareerLevelSetup::levelPrize)
+        .field("careerGoalBallance", &CareerLevelSetup::careerGoalBallance)
+        .field("careerAvailableTime", &CareerLevelSetup::careerAvailableTime)
+        .field("canUseCandy", &CareerLevelSetup::canUseCandy)
+        .field("availableProducts", &CareerLevelSetup::availableProducts)
+        .field("levelStarsGo", &CareerLevelSetup::levelStarsGo)
+        .field("starMats", &CareerLevelSetup::starMats)
+        .field("levelSavedTime", &CareerLevelSetup::levelSavedTime)
+        .field("timeDifference", &CareerLevelSetup::timeDifference)
+        .check(checkCard);
+}
+
+void CareerLevelSetup::firstFrame() {
+    const int advance = CareerMapManager::userLevelAdvance;
+    if (advance < levelID - 1) {
+        showLocked();
+    } else {
+        showPlayable(advance);
+    }
+}
+
+void CareerLevelSetup::showLocked() {
+    platform::GameObject& card = gameObject();
+    if (card.collider) card.collider->enabled = false;
+    setLabel(kLockedText);
+    if (card.renderer) card.renderer->material.color = kHalfSeen;
+    showStars(0, &kHalfSeen);
+    beat(false);
+}
+
+void CareerLevelSetup::showPlayable(int advance) {
+    platform::GameObject& card = gameObject();
+    if (card.collider) card.collider->enabled = true;
+    setLabel(std::to_string(levelID));
+    if (card.renderer) card.renderer->material.color = kFullySeen;
+    const float limit = static_cast<float>(careerAvailableTime);
+    levelSavedTime = prefs().getFloat(keys::levelTimeKey(levelID), limit);
+    timeDifference = limit - levelSavedTime;
+    showStars(starsFor(timeDifference), nullptr);
+    // The next level to play invites a tap; the others stay as the map set them.
+    if (levelID == advance + 1) beat(true);
+}
+
+int CareerLevelSetup::starsFor(float secondsLeft) {
+    if (secondsLeft > 60.0f) return 3;
+    if (secondsLeft > 30.0f) return 2;
+    if (secondsLeft > 0.0f) return 1;
+    return 0;
+}
+
+void CareerLevelSetup::writeLevelSettings() const {
+    platform::PrefsStore& store = prefs();
+    store.setInt(keys::kCareerLevelId, levelID);
+    store.setInt(keys::kCareerPrize, levelPrize);
+    store.setInt(keys::kCareerGoalBalance, careerGoalBallance);
+    store.setInt(keys::kCareerAvailableTime, careerAvailableTime);
+    store.setInt(keys::kAvailableProducts, static_cast<int>(availableProducts.size()));
+    for (std::size_t i = 0; i < availableProducts.size(); ++i)
+        store.setInt(keys::careerProductKey(static_cast<int>(i)), availableProducts[i]);
+    store.setInt(keys::kCanUseCandy, canUseCandy ? 1 : 0);
+}
+
+void CareerLevelSetup::setLabel(const std::string& text) const {
+    if (label && label->text) label->text->text = text;
+}
+
+void CareerLevelSetup::showStars(int stars, const platform::Color* tint) const {
+    const auto index = static_cast<std::size_t>(stars);
+    if (!levelStarsGo || !levelStarsGo->renderer || index >= starMats.size()) return;
+    platform::Renderer& renderer = *levelStarsGo->renderer;
+    renderer.setMaterial(starMats[index]);
+    if (tint) renderer.material.color = *tint;
+}
+
+void CareerLevelSetup::beat(bool on) const {
+    if (auto* effect = gameObject().getBehaviour<HeartBeatAnimationEffect>()) effect->enabled = on;
+}
+
+}  // namespace bunstack

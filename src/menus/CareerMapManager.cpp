@@ -1,0 +1,155 @@
+#include "menus/CareerMapManager.h"
+
+#include "game/PrefsKeys.h"
+#include "game/SceneNames.h"
+#include "host_bridge/AdvertisingSystem.h"
+#include "menus/CareerLevelSetup.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PrefsStore.h"
+
+namespace bunstack {
+
+namespace keys = prefs_keys;
+namespace scenes = scene_names;
+
+namespace {
+constexpr int kCardsPerPage = 8;
+constexpr float kOpeningSlideSpeed = 10.0f;
+constexpr float kArrowSlideSpeed = 2.5f;
+constexpr double kCardToGameSeconds = 0.25;
+constexpr double kBackToMenuSeconds = 1.0;
+constexpr int kScreenNeverSleeps = -1;
+constexpr const char kCardTag[] = "levelSelectionItem";
+}  // namespace
+
+void CareerMapManager::describe(platform::TypeBuilder<CareerMapManager>& t) {
+    t.name("CareerMapManager")
+        .field("currentHolderIndex", &CareerMapManager::currentHolderIndex)
+        .field("totalButtonHolders", &CareerMapManager::totalButtonHolders)
+        .field("masterHolder", &CareerMapManager::masterHolder)
+        .field("masterHolderX", &CareerMapManager::masterHolderX)
+        .field("arrowPrev", &CareerMapManager::arrowPrev)
+        .field("arrowNext", &CareerMapManager::arrowNext)
+        .field("transitionAmount", &CareerMapManager::transitionAmount)
+        .field("totalLevels", &CareerMapManager::totalLevels)
+        .field("levels", &CareerMapManager::levels)
+        .field("menuTap", &CareerMapManager::menuTap)
+        .field("canTap", &CareerMapManager::canTap)
+        .field("buttonAnimationSpeed", &CareerMapManager::buttonAnimationSpeed)
+        .check([](const CareerMapManager& m) -> std::optional<platform::FieldProblem> {
+            if (!m.masterHolder) return platform::FieldProblem{"masterHolder", "is not set"};
+            if (m.totalButtonHolders < 1)
+                return platform::FieldProblem{"totalButtonHolders", "must be 1 or more"};
+            return std::nullopt;
+        });
+}
+
+CareerMapManager::CareerMapManager()
+    : taps_(*this,
+            {
+                {MenuTaps::Match::Tag, kCardTag,
+                 [this](platform::ObjectRef card) { return chooseLevel(card); }},
+                {MenuTaps::Match::Name, "ArrowNext",
+                 [this](platform::ObjectRef arrow) { return nextPage(arrow); }},
+                {MenuTaps::Match::Name, "ArrowPrev",
+                 [this](platform::ObjectRef arrow) { return previousPage(arrow); }},
+                {MenuTaps::Match::Name, "BackButton",
+                 [this](platform::ObjectRef button) { return backToMenu(button); }},
+            },
+            {.logHitName = true}) {}
+
+void CareerMapManager::create() {
+    canTap = true;
+    userLevelAdvance =
+        prefs().hasKey(keys::kUserLevelAdvance) ? prefs().getInt(keys::kUserLevelAdvance) : 0;
+}
+
+// Opens on the page that holds the next level to play; a finished career opens on page 1.
+void CareerMapManager::firstFrame() {
+    time().setSleepTimeout(kScreenNeverSleeps);
+    if (userLevelAdvance >= kCardsPerPage && userLevelAdvance < 2 * kCardsPerPage) {
+        currentHolderIndex += 1;
+        startSequence(startHolderTransition(1, kOpeningSlideSpeed, transitionAmount));
+    }
+    if (userLevelAdvance >= 2 * kCardsPerPage && userLevelAdvance < 3 * kCardsPerPage) {
+        currentHolderIndex += 2;
+        startSequence(startHolderTransition(1, kOpeningSlideSpeed, 2.0f * transitionAmount));
+    }
+}
+
+void CareerMapManager::frame() {
+    taps_.gate(canTap);
+}
+
+platform::Sequence CareerMapManager::startHolderTransition(int dir, float speed, float amount) {
+    const float shift = amount * static_cast<float>(dir);
+    float t = 0.0f;
+    while (t < 1.0f) {
+        t += time().deltaTime() * speed;
+        if (masterHolder) {
+            platform::Vec3 at = masterHolder->position();
+            at.x = platform::smoothStep(masterHolderX, masterHolderX - shift, t);
+            masterHolder->setPosition(at);
+        }
+        co_await platform::waitFrame();
+    }
+    masterHolderX -= shift;
+    canTap = true;
+}
+
+platform::Sequence CareerMapManager::animateButton(platform::ObjectRef _btn) {
+    return taps_.animateButton(_btn, buttonAnimationSpeed, nullptr);
+}
+
+void CareerMapManager::playSfx(const platform::SoundClip& _clip) {
+    MenuTaps::playSfx(gameObject(), _clip);
+}
+
+platform::Sequence CareerMapManager::chooseLevel(platform::ObjectRef card) {
+    if (!card) co_return;
+    const CareerLevelSetup* level = card->getBehaviour<CareerLevelSetup>();
+    if (!level) {
+        log().write("Level card '" + card->name + "' has no level settings");
+        co_return;
+    }
+    canTap = false;  // for good: the game is on its way
+    playSfx(menuTap);
+    startSequence(animateButton(card));
+    AdvertisingSystem::ADShowPop();
+    prefs().writeTogether([&] {
+        prefs().setString(keys::kGameMode, keys::kModeCareer);
+        level->writeLevelSettings();
+    });
+    co_await platform::waitSeconds(kCardToGameSeconds);
+    loadScene(scenes::kGame);
+}
+
+platform::Sequence CareerMapManager::nextPage(platform::ObjectRef arrow) {
+    if (currentHolderIndex < totalButtonHolders) turnPage(arrow, 1);
+    co_return;
+}
+
+platform::Sequence CareerMapManager::previousPage(platform::ObjectRef arrow) {
+    if (currentHolderIndex >= 2) turnPage(arrow, -1);
+    co_return;
+}
+
+void CareerMapManager::turnPage(const platform::ObjectRef& arrow, int dir) {
+    AdvertisingSystem::ADShowPop();
+    playSfx(menuTap);
+    startSequence(animateButton(arrow));
+    canTap = false;
+    currentHolderIndex += dir;
+    startSequence(startHolderTransition(dir, kArrowSlideSpeed, transitionAmount));
+}
+
+platform::Sequence CareerMapManager::backToMenu(platform::ObjectRef button) {
+    playSfx(menuTap);
+    AdvertisingSystem::ADShowPop();
+    startSequence(animateButton(button));
+    co_await platform::waitSeconds(kBackToMenuSeconds);
+    loadScene(scenes::kMenu);
+}
+
+}  // namespace bunstack

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "menus/MenuTaps.h"
+#include "platform/Behaviour.h"
+#include "platform/Components.h"
+
+namespace bunstack {
+
+// The career map: pages of level cards under one holder that slides sideways with two arrows.
+// A tap on a playable card hands its level to the game scene through the store.
+class CareerMapManager : public platform::Behaviour {
+public:
+    static void describe(platform::TypeBuilder<CareerMapManager>& t);
+    CareerMapManager();
+
+    int currentHolderIndex = 1;
+    int totalButtonHolders = 3;
+    platform::ObjectRef masterHolder;
+    // Where the slides leave the holder; the holder rests at x = 0 when the map opens.
+    float masterHolderX = 0.0f;
+    platform::ObjectRef arrowPrev;
+    platform::ObjectRef arrowNext;
+    float transitionAmount = 20.0f;
+    // Career levels passed; level n is playable when n <= userLevelAdvance + 1.
+    inline static int userLevelAdvance = 0;
+    int totalLevels = 0;
+    std::vector<platform::ObjectRef> levels;
+    platform::SoundClip menuTap;
+    bool canTap = false;
+    float buttonAnimationSpeed = 9.0f;
+
+    void create() override;
+    void firstFrame() override;
+    void frame() override;
+
+    platform::Sequence startHolderTransition(int dir, float speed, float amount);
+    // The pulse leaves the gate alone: on the map, the slide gives taps back.
+    platform::Sequence animateButton(platform::ObjectRef _btn);
+    void playSfx(const platform::SoundClip& _clip);
+
+private:
+    platform::Sequence chooseLevel(platform::ObjectRef card);
+    platform::Sequence nextPage(platform::ObjectRef arrow);
+    platform::Sequence previousPage(platform::ObjectRef arrow);
+    platform::Sequence backToMenu(platform::ObjectRef button);
+    void turnPage(const platform::ObjectRef& arrow, int dir);
+
+    MenuTaps taps_;
+};
+
+}  // namespace bunstack

@@ -1,0 +1,106 @@
+#include "menus/MenuController.h"
+
+#include <string>
+
+#include "game/PrefsKeys.h"
+#include "game/SceneNames.h"
+#include "host_bridge/AdvertisingSystem.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PrefsStore.h"
+
+namespace bunstack {
+
+namespace keys = prefs_keys;
+namespace scenes = scene_names;
+
+namespace {
+// Long enough for the click and the pulse to be seen before the screen changes.
+constexpr double kLeaveSeconds = 1.0;
+constexpr const char kMoneyPrefix[] = "金钱: $";
+}  // namespace
+
+void MenuController::describe(platform::TypeBuilder<MenuController>& t) {
+    t.name("MenuController")
+        .field("buttonAnimationSpeed", &MenuController::buttonAnimationSpeed)
+        .field("canTap", &MenuController::canTap)
+        .field("tapSfx", &MenuController::tapSfx)
+        .field("playerMoney", &MenuController::playerMoney)
+        .check([](const MenuController& m) -> std::optional<platform::FieldProblem> {
+            if (!m.playerMoney || !m.playerMoney->text)
+                return platform::FieldProblem{"playerMoney", "needs an object with a text"};
+            return std::nullopt;
+        });
+}
+
+MenuController::MenuController()
+    : taps_(*this,
+            {
+                {MenuTaps::Match::Name, "Button-01",
+                 [this](platform::ObjectRef b) {
+                     return startGame(b, keys::kModeFreeplay, scenes::kGame);
+                 }},
+                {MenuTaps::Match::Name, "Button-02",
+                 [this](platform::ObjectRef b) {
+                     return startGame(b, keys::kModeCareer, scenes::kCareerMap);
+                 }},
+                {MenuTaps::Match::Name, "Button-03",
+                 [this](platform::ObjectRef b) { return openScreen(b, scenes::kShop); }},
+                {MenuTaps::Match::Name, "Button-04",
+                 [this](platform::ObjectRef b) { return openScreen(b, scenes::kCoinPacks); }},
+                {MenuTaps::Match::Name, "Button-05",
+                 [this](platform::ObjectRef b) { return quit(b); }},
+                {MenuTaps::Match::Name, "Button-08",
+                 [this](platform::ObjectRef b) { return openSettings(b); }},
+            }) {}
+
+// A game left through the pause panel may have stopped the clock; the menu's pulses need it.
+void MenuController::create() {
+    time().setTimeScale(1.0f);
+    const int money = prefs().getInt(keys::kPlayerMoney);
+    if (playerMoney && playerMoney->text)
+        playerMoney->text->text = kMoneyPrefix + std::to_string(money);
+}
+
+void MenuController::frame() {
+    taps_.gate(canTap);
+}
+
+platform::Sequence MenuController::animateButton(platform::ObjectRef _btn) {
+    return taps_.animateButton(_btn, buttonAnimationSpeed, &canTap);
+}
+
+void MenuController::playSfx(const platform::SoundClip& _clip) {
+    MenuTaps::playSfx(gameObject(), _clip);
+}
+
+platform::Sequence MenuController::startGame(platform::ObjectRef button, std::string_view mode,
+                                             const char* scene) {
+    playSfx(tapSfx);
+    prefs().setString(keys::kGameMode, mode);
+    startSequence(animateButton(button));
+    AdvertisingSystem::ADShowPop();
+    co_await platform::waitSeconds(kLeaveSeconds);
+    loadScene(scene);
+}
+
+platform::Sequence MenuController::openScreen(platform::ObjectRef button, const char* scene) {
+    playSfx(tapSfx);
+    startSequence(animateButton(button));
+    AdvertisingSystem::ADShowPop();
+    co_await platform::waitSeconds(kLeaveSeconds);
+    loadScene(scene);
+}
+
+// The host asks the player; the menu stays as it is either way.
+platform::Sequence MenuController::quit(platform::ObjectRef) {
+    AdvertisingSystem::ADShowQuit();
+    co_return;
+}
+
+platform::Sequence MenuController::openSettings(platform::ObjectRef) {
+    co_await platform::waitSeconds(kLeaveSeconds);
+    loadScene(scenes::kSetting);
+}
+
+}  // namespace bunstack

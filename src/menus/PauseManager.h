@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace bunstack {
+
+// Pauses and resumes a game (the pause button, P, Escape or the phone's back key) and handles
+// every button of the game screen that leads out of play: the pause panel's, the end panel's and
+// the privacy policy. Its taps act at once: no pulse, no click, no wait.
+class PauseManager : public platform::Behaviour {
+public:
+    static void describe(platform::TypeBuilder<PauseManager>& t);
+
+    enum class Page { PLAY = 0, PAUSE = 1 };
+
+    inline static bool soundEnabled = false;
+    inline static bool isPaused = false;
+    // The time scale when the game was last paused; resuming brings it back.
+    float savedTimeScale = 0.0f;
+    // May be absent: pausing then works without a panel.
+    platform::ObjectRef pausePlane;
+    Page currentPage = Page::PLAY;
+    platform::ObjectRef YsclBtn;
+
+    void create() override;
+    void frame() override;
+
+    void touchManager();
+    void PauseGame();
+    void UnPauseGame();
+
+private:
+    void toggle();
+    void pauseButton();
+    void restart();
+    void menuFromPause();
+    void restartFromEnd();
+    void nextFromEnd();
+    void menuFromEnd();
+    void privacyPolicy();
+    void showPanel(bool shown);
+    void reloadActiveScene();
+};
+
+}  // namespace bunstack
