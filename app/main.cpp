@@ -4,9 +4,9 @@
 
 #include "CommandLine.h"
 #include "PrefsCommand.h"
-#include "game/GameBehaviours.h"
 #include "platform/Engine.h"
 #include "platform/HeadlessRunner.h"
+#include "roster/GameBehaviours.h"
 
 #ifdef BUNSTACK_HAS_DESKTOP
 #include "platform/desktop/DesktopRunner.h"

@@ -14,10 +14,10 @@
 #include <unistd.h>
 
 #include "customers/CustomerController.h"
-#include "game/GameBehaviours.h"
 #include "platform/Engine.h"
 #include "platform/GameBoot.h"
 #include "platform/desktop/DesktopSession.h"
+#include "roster/GameBehaviours.h"
 
 namespace {
 

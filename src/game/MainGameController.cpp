@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "customers/CustomerController.h"
 #include "game/PrefsKeys.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -19,6 +18,9 @@ namespace keys = prefs_keys;
 using platform::FieldProblem;
 
 namespace {
+
+// Customers are the next subsystem up: the controller knows them by their declared names only.
+constexpr const char* kCustomerBehaviour = "CustomerController";
 
 constexpr int kTargetFrameRate = 50;
 constexpr int kPlateCapacity = 6;
@@ -53,7 +55,7 @@ std::optional<FieldProblem> customersCanCome(const MainGameController& c) {
         const platform::GameObject* look = c.customers[i].get();
         const std::string entry = "entry " + std::to_string(i);
         if (!look) return FieldProblem{"customers", entry + " is empty"};
-        if (!look->getBehaviour<CustomerController>()) {
+        if (!look->behaviourNamed(kCustomerBehaviour)) {
             return FieldProblem{"customers",
                                 entry + " (\"" + look->name + "\") has no CustomerController"};
         }
@@ -233,7 +235,8 @@ void MainGameController::createCustomer(int _seatIndex) {
     availableSeatForCustomers[seat] = false;
 
     platform::GameObject* customer = instantiate(customerTemplate, kDoorPosition, kDoorRotation);
-    auto* controller = customer ? customer->getBehaviour<CustomerController>() : nullptr;
+    platform::Behaviour* controller =
+        customer ? customer->behaviourNamed(kCustomerBehaviour) : nullptr;
     if (!controller) {
         // Nobody to sit there after all: keep the seat free.
         log().write(gameObject().name + ": customer template " + std::to_string(look) +
@@ -242,8 +245,11 @@ void MainGameController::createCustomer(int _seatIndex) {
         availableSeatForCustomers[seat] = true;
         return;
     }
-    controller->mySeat = _seatIndex;
-    controller->destination = seatPosition;
+    const std::string seatProblem =
+        platform::writeField(*controller, "mySeat", _seatIndex) +
+        platform::writeField(*controller, "destination",
+                             {seatPosition.x, seatPosition.y, seatPosition.z});
+    if (!seatProblem.empty()) log().write(gameObject().name + ": " + seatProblem);
 }
 
 platform::Sequence MainGameController::reactiveCustomerCreation() {

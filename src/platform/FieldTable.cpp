@@ -191,6 +191,12 @@ const Field* BehaviourType::field(std::string_view fieldName) const {
     return nullptr;
 }
 
+std::string writeField(Behaviour& target, std::string_view fieldName, const nlohmann::json& value) {
+    const Field* f = target.type().field(fieldName);
+    if (!f) return target.type().name + " has no field \"" + std::string(fieldName) + "\"";
+    return f->load(target, value, FieldLoadContext{});
+}
+
 const BehaviourType* BehaviourRegistry::find(std::string_view name) const {
     const auto it = types_.find(name);
     return it == types_.end() ? nullptr : it->second;

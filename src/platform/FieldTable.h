@@ -214,6 +214,10 @@ const BehaviourType& typeOf() {
 }
 
 // Behaviour classes by name, for the scene loader.
+// Sets one declared field of a behaviour from a value as a scene file writes it, for code that
+// knows another behaviour only by its declared names. Returns "" on success, else what was wrong.
+std::string writeField(Behaviour& target, std::string_view fieldName, const nlohmann::json& value);
+
 class BehaviourRegistry {
 public:
     template <class T>

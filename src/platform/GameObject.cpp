@@ -76,6 +76,13 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
                   divide(worldScale.z, parentScale.z)};
 }
 
+Behaviour* GameObject::behaviourNamed(std::string_view typeName) const {
+    for (const auto& b : behaviours_) {
+        if (b->type().name == typeName) return b.get();
+    }
+    return nullptr;
+}
+
 GameObject* GameObject::findChild(std::string_view childPath) const {
     const auto slash = childPath.find('/');
     const std::string_view first = childPath.substr(0, slash);

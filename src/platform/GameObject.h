@@ -75,6 +75,8 @@ public:
         }
         return nullptr;
     }
+    // The first behaviour of the class registered under this name.
+    Behaviour* behaviourNamed(std::string_view typeName) const;
     // Adds a behaviour; in a live scene it gets its creation step at once.
     template <class T>
     T& addBehaviour() {

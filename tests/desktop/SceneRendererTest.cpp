@@ -6,9 +6,9 @@
 #include <climits>
 
 #include "DesktopTestKit.h"
-#include "game/GameBehaviours.h"
 #include "platform/desktop/ArtLibrary.h"
 #include "platform/desktop/TextPainter.h"
+#include "roster/GameBehaviours.h"
 #include "support/TempDir.h"
 
 using desktoptest::pixel;

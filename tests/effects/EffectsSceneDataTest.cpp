@@ -1,8 +1,8 @@
 // Effects placed on objects that cannot carry them are refused when the scene loads.
 #include <gtest/gtest.h>
 
-#include "game/GameBehaviours.h"
 #include "platform/Engine.h"
+#include "roster/GameBehaviours.h"
 #include "support/SceneFolder.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "effects/TextMeshController.h"
-#include "game/GameBehaviours.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "roster/GameBehaviours.h"
 #include "support/SceneFolder.h"
 
 using bunstack::TextMeshController;

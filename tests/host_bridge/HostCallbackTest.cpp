@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "game/GameBehaviours.h"
 #include "host_bridge/ADEvent.h"
 #include "host_bridge/HostFakes.h"
 #include "platform/GameObject.h"
+#include "roster/GameBehaviours.h"
 
 using platform::Engine;
 

@@ -3,12 +3,12 @@
 
 #include <functional>
 
-#include "game/GameBehaviours.h"
 #include "host_bridge/ADEvent.h"
 #include "host_bridge/AdShowIcon.h"
 #include "host_bridge/HostFakes.h"
 #include "host_bridge/yszc.h"
 #include "platform/GameObject.h"
+#include "roster/GameBehaviours.h"
 #include "support/SceneFolder.h"
 
 using namespace bunstack;

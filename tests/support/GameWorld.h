@@ -12,12 +12,12 @@
 
 #include "customers/CustomerController.h"
 #include "customers/ProductManager.h"
-#include "game/GameBehaviours.h"
 #include "game/MainGameController.h"
 #include "kitchen/ProductMover.h"
 #include "platform/Engine.h"
 #include "platform/PrefsStore.h"
 #include "platform/SceneLibrary.h"
+#include "roster/GameBehaviours.h"
 #include "side_requests/SideRequestMover.h"
 #include "support/SceneFolder.h"
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "game/GameBehaviours.h"
 #include "platform/Engine.h"
 #include "platform/GameBoot.h"
+#include "roster/GameBehaviours.h"
 #include "support/TempDir.h"
 
 namespace testsupport {

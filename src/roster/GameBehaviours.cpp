@@ -1,4 +1,4 @@
-#include "game/GameBehaviours.h"
+#include "roster/GameBehaviours.h"
 
 #include "customers/CustomerController.h"
 #include "customers/ProductManager.h"
