@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameBehaviours.h"
+#include "roster/GameBehaviours.h"
 #include "host_bridge/HostFakes.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
