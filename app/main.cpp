@@ -4,21 +4,12 @@
 
 #include "CommandLine.h"
 #include "PrefsCommand.h"
-#include "platform/Engine.h"
 #include "platform/HeadlessRunner.h"
 #include "roster/GameBehaviours.h"
 
 #ifdef BUNSTACK_HAS_DESKTOP
 #include "platform/desktop/DesktopRunner.h"
 #endif
-
-namespace {
-
-void registerAll(platform::Engine& engine) {
-    bunstack::registerGameBehaviours(engine.registry());
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -36,12 +27,13 @@ int main(int argc, char** argv) {
             return bunstack::runPrefsCommand(cmd->run.boot.prefsPath, cmd->prefsArgs, std::cout,
                                              std::cerr);
         case bunstack::Command::Mode::Headless:
-            return platform::runHeadless(cmd->run, registerAll, std::cout, std::cerr);
+            return platform::runHeadless(cmd->run, bunstack::registerGameBehaviours, std::cout,
+                                         std::cerr);
         case bunstack::Command::Mode::Window:
         case bunstack::Command::Mode::Screenshot:
 #ifdef BUNSTACK_HAS_DESKTOP
             return platform::desktop::runDesktop(cmd->run, cmd->screenshotFile, cmd->framesGiven,
-                                                 registerAll, std::cerr);
+                                                 bunstack::registerGameBehaviours, std::cerr);
 #else
             std::cerr << "bunstack: this build has no window; run it with --headless\n";
             return 2;

@@ -9,13 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include <unistd.h>
 
 #include "customers/CustomerController.h"
 #include "platform/Engine.h"
-#include "platform/GameBoot.h"
+#include "platform/RunSetup.h"
 #include "platform/desktop/DesktopSession.h"
 #include "roster/GameBehaviours.h"
 
@@ -45,23 +46,24 @@ void RenderBusyGameFrame(benchmark::State& state) {
     int seated = 0;
     std::chrono::duration<double, std::milli> drawing{0};
     {
+        // Booted as the program boots it, with the log kept out of the figures.
+        std::ostringstream log;
+        std::ostringstream errors;
+        platform::RunSetup run;
         platform::Engine engine;
-        platform::GameBoot boot;
-        platform::BootOptions options;
-        options.assetsDir = BUNSTACK_ASSETS_DIR;
-        options.prefsPath = prefs;
-        options.seed = 7;
-        options.seeded = true;
-        std::string error;
-        const auto registerAll = [](platform::Engine& e) {
-            bunstack::registerGameBehaviours(e.registry());
-        };
-        if (!boot.boot(engine, options, registerAll, error)) {
-            state.SkipWithError(error.c_str());
+        platform::HeadlessOptions options;
+        options.boot.assetsDir = BUNSTACK_ASSETS_DIR;
+        options.boot.prefsPath = prefs;
+        options.boot.seed = 7;
+        options.boot.seeded = true;
+        options.scene = "Game-c#";
+        if (!run.prepare(engine, options, bunstack::registerGameBehaviours, log, errors)) {
+            state.SkipWithError(errors.str().c_str());
             return;
         }
+        std::string error;
         platform::desktop::SessionSettings settings;
-        settings.assetsDir = options.assetsDir;
+        settings.assetsDir = options.boot.assetsDir;
         settings.window.software = true;
         settings.window.hidden = true;
         settings.window.vsync = false;
@@ -72,8 +74,8 @@ void RenderBusyGameFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        if (!boot.loadFirstScene(engine, "Game-c#", error)) {
-            state.SkipWithError(error.c_str());
+        if (!run.loadFirstScene(engine, options, errors)) {
+            state.SkipWithError(errors.str().c_str());
             return;
         }
         for (long frame = 0; frame < kMaxSetupFrames && seated < kWantedCustomers; ++frame) {

@@ -1,8 +1,8 @@
 #include "platform/GameBoot.h"
 
 #include <chrono>
+#include <unordered_map>
 
-#include "platform/ClipCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/PrefsStore.h"
 
@@ -10,7 +10,7 @@ namespace platform {
 
 bool GameBoot::boot(Engine& engine, const BootOptions& options,
                     const RegisterBehaviours& registerAll, std::string& error) {
-    registerAll(engine);
+    registerAll(engine.registry());
     if (options.seeded) {
         engine.random().setSeed(options.seed);
     } else {
@@ -26,27 +26,31 @@ bool GameBoot::boot(Engine& engine, const BootOptions& options,
 
     library_ = SceneLibrary::open(options.assetsDir, error);
     if (!library_) return false;
-    if (!library_->soundCatalogue().empty()) {
-        const std::string file = library_->soundCatalogue();
-        std::string text;
-        if (!readTextFile(options.assetsDir + "/" + file, text)) {
-            error = file + ": cannot read the sound catalogue";
-            return false;
-        }
-        std::string problem;
-        const auto catalogue = ClipCatalogue::parse(text, problem);
-        if (!catalogue) {
-            error = file + ": " + problem;
-            return false;
-        }
-        std::unordered_map<std::string, float> lengths;
-        for (const auto& name : catalogue->names())
-            lengths[name] = catalogue->length(name);
-        engine.sound().setClipLengths(std::move(lengths));
-    }
+    if (!readClips(engine, options.assetsDir, error)) return false;
     engine.setSceneSource(library_.get());
     if (!library_->loadSharedTemplates(engine, error)) return false;
     return library_->validateAll(engine, error);
+}
+
+bool GameBoot::readClips(Engine& engine, const std::string& assetsDir, std::string& error) {
+    const std::string& file = library_->soundCatalogue();
+    if (file.empty()) return true;
+    std::string text;
+    if (!readTextFile(assetsDir + "/" + file, text)) {
+        error = file + ": cannot read the sound catalogue";
+        return false;
+    }
+    std::string problem;
+    clips_ = ClipCatalogue::parse(text, problem);
+    if (!clips_) {
+        error = file + ": " + problem;
+        return false;
+    }
+    std::unordered_map<std::string, float> lengths;
+    for (const auto& name : clips_->names())
+        lengths[name] = clips_->length(name);
+    engine.sound().setClipLengths(std::move(lengths));
+    return true;
 }
 
 bool GameBoot::loadFirstScene(Engine& engine, const std::string& sceneName, std::string& error) {

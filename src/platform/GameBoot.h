@@ -2,13 +2,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/ClipCatalogue.h"
 #include "platform/LoggingHost.h"
 #include "platform/SceneLibrary.h"
 
 namespace platform {
 
+class BehaviourRegistry;
 class Engine;
 
 struct BootOptions {
@@ -19,10 +22,12 @@ struct BootOptions {
 };
 
 // Everything a run needs before its first frame: the store, the sound catalogue, the build list,
-// the shared templates, every scene checked once, and the first scene loaded.
+// the shared templates, every scene checked once, and the first scene loaded. The program's runs
+// use it through RunSetup, and so do the tests and benchmarks that play the shipped game.
 class GameBoot {
 public:
-    using RegisterBehaviours = std::function<void(Engine&)>;
+    // Adds every behaviour class the scene files may name.
+    using RegisterBehaviours = std::function<void(BehaviourRegistry&)>;
 
     // On failure returns false with one line in `error`.
     bool boot(Engine& engine, const BootOptions& options, const RegisterBehaviours& registerAll,
@@ -31,9 +36,14 @@ public:
     bool loadFirstScene(Engine& engine, const std::string& sceneName, std::string& error);
 
     SceneLibrary& library() { return *library_; }
+    // The sound catalogue, read once for the clip lengths and for the speakers; null without one.
+    const ClipCatalogue* clips() const { return clips_ ? &*clips_ : nullptr; }
 
 private:
+    bool readClips(Engine& engine, const std::string& assetsDir, std::string& error);
+
     std::unique_ptr<SceneLibrary> library_;
+    std::optional<ClipCatalogue> clips_;
     std::unique_ptr<LoggingHost> host_;
 };
 

@@ -1,14 +1,15 @@
-// The game as shipped (its own assets, every behaviour), booted the way the program boots it,
+// The game as shipped (its own assets, every behaviour), booted by the program's own run set-up,
 // on a store of the test's own and a fixed seed.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/GameBoot.h"
+#include "platform/RunSetup.h"
 #include "roster/GameBehaviours.h"
 #include "support/TempDir.h"
 
@@ -17,21 +18,21 @@ namespace testsupport {
 class ShippedGame {
 public:
     // Boots the game; `ok` and `error` tell how it went. The first scene is left to open().
-    explicit ShippedGame(std::uint64_t seed = 7, const std::string& store = "prefs.sqlite") {
-        platform::BootOptions options;
-        options.assetsDir = BUNSTACK_ASSETS_DIR;
-        options.prefsPath = folder.file(store);
-        options.seed = seed;
-        options.seeded = true;
-        ok = boot_.boot(
-            engine, options,
-            [](platform::Engine& e) { bunstack::registerGameBehaviours(e.registry()); }, error);
+    explicit ShippedGame(std::uint64_t seed = 7) {
+        options_.boot.assetsDir = BUNSTACK_ASSETS_DIR;
+        options_.boot.prefsPath = folder.file("prefs.sqlite");
+        options_.boot.seed = seed;
+        options_.boot.seeded = true;
+        ok = run_.prepare(engine, options_, bunstack::registerGameBehaviours, log_, errors_);
+        error = errors_.str();
         EXPECT_TRUE(ok) << error;
     }
 
     // Loads a scene of the build list; false with `error` set when it cannot.
     bool open(const std::string& scene) {
-        ok = ok && boot_.loadFirstScene(engine, scene, error);
+        options_.scene = scene;
+        ok = ok && run_.loadFirstScene(engine, options_, errors_);
+        error = errors_.str();
         EXPECT_TRUE(ok) << error;
         return ok;
     }
@@ -41,10 +42,15 @@ public:
             engine.step(dt);
     }
 
+    platform::RunSetup& run() { return run_; }
+
     TempDir folder{"shipped"};  // the store's folder, kept until the engine is gone
 
 private:
-    platform::GameBoot boot_;  // holds the scene files the engine reads from
+    platform::HeadlessOptions options_;
+    std::ostringstream log_;     // the console log as the program prints it
+    std::ostringstream errors_;  // what the program would print as its error
+    platform::RunSetup run_;     // holds the scene files the engine reads from
 
 public:
     platform::Engine engine;

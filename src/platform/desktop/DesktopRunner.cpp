@@ -55,7 +55,7 @@ int runDesktop(const HeadlessOptions& options, const std::string& screenshotFile
 
     SessionSettings settings;
     settings.assetsDir = options.boot.assetsDir;
-    settings.soundCatalogue = run.boot().library().soundCatalogue();
+    settings.clips = run.boot().clips();
     settings.window.software = screenshot;
     settings.sound = !screenshot;
     settings.windowInput = !script && !screenshot;

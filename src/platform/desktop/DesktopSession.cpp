@@ -2,7 +2,6 @@
 
 #include "platform/ClipCatalogue.h"
 #include "platform/Engine.h"
-#include "platform/SceneLibrary.h"
 #include "platform/desktop/ArtLibrary.h"
 #include "platform/desktop/MixerSoundBackend.h"
 #include "platform/desktop/SceneRenderer.h"
@@ -40,13 +39,8 @@ DesktopSession::~DesktopSession() {
 }
 
 void DesktopSession::openSound(const SessionSettings& settings) {
-    if (settings.soundCatalogue.empty()) return;
-    std::string text;
-    std::string problem;
-    if (!readTextFile(settings.assetsDir + "/" + settings.soundCatalogue, text)) return;
-    const auto catalogue = ClipCatalogue::parse(text, problem);
-    if (!catalogue) return;  // the boot has already said what is wrong with it
-    sound_ = MixerSoundBackend::open(*catalogue, engine_.log());
+    if (!settings.clips) return;
+    sound_ = MixerSoundBackend::open(*settings.clips, engine_.log());
     if (sound_) engine_.sound().setBackend(sound_.get());
 }
 

@@ -6,8 +6,9 @@
 #include "platform/desktop/DesktopWindow.h"
 
 namespace platform {
+class ClipCatalogue;
 class Engine;
-}
+}  // namespace platform
 
 namespace platform::desktop {
 
@@ -20,7 +21,7 @@ class WindowInput;
 struct SessionSettings {
     WindowSettings window;
     std::string assetsDir;
-    std::string soundCatalogue;  // relative to assetsDir; empty: no sound
+    const ClipCatalogue* clips = nullptr;  // the boot's sound catalogue; null: no sound
     bool sound = true;
     bool windowInput = true;  // false when a script plays instead of the player
 };
