@@ -1,0 +1,112 @@
+// Whole games played headless through the program by the input scripts next to this file: a
+// drink, a brewed coffee and a candy go from the counter to customers, and the customers pay.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kScripts = std::string(BUNSTACK_ASSETS_DIR) + "/../tests/side_requests/scripts/";
+
+struct Game {
+    std::string log;
+    json dump;
+
+    const json* object(const std::string& path) const {
+        for (const json& o : dump["objects"]) {
+            if (o["path"] == path) return &o;
+        }
+        return nullptr;
+    }
+    // The fields of the first live customer whose name is given.
+    json customer(const std::string& name) const {
+        for (const json& o : dump["objects"]) {
+            if (o["name"] != name) continue;
+            for (const json& b : o["behaviours"]) {
+                if (b["type"] == "CustomerController") return b["fields"];
+            }
+        }
+        return nullptr;
+    }
+    int lines(const std::string& part) const {
+        int n = 0;
+        for (std::size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+class ServeScripts : public ::testing::Test {
+protected:
+    std::string prefs() const { return "--prefs '" + folder.file("prefs.sqlite") + "'"; }
+
+    Game play(const std::string& script, int seed, int frames) {
+        const auto r = testsupport::runProgram(
+            "--headless --scene Game-c# --seed " + std::to_string(seed) + " --frames " +
+            std::to_string(frames) + " " + prefs() + " --input '" + kScripts + script +
+            "' --log '" + folder.file("log.txt") + "' --dump '" + folder.file("dump.json") + "'");
+        EXPECT_EQ(r.code, 0) << r.out;
+        Game g;
+        std::ifstream logFile(folder.file("log.txt"));
+        g.log.assign(std::istreambuf_iterator<char>(logFile), {});
+        std::ifstream dumpFile(folder.file("dump.json"));
+        g.dump = json::parse(dumpFile, nullptr, false);
+        EXPECT_FALSE(g.dump.is_discarded());
+        return g;
+    }
+
+    void setPref(const std::string& key, const std::string& type, const std::string& value) {
+        const auto r = testsupport::runProgram("prefs " + prefs() + " set " + key + " " + type +
+                                               " " + value);
+        ASSERT_EQ(r.code, 0) << r.out;
+    }
+
+    testsupport::TempDir folder;
+};
+
+TEST_F(ServeScripts, DrinkOnlyCustomerPaysForItsCola) {
+    const Game g = play("drink_only.txt", 1, 360);
+    EXPECT_EQ(g.lines("Customer_1793 received a side-request, ID: 0 - Original request ID was: 0"),
+              1)
+        << g.log;
+    EXPECT_EQ(g.lines("FinalMoney: "), 1);
+    EXPECT_EQ(g.lines("Order is not correct."), 0);
+    const json* money = g.object("Hud/MoneyText");
+    ASSERT_NE(money, nullptr);
+    EXPECT_NE((*money)["text"], "$0");
+}
+
+TEST_F(ServeScripts, CandyBringsAnImpatientCustomerBackToFullPatience) {
+    const Game g = play("candy.txt", 6, 1110);
+    EXPECT_EQ(g.lines("Customer_533 received a candy!"), 1) << g.log;
+    const json c = g.customer("Customer_533");
+    ASSERT_FALSE(c.is_null());
+    EXPECT_GT(c["currentCustomerPatience"].get<float>(), c["customerPatience"].get<float>() - 0.5f);
+    EXPECT_EQ(c["moodIndex"], 0);
+    EXPECT_EQ((*g.object("CandyCounter/CandyStock"))["text"], "x4");
+}
+
+TEST_F(ServeScripts, CareerLevelWithoutCandyHasNoCounterAndTakesNoCandy) {
+    setPref("gameMode", "text", "CAREER");
+    setPref("canUseCandy", "int", "0");
+    setPref("careerGoalBallance", "int", "300");
+    setPref("careerAvailableTime", "int", "120");
+    setPref("availableProducts", "int", "1");
+    setPref("careerProduct_0", "int", "1");
+    const Game g = play("candy.txt", 6, 1110);
+    EXPECT_EQ(g.lines("received a candy!"), 0) << g.log;
+    const json* counter = g.object("CandyCounter");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_FALSE((*counter)["active"].get<bool>());
+    EXPECT_EQ(g.object("DeliveryCandy"), nullptr);
+}
+
+}  // namespace
