@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -119,6 +121,7 @@ std::string firstCell(const Rows& rows) {
 struct Trouble {
     std::string what;
     bool moveAside = false;  // only for files that are plainly not a good prefs file
+    bool busy = false;       // another process holds the file; worth trying again
 };
 
 Trouble fromSqlite(sqlite3* db, int rc) {
@@ -126,8 +129,12 @@ Trouble fromSqlite(sqlite3* db, int rc) {
     const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
     return {
         std::string(damaged ? "is damaged (" : "could not be used (") + sqlite3_errmsg(db) + ")",
-        damaged};
+        damaged, primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
 }
+
+// How long a store waits for another process that holds its file, per statement and in all
+// while setting up; a game that starts twice at once must not lose either one's settings.
+constexpr int kBusyMilliseconds = 5000;
 
 // PRAGMA table_info rows: cid, name, type, notnull, dflt_value, pk.
 bool rightShape(const Rows& cols) {
@@ -320,7 +327,7 @@ struct PrefsStore::Impl {
         sqlite3* const raw = db.get();
         sqlite3_extended_result_codes(raw, 1);
         if (onDisk) {
-            sqlite3_busy_timeout(raw, 1000);
+            sqlite3_busy_timeout(raw, kBusyMilliseconds);
             // Looking at a file must not change it: a damaged one is kept aside as found.
             sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             if (auto trouble = checkHealth(raw)) return trouble;
@@ -475,27 +482,40 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Repo
                         "); it was left as it is");
     }
 
-    auto impl = std::make_unique<Impl>();
-    impl->path = path;
-    impl->report = report;
+    std::unique_ptr<Impl> impl;
     std::optional<Trouble> trouble;
     if (plainlyNotSqlite(path)) {
         trouble = Trouble{"is damaged (file is not a database)", true};
     } else {
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(target.c_str(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        impl->db.reset(raw);
-        if (rc == SQLITE_OK && sqlite3_db_readonly(raw, "main") == 1) {
-            impl.reset();  // nothing has been read through it yet
-            return std::unique_ptr<PrefsStore>(
-                new PrefsStore(Impl::copyOfReadOnly(path, target, report)));
-        }
-        if (rc == SQLITE_OK) {
-            trouble = impl->setUp(true);
-        } else {
-            trouble =
-                Trouble{std::string("could not be opened (") + sqlite3_errmsg(raw) + ")", true};
+        // Some set-up steps (the first one on a new file, the switch to write-ahead logging)
+        // give up at once while another process holds the file instead of waiting for it, so
+        // the whole set-up is tried again until the wait runs out.
+        auto pause = std::chrono::milliseconds(2);
+        const auto giveUp =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+        for (;;) {
+            impl = std::make_unique<Impl>();
+            impl->path = path;
+            impl->report = report;
+            sqlite3* raw = nullptr;
+            const int rc = sqlite3_open_v2(target.c_str(), &raw,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            impl->db.reset(raw);
+            if (rc == SQLITE_OK && sqlite3_db_readonly(raw, "main") == 1) {
+                impl.reset();  // nothing has been read through it yet
+                return std::unique_ptr<PrefsStore>(
+                    new PrefsStore(Impl::copyOfReadOnly(path, target, report)));
+            }
+            if (rc == SQLITE_OK) {
+                trouble = impl->setUp(true);
+            } else {
+                trouble =
+                    Trouble{std::string("could not be opened (") + sqlite3_errmsg(raw) + ")", true};
+            }
+            if (!trouble || !trouble->busy || std::chrono::steady_clock::now() >= giveUp) break;
+            impl.reset();
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
         }
     }
     if (!trouble) return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));

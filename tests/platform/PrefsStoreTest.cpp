@@ -634,6 +634,50 @@ TEST_F(PrefsStoreFileTest, KeysSavedTogetherSurviveKill9AllOrNone) {
     EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
+// Processes that start together on a store file no one has made yet: each waits for the lock
+// instead of falling back to memory, so every one of their writes is there afterwards.
+TEST_F(PrefsStoreFileTest, ProcessesRacingOnANewStoreLoseNoWrites) {
+    constexpr int kProcesses = 8;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string path = file("race-" + std::to_string(round) + ".sqlite");
+        int gate[2];
+        ASSERT_EQ(0, pipe(gate));
+        std::vector<pid_t> children;
+        for (int n = 0; n < kProcesses; ++n) {
+            const pid_t child = fork();
+            ASSERT_NE(-1, child);
+            if (child == 0) {
+                close(gate[1]);
+                char go;
+                if (read(gate[0], &go, 1) != 0) _exit(4);  // opens when the parent lets go
+                bool quiet = true;
+                auto store = PrefsStore::open(path, [&](const std::string&) { quiet = false; });
+                if (store->inMemory()) _exit(2);
+                const std::string key = "cook-" + std::to_string(n);
+                store->setInt(key, n);
+                store->writeTogether([&] { store->setInt(key + "-tips", n); });
+                _exit(quiet ? 0 : 3);
+            }
+            children.push_back(child);
+        }
+        close(gate[0]);
+        close(gate[1]);  // all children start at once
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(child, waitpid(child, &status, 0));
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "status " << status << " (2: fell back to memory, 3: reported trouble)";
+        }
+        auto store = open(path);
+        for (int n = 0; n < kProcesses; ++n) {
+            EXPECT_EQ(n, store->getInt("cook-" + std::to_string(n), -1)) << n;
+            EXPECT_EQ(n, store->getInt("cook-" + std::to_string(n) + "-tips", -1)) << n;
+        }
+    }
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
 // What a store opened by a child process said, and whether the child's checks held.
 struct ChildRun {
     bool checksHeld = false;
