@@ -125,10 +125,16 @@ TEST_F(EngineFrameTest, DestroyTakesEffectAtOnceAndHandlesReadEmpty) {
     events.clear();
     engine.step(0.02);
     EXPECT_TRUE(events.empty());
-    // A new object in the freed slot is not reached through the old handle.
-    GameObject& fresh = engine.createObject("fresh");
-    EXPECT_EQ(parentRef.get(), nullptr);
-    EXPECT_EQ(fresh.ref().get(), &fresh);
+    // Two new objects take both freed slots, whichever order they are handed out in; neither
+    // is reached through the old handles.
+    GameObject& first = engine.createObject("first");
+    GameObject& second = engine.createObject("second");
+    for (const ObjectRef* old : {&parentRef, &childRef}) {
+        EXPECT_EQ(old->get(), nullptr);
+        EXPECT_FALSE(*old == first.ref() || *old == second.ref());
+    }
+    EXPECT_EQ(first.ref().get(), &first);
+    EXPECT_EQ(second.ref().get(), &second);
 }
 
 TEST_F(EngineFrameTest, DestroyWithDelayCountsGameTime) {
