@@ -3,9 +3,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "DesktopTestKit.h"
 #include "customers/CustomerController.h"
 #include "platform/Engine.h"
+#include "platform/desktop/ArtLibrary.h"
 #include "platform/desktop/DesktopSession.h"
 #include "support/ShippedGame.h"
 
@@ -32,6 +35,32 @@ protected:
     }
     void TearDown() override { session.reset(); }
 
+    // Runs the game until a customer sits at the counter; null when none does in 12 s.
+    const bunstack::CustomerController* runUntilSeated() {
+        for (int frame = 0; frame < 600; ++frame) {
+            engine.step(0.02);
+            for (platform::GameObject* c : engine.findAllWithTag("customer")) {
+                const auto* customer = c->getBehaviour<bunstack::CustomerController>();
+                // Read through the field table, as the dump shows it.
+                const platform::Field* onSeat =
+                    customer ? customer->type().field("isOnSeat") : nullptr;
+                if (onSeat && onSeat->save(*customer, {}) == true) return customer;
+            }
+        }
+        return nullptr;
+    }
+    // Resizes the window and waits for the picture to follow.
+    bool resize(int w, int h) {
+        SDL_SetWindowSize(session->window().window(), w, h);
+        for (int i = 0; i < 200; ++i) {
+            session->pumpEvents();
+            if (session->window().letterbox().outputWidth() == w &&
+                session->window().letterbox().outputHeight() == h)
+                return true;
+            SDL_Delay(5);
+        }
+        return false;
+    }
     desktoptest::Surface picture() {
         session->render();
         std::string error;
@@ -84,16 +113,7 @@ protected:
 };
 
 TEST_F(GameSceneViewTest, CounterPlateAndSeatedCustomerAreDrawnWhereTheCameraPutsThem) {
-    const bunstack::CustomerController* seated = nullptr;
-    for (int frame = 0; frame < 600 && !seated; ++frame) {
-        engine.step(0.02);
-        for (platform::GameObject* c : engine.findAllWithTag("customer")) {
-            const auto* customer = c->getBehaviour<bunstack::CustomerController>();
-            // Read through the field table, as the dump shows it.
-            const platform::Field* onSeat = customer ? customer->type().field("isOnSeat") : nullptr;
-            if (onSeat && onSeat->save(*customer, {}) == true) seated = customer;
-        }
-    }
+    const bunstack::CustomerController* seated = runUntilSeated();
     ASSERT_NE(seated, nullptr) << "no customer sat down in 12 s";
     const auto shot = picture();
     ASSERT_TRUE(shot);
@@ -110,6 +130,35 @@ TEST_F(GameSceneViewTest, CounterPlateAndSeatedCustomerAreDrawnWhereTheCameraPut
     const SDL_Point wall = toPicture({0, 3.5f, 0});
     const SDL_Point top = toPicture(counter->position());
     EXPECT_FALSE(similar(pixel(shot.get(), wall.x, wall.y), pixel(shot.get(), top.x, top.y), 20));
+}
+
+// Art drawn at the same size frame after frame comes from copies stretched once; the picture
+// must stay the one the renderer's own stretch gives on the first frame, also where art crosses
+// the window's edge and, letterboxed, the picture's edge.
+TEST_F(GameSceneViewTest, RedrawnFramesKeepTheFirstFramesPixels) {
+    ASSERT_NE(runUntilSeated(), nullptr) << "no customer sat down in 12 s";
+    // The plate straddles the picture's top edge (inside the window when letterboxed).
+    platform::GameObject* plate = engine.findWithTag("serverPlate");
+    ASSERT_TRUE(plate);
+    plate->setPosition({0.0f, 5.0f, plate->position().z});
+    const struct { int w, h; } windows[] = {{1280, 720}, {1280, 900}, {1000, 563}};
+    for (const auto& size : windows) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        ASSERT_TRUE(resize(size.w, size.h));
+        const auto first = picture();
+        for (int redraw = 0; redraw < 3; ++redraw) {
+            const auto again = picture();
+            ASSERT_TRUE(first && again);
+            ASSERT_EQ(first->h, again->h);
+            for (int y = 0; y < first->h; ++y) {
+                const auto* a = static_cast<const Uint8*>(first->pixels) + y * first->pitch;
+                const auto* b = static_cast<const Uint8*>(again->pixels) + y * again->pitch;
+                ASSERT_EQ(std::memcmp(a, b, static_cast<std::size_t>(first->w) * 4), 0)
+                    << "row " << y << " differs on redraw " << redraw;
+            }
+        }
+        EXPECT_GT(session->art().stretchedCopies(), 0u) << "nothing was stretched ahead";
+    }
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ void naturalSize(const std::string& svg, float& width, float& height) {
 }  // namespace
 
 ArtLibrary::ArtLibrary(SDL_Renderer* renderer, std::string artDir, Log& log)
-    : renderer_(renderer), artDir_(std::move(artDir)), log_(log) {}
+    : renderer_(renderer), artDir_(std::move(artDir)), log_(log), stretched_(renderer) {}
 
 ArtLibrary::~ArtLibrary() {
     clear();
@@ -122,7 +122,7 @@ SDL_Texture* ArtLibrary::rasterise(const std::string& name, const Art& a, int lo
         reportMissing(name, std::string("the file does not rasterise (") + IMG_GetError() + ")");
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture = stretched_.make(surface);
     SDL_FreeSurface(surface);
     if (!texture) {
         log_.write("Art '" + name + "' at " + std::to_string(w) + "x" + std::to_string(h) +
@@ -139,18 +139,19 @@ void ArtLibrary::reportMissing(const std::string& name, const std::string& why) 
 }
 
 void ArtLibrary::endFrame() {
+    stretched_.endFrame();
     ++frame_;
     if (frame_ % 60 != 0) return;
     std::erase_if(textures_, [this](const auto& entry) {
         if (frame_ - entry.second.lastUsed <= kKeepFrames) return false;
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        stretched_.release(entry.second.texture);
         return true;
     });
 }
 
 void ArtLibrary::clear() {
     for (auto& [key, cached] : textures_) {
-        if (cached.texture) SDL_DestroyTexture(cached.texture);
+        stretched_.release(cached.texture);
     }
     textures_.clear();
 }

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/desktop/StretchCache.h"
+
 namespace platform {
 class Log;
 }
@@ -30,6 +32,10 @@ public:
     // The picture `name` for drawing at about drawnW x drawnH pixels, or null when there is no
     // such art (reported once in the log; the caller draws a placeholder).
     SDL_Texture* texture(const std::string& name, float drawnW, float drawnH);
+    // Copies one of texture()'s textures whole into `area`, tinted.
+    void copy(SDL_Texture* texture, const SDL_FRect& area, const SDL_Color& tint) {
+        stretched_.copy(texture, area, tint);
+    }
     // The longest side, in pixels, the picture is rasterised at for a wanted longest side.
     static int bucketFor(float pixels);
     // Called once per drawn frame: forgets sizes nobody drew for a while.
@@ -37,6 +43,7 @@ public:
     // A new window size: every picture is rasterised afresh at its new size.
     void clear();
     std::size_t cachedTextures() const { return textures_.size(); }
+    std::size_t stretchedCopies() const { return stretched_.stretchedCopies(); }
 
 private:
     struct Art {
@@ -57,6 +64,7 @@ private:
     SDL_Renderer* renderer_;
     std::string artDir_;
     Log& log_;
+    StretchCache stretched_;
     std::unordered_map<std::string, Art> art_;
     std::map<std::pair<std::string, int>, Cached> textures_;
     long frame_ = 0;

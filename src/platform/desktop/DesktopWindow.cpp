@@ -49,6 +49,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowSettings& setting
     const bool forced = std::getenv("SDL_RENDER_DRIVER") != nullptr;
     const bool software = !forced && (settings.software || displayLooksVirtual());
     Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    // Drawn in memory, the picture goes straight to the window: by default SDL would hand it to
+    // a second, OpenGL renderer (itself in software here) only to show it.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (settings.vsync && !software) flags |= SDL_RENDERER_PRESENTVSYNC;
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
     if (!w->renderer_ && !software) w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);

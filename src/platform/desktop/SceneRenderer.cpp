@@ -177,12 +177,7 @@ bool SceneRenderer::drawUpright(SDL_Texture* texture, const SDL_Color& color) {
         SDL_RenderFillRectF(renderer_, &area);
         return true;
     }
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_RenderCopyF(renderer_, texture, nullptr, &area);
-    // The tint went with the copy; the texture is shared and stays untinted.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    art_.copy(texture, area, color);
     return true;
 }
 

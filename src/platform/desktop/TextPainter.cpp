@@ -26,7 +26,8 @@ int wrappedAlign(TextAnchor anchor) {
 
 }  // namespace
 
-TextPainter::TextPainter(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
+TextPainter::TextPainter(SDL_Renderer* renderer, Log& log)
+    : renderer_(renderer), log_(log), stretched_(renderer) {
     if (TTF_Init() != 0) {
         log_.write(std::string("Texts are not drawn: the font library did not start (") +
                    TTF_GetError() + ")");
@@ -49,7 +50,7 @@ TextPainter::TextPainter(SDL_Renderer* renderer, Log& log) : renderer_(renderer)
 
 TextPainter::~TextPainter() {
     for (auto& [key, r] : cache_) {
-        if (r.texture) SDL_DestroyTexture(r.texture);
+        stretched_.release(r.texture);
     }
     if (font_) TTF_CloseFont(font_);
     if (TTF_WasInit()) TTF_Quit();
@@ -79,7 +80,7 @@ const TextPainter::Rendered* TextPainter::rendered(const std::string& text, Text
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (surface) {
-        r.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        r.texture = stretched_.make(surface);
         r.width = surface->w;
         r.height = surface->h;
         SDL_FreeSurface(surface);
@@ -117,20 +118,17 @@ void TextPainter::draw(const std::string& text, TextAnchor anchor, const Vec2& a
     if (box.w <= 0.0f || box.h <= 0.0f || color.a == 0) return;
     const Rendered* r = rendered(text, anchor, linePx);
     if (!r) return;
-    SDL_SetTextureColorMod(r->texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(r->texture, color.a);
-    SDL_RenderCopyF(renderer_, r->texture, nullptr, &box);
-    // The colour went with the copy; the same words in another colour share the texture.
-    SDL_SetTextureColorMod(r->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(r->texture, 255);
+    // Tinted as it is copied: the same words in another colour share the texture.
+    stretched_.copy(r->texture, box, color);
 }
 
 void TextPainter::endFrame() {
+    stretched_.endFrame();
     ++frame_;
     if (frame_ % 60 != 0) return;
     std::erase_if(cache_, [this](const auto& entry) {
         if (frame_ - entry.second.lastUsed <= kKeepFrames) return false;
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        stretched_.release(entry.second.texture);
         return true;
     });
 }

@@ -9,6 +9,7 @@
 
 #include "platform/Components.h"
 #include "platform/Math.h"
+#include "platform/desktop/StretchCache.h"
 
 namespace platform {
 class Log;
@@ -61,6 +62,7 @@ private:
     Log& log_;
     TTF_Font* font_ = nullptr;
     std::string fontPath_;
+    StretchCache stretched_;
     float pointsPerPixel_ = 1.0f;  // font points for one pixel of line height
     std::map<std::tuple<std::string, int, int>, Rendered> cache_;
     long frame_ = 0;
