@@ -253,6 +253,7 @@ void ProductMover::burn() {
 
 void ProductMover::manageSecondDrag() {
     const GameObject* hit = PointerInput::pressed(engine());
+
     if (!hit || hit->tag != kCookedTag || hit->name != gameObject().name) return;
     IngredientsController::itemIsInHand = true;
     target = serverPlate;

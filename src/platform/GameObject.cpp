@@ -63,17 +63,27 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
     }
     const Vec3 worldPosition = position();
     const Quat worldRotation = rotation();
-    const Vec3 worldScale = lossyScale();
+    // How long each of the object's own axes is in the world, rotation and all.
+    const Mat4 before = localToWorld();
+    const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    float worldLength[3];
+    for (int i = 0; i < 3; ++i)
+        worldLength[i] = before.vector(axes[i]).length();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
     if (!keepWorldPlacement) return;
     setPosition(worldPosition);
     setRotation(worldRotation);
-    const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
-    auto divide = [](float a, float b) { return b == 0.0f ? a : a / b; };
-    localScale = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                  divide(worldScale.z, parentScale.z)};
+    // A turned child under a parent scaled unevenly: each own axis is divided by the parent's
+    // stretch along the direction that axis now points in, so it keeps its size on screen.
+    const Mat4 parentWorld = parent_ ? parent_->localToWorld() : Mat4{};
+    float local[3];
+    for (int i = 0; i < 3; ++i) {
+        const float stretch = parentWorld.vector(localRotation.rotate(axes[i])).length();
+        local[i] = stretch == 0.0f ? worldLength[i] : worldLength[i] / stretch;
+    }
+    localScale = {local[0], local[1], local[2]};
 }
 
 Behaviour* GameObject::behaviourNamed(std::string_view typeName) const {

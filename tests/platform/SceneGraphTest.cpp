@@ -146,3 +146,18 @@ TEST(CameraTest, ScreenWorldRoundTripAndRay) {
 }
 
 }  // namespace
+
+TEST(SceneGraph, ATurnedChildKeepsItsWorldSizeUnderAnUnevenlyScaledParent) {
+    // An ingredient lying flat (a plane turned to face the camera) put on a wide plate.
+    platform::Engine engine;
+    platform::GameObject& plate = engine.createObject("Plate");
+    plate.localScale = {2.6f, 1.3f, 1.0f};
+    platform::GameObject& item = engine.createObject("Item");
+    item.setEulerAngles({90.0f, 180.0f, 0.0f});
+    item.localScale = {0.17f, 0.01f, 0.135f};
+    const platform::Mat4 before = item.localToWorld();
+    item.setParent(&plate);
+    const platform::Mat4 after = item.localToWorld();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(after.m[i], before.m[i], 1e-5f) << i;
+}

@@ -1,0 +1,80 @@
+// Whole kitchen rounds played by the program from input scripts, headless.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const std::string kScripts = std::string(BUNSTACK_ASSETS_DIR) + "/../tests/kitchen/scripts/";
+
+struct Round {
+    testsupport::ProgramResult result;
+    nlohmann::json dump;
+};
+
+Round play(const testsupport::TempDir& dir, const std::string& script, int frames) {
+    const std::string dump = dir.file("dump.json");
+    Round r;
+    r.result = testsupport::runProgram(
+        "--headless --scene Game-c# --seed 6 --frames " + std::to_string(frames) + " --prefs '" +
+        dir.file("prefs.sqlite") + "' --input '" + kScripts + script + "' --dump '" + dump + "'");
+    std::ifstream in(dump);
+    if (in) r.dump = nlohmann::json::parse(in);
+    return r;
+}
+
+std::vector<nlohmann::json> objectsNamed(const nlohmann::json& dump, const std::string& name) {
+    std::vector<nlohmann::json> found;
+    const nlohmann::json& objects = dump.is_array() ? dump : dump["objects"];
+    for (const auto& o : objects)
+        if (o.value("name", "") == name) found.push_back(o);
+    return found;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(KitchenScript, ACheeseburgerWithAGrilledPattyIsServedAndPaid) {
+    testsupport::TempDir dir("kitchen-serve");
+    const Round r = play(dir, "serve_cheeseburger.txt", 480);
+    ASSERT_EQ(r.result.code, 0) << r.result.out;
+    const std::string& log = r.result.out;
+    EXPECT_EQ(count(log, "Landed on Plate in: "), 1u);
+    const auto delivery = log.find(
+        "Delivery Items ID 0 = 1\nDelivery Items ID 1 = 3\n"
+        "Delivery Items ID 2 = 4\nDelivery Items ID 3 = 2\n"
+        "Order is correct.\n");
+    EXPECT_NE(delivery, std::string::npos) << log;
+    // Price 120, no upgrades owned, and the customer came in at 2 s with 30 s of patience and
+    // was served at 8.06 s: 23.96 seconds left round to a bonus of 24.
+    EXPECT_EQ(count(log, "FinalMoney: 144\n"), 1u);
+    const auto money = objectsNamed(r.dump, "MoneyText");
+    ASSERT_EQ(money.size(), 1u);
+    EXPECT_EQ(money[0]["text"], "$144");
+}
+
+TEST(KitchenScript, ABurntPattyInTheBinCostsFifteen) {
+    testsupport::TempDir dir("kitchen-burn");
+    const Round r = play(dir, "burn_patty.txt", 460);
+    ASSERT_EQ(r.result.code, 0) << r.result.out;
+    EXPECT_GT(count(r.result.out, "Time to OverBurn: "), 200u);
+    EXPECT_EQ(objectsNamed(r.dump, "Stack-Patty").size(), 0u) << "thrown away";
+    EXPECT_EQ(objectsNamed(r.dump, "MoneyText")[0]["text"], "$-15");
+    const auto floating = objectsNamed(r.dump, "FloatingMoneyText");
+    ASSERT_EQ(floating.size(), 1u);
+    EXPECT_EQ(floating[0]["text"], "- $15");
+    const auto bin = objectsNamed(r.dump, "TrashBin")[0]["position"];
+    EXPECT_NEAR(floating[0]["position"][0].get<float>(), bin[0].get<float>(), 1e-4);
+    EXPECT_NEAR(floating[0]["position"][2].get<float>(), bin[2].get<float>() - 0.8f, 1e-4);
+}
