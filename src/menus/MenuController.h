@@ -27,7 +27,8 @@ public:
     void playSfx(const platform::SoundClip& _clip);
 
 private:
-    platform::Sequence startGame(platform::ObjectRef button, std::string_view mode, const char* scene);
+    platform::Sequence startGame(platform::ObjectRef button, std::string_view mode,
+                                 const char* scene);
     platform::Sequence openScreen(platform::ObjectRef button, const char* scene);
     platform::Sequence quit(platform::ObjectRef button);
     platform::Sequence openSettings(platform::ObjectRef button);

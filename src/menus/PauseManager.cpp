@@ -46,14 +46,10 @@ void PauseManager::frame() {
 
 void PauseManager::touchManager() {
     static constexpr PanelButton kButtons[] = {
-        {"PauseBtn", &PauseManager::pauseButton},
-        {"Btn-Resume", &PauseManager::toggle},
-        {"Btn-Restart", &PauseManager::restart},
-        {"Btn-Menu", &PauseManager::menuFromPause},
-        {"End-Restart", &PauseManager::restartFromEnd},
-        {"End-Next", &PauseManager::nextFromEnd},
-        {"End-Menu", &PauseManager::menuFromEnd},
-        {"Button-08", &PauseManager::privacyPolicy},
+        {"PauseBtn", &PauseManager::pauseButton},       {"Btn-Resume", &PauseManager::toggle},
+        {"Btn-Restart", &PauseManager::restart},        {"Btn-Menu", &PauseManager::menuFromPause},
+        {"End-Restart", &PauseManager::restartFromEnd}, {"End-Next", &PauseManager::nextFromEnd},
+        {"End-Menu", &PauseManager::menuFromEnd},       {"Button-08", &PauseManager::privacyPolicy},
     };
     const platform::Input& pointer = input();
     if (!pointer.mouseButtonUp()) return;

@@ -1,0 +1,195 @@
+// The career map as shipped: which page it opens on, how each card shows its level, what a card
+// hands to the game, and the page arrows.
+#include <gtest/gtest.h>
+
+#include "effects/HeartBeatAnimationEffect.h"
+#include "game/PrefsKeys.h"
+#include "menus/CareerLevelSetup.h"
+#include "menus/CareerMapManager.h"
+#include "menus/MenuWorld.h"
+#include "platform/PrefsStore.h"
+#include "support/ShippedGame.h"
+
+using bunstack::CareerLevelSetup;
+using bunstack::CareerMapManager;
+using bunstack::HeartBeatAnimationEffect;
+using menutest::Finger;
+namespace keys = bunstack::prefs_keys;
+
+namespace {
+
+class CareerMap {
+public:
+    // The map opened on a store that holds `advance` levels passed (none when absent).
+    explicit CareerMap(std::optional<int> advance,
+                       const std::function<void(platform::PrefsStore&)>& more = {}) {
+        if (advance) game.engine.prefs().setInt(keys::kUserLevelAdvance, *advance);
+        if (more) more(game.engine.prefs());
+        game.open("LevelSelection-c#");
+        finger.run(2);
+    }
+    CareerMapManager& map() {
+        return *finger.named("MapController").getBehaviour<CareerMapManager>();
+    }
+    platform::GameObject& card(int level) { return finger.named("Level-" + std::to_string(level)); }
+    CareerLevelSetup& setup(int level) { return *card(level).getBehaviour<CareerLevelSetup>(); }
+    float holderX() { return finger.named("Pages").position().x; }
+    int lines(const std::string& exact) {
+        int n = 0;
+        for (const auto& l : game.engine.log().lines())
+            n += l == exact ? 1 : 0;
+        return n;
+    }
+
+    testsupport::ShippedGame game;
+    Finger finger{game.engine};
+};
+
+TEST(CareerMap, OpensOnThePageOfTheNextLevel) {
+    struct Case {
+        std::optional<int> advance;
+        int page;
+        float holderX;
+    };
+    const Case cases[] = {{std::nullopt, 1, 0}, {0, 1, 0},    {7, 1, 0},  {8, 2, -20}, {15, 2, -20},
+                          {16, 3, -40},         {23, 3, -40}, {24, 1, 0}, {30, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.advance.value_or(-1));
+        CareerMap m(c.advance);
+        m.finger.seconds(0.3);  // the opening slide is quick
+        EXPECT_EQ(m.map().currentHolderIndex, c.page);
+        EXPECT_FLOAT_EQ(m.holderX(), c.holderX);
+        EXPECT_FLOAT_EQ(m.map().masterHolderX, c.holderX);
+        EXPECT_EQ(m.game.engine.time().sleepTimeout(), -1) << "the map keeps the screen awake";
+        const int next = c.advance.value_or(0) + 1;
+        for (int level = 1; level <= 24; ++level) {
+            EXPECT_EQ(m.card(level).getBehaviour<HeartBeatAnimationEffect>()->enabled,
+                      level == next)
+                << "only the next level to play beats; level " << level;
+        }
+    }
+}
+
+TEST(CareerMap, LockedCardsAreHalfSeenAndCannotBePicked) {
+    CareerMap m(2);
+    for (int level = 1; level <= 24; ++level) {
+        SCOPED_TRACE(level);
+        const bool playable = level <= 3;
+        platform::GameObject& card = m.card(level);
+        EXPECT_EQ(card.collider->enabled, playable);
+        EXPECT_EQ(card.renderer->material.color.a, playable ? 1.0f : 0.5f);
+        EXPECT_EQ(card.findChild("Label")->text->text, playable ? std::to_string(level) : "锁定");
+        const platform::Material& stars = card.findChild("Stars")->renderer->material;
+        if (!playable) {
+            EXPECT_EQ(stars.mainTexture.name, "stars_0");
+            EXPECT_EQ(stars.color.a, 0.5f);
+        }
+    }
+    m.finger.tap(m.card(4).name);
+    m.finger.run(30);
+    EXPECT_EQ(m.game.engine.activeSceneName(), "LevelSelection-c#");
+    EXPECT_FALSE(m.game.engine.prefs().hasKey(keys::kCareerLevelId));
+    EXPECT_EQ(m.lines("Level-4"), 0) << "the pick went through the locked card";
+}
+
+TEST(CareerMap, StarsShowTheTimeLeftAtTheLastWin) {
+    // Level 1 gives 120 s; the store holds the seconds the win took.
+    struct Case {
+        std::optional<float> took;
+        const char* stars;
+    };
+    const Case cases[] = {{59, "stars_3"},          {60, "stars_2"},  {89.5f, "stars_2"},
+                          {90, "stars_1"},          {119, "stars_1"}, {120, "stars_0"},
+                          {std::nullopt, "stars_0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.took.value_or(-1));
+        CareerMap m(3, [&](platform::PrefsStore& s) {
+            if (c.took) s.setFloat(keys::levelTimeKey(1), *c.took);
+        });
+        ASSERT_EQ(m.setup(1).careerAvailableTime, 120);
+        EXPECT_EQ(m.card(1).findChild("Stars")->renderer->material.mainTexture.name, c.stars);
+    }
+}
+
+TEST(CareerMap, APickedCardHandsItsLevelToTheGame) {
+    CareerMap m(0, [](platform::PrefsStore& s) {
+        s.setInt(keys::careerProductKey(2), 5);  // left from a level with three products
+    });
+    const CareerLevelSetup& level = m.setup(1);
+    m.finger.tap("Level-1");
+    m.finger.run();
+    EXPECT_FALSE(m.map().canTap) << "the map takes no more taps";
+    EXPECT_EQ(m.lines("Level-1"), 1) << "the map names what was hit";
+    EXPECT_EQ(m.lines("ADShowPop"), 1);
+    platform::PrefsStore& store = m.game.engine.prefs();
+    EXPECT_EQ(store.getString(keys::kGameMode), "CAREER");
+    EXPECT_EQ(store.getInt(keys::kCareerLevelId), 1);
+    EXPECT_EQ(store.getInt(keys::kCareerPrize), level.levelPrize);
+    EXPECT_EQ(store.getInt(keys::kCareerGoalBalance), level.careerGoalBallance);
+    EXPECT_EQ(store.getInt(keys::kCareerAvailableTime), level.careerAvailableTime);
+    EXPECT_EQ(store.getInt(keys::kCanUseCandy), level.canUseCandy ? 1 : 0);
+    ASSERT_EQ(store.getInt(keys::kAvailableProducts), 2);
+    EXPECT_EQ(store.getInt(keys::careerProductKey(0)), level.availableProducts[0]);
+    EXPECT_EQ(store.getInt(keys::careerProductKey(1)), level.availableProducts[1]);
+    EXPECT_EQ(store.getInt(keys::careerProductKey(2)), 5) << "older keys stay; the count rules";
+    m.finger.seconds(0.2);
+    EXPECT_EQ(m.game.engine.activeSceneName(), "LevelSelection-c#");
+    m.finger.seconds(0.1);
+    EXPECT_EQ(m.game.engine.activeSceneName(), "Game-c#");
+}
+
+TEST(CareerMap, ACardWithNoProductsWritesACountOfNone) {
+    CareerMap m(0, [](platform::PrefsStore& s) { s.setInt(keys::careerProductKey(0), 4); });
+    m.setup(1).availableProducts.clear();
+    m.finger.tap("Level-1");
+    m.finger.run();
+    platform::PrefsStore& store = m.game.engine.prefs();
+    EXPECT_TRUE(store.hasKey(keys::kAvailableProducts));
+    EXPECT_EQ(store.getInt(keys::kAvailableProducts, -1), 0);
+    EXPECT_EQ(store.getInt(keys::careerProductKey(0)), 4);
+    EXPECT_EQ(store.getInt(keys::kCareerLevelId), 1);
+}
+
+TEST(CareerMap, ArrowsTurnPagesAndTapsWaitForTheSlide) {
+    CareerMap m(0);
+    m.finger.tap("ArrowPrev");  // on page 1: nothing, not even a pop-up
+    m.finger.run(5);
+    EXPECT_EQ(m.lines("ADShowPop"), 0);
+
+    m.finger.tap("ArrowNext");
+    m.finger.tap("ArrowNext");  // during the slide: ignored
+    m.finger.run();
+    EXPECT_FALSE(m.map().canTap);
+    EXPECT_EQ(m.map().currentHolderIndex, 2);
+    m.finger.seconds(0.5);
+    EXPECT_TRUE(m.map().canTap);
+    EXPECT_FLOAT_EQ(m.holderX(), -20.0f);
+    EXPECT_EQ(m.lines("ADShowPop"), 1);
+    EXPECT_EQ(m.finger.named("ArrowNext").localScale.x, 1.4f) << "the arrow's pulse is over";
+
+    m.finger.tap("ArrowNext");
+    m.finger.seconds(0.6);
+    m.finger.tap("ArrowNext");  // on page 3: nothing
+    m.finger.run(5);
+    EXPECT_EQ(m.map().currentHolderIndex, 3);
+    EXPECT_FLOAT_EQ(m.holderX(), -40.0f);
+    EXPECT_EQ(m.lines("ADShowPop"), 2);
+
+    m.finger.tap("ArrowPrev");
+    m.finger.seconds(0.6);
+    EXPECT_EQ(m.map().currentHolderIndex, 2);
+    EXPECT_FLOAT_EQ(m.holderX(), -20.0f);
+}
+
+TEST(CareerMap, BackButtonReturnsToTheMenu) {
+    CareerMap m(0);
+    m.finger.tap("BackButton");
+    m.finger.run();
+    EXPECT_TRUE(m.map().canTap);
+    m.finger.seconds(0.9);
+    EXPECT_EQ(m.game.engine.activeSceneName(), "LevelSelection-c#");
+    m.finger.seconds(0.15);
+    EXPECT_EQ(m.game.engine.activeSceneName(), "Menu-c#");
+}
+
+}  // namespace

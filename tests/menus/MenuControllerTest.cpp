@@ -1,0 +1,111 @@
+// The main menu: the money it shows, and where each of its buttons leads.
+#include <gtest/gtest.h>
+
+#include "game/PrefsKeys.h"
+#include "menus/MenuController.h"
+#include "menus/MenuWorld.h"
+
+using bunstack::MenuController;
+using menutest::MenuWorld;
+namespace keys = bunstack::prefs_keys;
+
+namespace {
+
+class MenuControllerTest : public ::testing::Test {
+protected:
+    // The menu as the scene lays it out: six buttons and the money text.
+    MenuController& openMenu() {
+        platform::GameObject& money = world.engine.createObject("MoneyText");
+        money.text.emplace();
+        const char* names[] = {"Button-01", "Button-02", "Button-03",
+                               "Button-04", "Button-05", "Button-08"};
+        float y = 4.0f;
+        for (const char* name : names) {
+            world.button(name, {0, y, 0}, {3, 1, 1});
+            y -= 1.5f;
+        }
+        world.button("Logo", {6, 0, 0});
+        platform::GameObject& o = world.engine.createObject("MenuController");
+        o.addSound();
+        auto& menu = static_cast<MenuController&>(
+            o.addBehaviour(platform::typeOf<MenuController>()));  // creation runs here
+        menu.tapSfx = {"click"};
+        menu.playerMoney = money.ref();
+        menu.create();  // once more, now that the scene's fields are set
+        return menu;
+    }
+    platform::GameObject& named(const char* name) { return world.finger.named(name); }
+
+    MenuWorld world;
+};
+
+TEST_F(MenuControllerTest, ShowsTheStoredMoneyAndStartsTheClock) {
+    struct Case {
+        std::optional<int> stored;
+        const char* shown;
+    };
+    const Case cases[] = {{std::nullopt, "金钱: $0"}, {1234, "金钱: $1234"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        world.engine.time().setTimeScale(0.0f);
+        if (c.stored) world.engine.prefs().setInt(keys::kPlayerMoney, *c.stored);
+        openMenu();
+        EXPECT_EQ(named("MoneyText").text->text, c.shown);
+        EXPECT_EQ(world.engine.time().timeScale(), 1.0f) << "a paused game left for the menu";
+        world.engine.loadSceneNow("Menu-c#");
+        world.engine.prefs().setInt(keys::kPlayerMoney, 0);
+    }
+}
+
+TEST_F(MenuControllerTest, EachButtonLeadsWhereItSays) {
+    struct Case {
+        const char* button;
+        const char* scene;  // after 1 s
+        const char* mode;   // written under "gameMode", or nothing
+        int clicks;
+        int pops;
+        int quits;
+    };
+    const Case cases[] = {
+        {"Button-01", "Game-c#", "FREEPLAY", 1, 1, 0},
+        {"Button-02", "LevelSelection-c#", "CAREER", 1, 1, 0},
+        {"Button-03", "Shop-c#", nullptr, 1, 1, 0},
+        {"Button-04", "BuyCoinPack-c#", nullptr, 1, 1, 0},
+        {"Button-05", "Menu-c#", nullptr, 0, 0, 1},
+        {"Button-08", "Setting", nullptr, 0, 0, 0},
+        {"Logo", "Menu-c#", nullptr, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        world.engine.loadSceneNow("Menu-c#");
+        world.engine.prefs().setString(keys::kGameMode, "none");
+        world.host.calls.clear();
+        world.sound.played.clear();
+        MenuController& menu = openMenu();
+        world.tap(named(c.button));
+        world.run();
+        EXPECT_EQ(menu.canTap, c.clicks == 0) << "only a pulsing button closes the gate";
+        world.seconds(0.9);
+        EXPECT_EQ(world.engine.activeSceneName(), "Menu-c#") << "not before the second is up";
+        world.seconds(0.15);
+        EXPECT_EQ(world.engine.activeSceneName(), c.scene);
+        EXPECT_EQ(world.engine.prefs().getString(keys::kGameMode), c.mode ? c.mode : "none");
+        EXPECT_EQ(static_cast<int>(world.sound.played.size()), c.clicks);
+        EXPECT_EQ(world.hostCalls("ADShowPop"), c.pops);
+        EXPECT_EQ(world.hostCalls("ADShowQuit"), c.quits);
+    }
+}
+
+TEST_F(MenuControllerTest, TheFirstWaitToEndDecides) {
+    openMenu();
+    world.tap(named("Button-01"));
+    world.run();
+    world.seconds(0.5);  // the pulse is long over
+    world.tap(named("Button-03"));
+    world.run();
+    world.seconds(0.5);
+    EXPECT_EQ(world.engine.activeSceneName(), "Game-c#");
+    EXPECT_EQ(world.hostCalls("ADShowPop"), 2) << "the second tap was taken";
+}
+
+}  // namespace
