@@ -153,7 +153,8 @@ TEST(KitchenSceneData, OneDispenserPerIngredientOnTheWorktopEachPressFindingItsO
     ASSERT_NE(grill, nullptr);
     const Vec3 seat = ProductMover::grillSeat(grill->position());
     for (const GameObject* o : game.engine.liveObjects()) {
-        if (!o->collider || !o->collider->enabled) continue;
+        // A hidden panel (the pause panel) takes no press until it shows.
+        if (!o->collider || !o->collider->enabled || !o->activeInHierarchy()) continue;
         const Box b = screenBox(*o);
         const bool covers =
             b.left < seat.x && seat.x < b.right && b.bottom < seat.y && seat.y < b.top;
