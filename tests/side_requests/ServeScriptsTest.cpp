@@ -64,13 +64,34 @@ protected:
     }
 
     void setPref(const std::string& key, const std::string& type, const std::string& value) {
-        const auto r = testsupport::runProgram("prefs " + prefs() + " set " + key + " " + type +
-                                               " " + value);
+        const auto r =
+            testsupport::runProgram("prefs " + prefs() + " set " + key + " " + type + " " + value);
         ASSERT_EQ(r.code, 0) << r.out;
     }
 
     testsupport::TempDir folder;
 };
+
+TEST_F(ServeScripts, BurgerAndBrewedCoffeeArePaidForOnceTheCoffeeArrives) {
+    const Game g = play("product_and_coffee.txt", 8, 440);
+    const auto plate = g.log.find("Order is correct.");
+    const auto coffee =
+        g.log.find("Customer_4447 received a side-request, ID: 2 - Original request ID was: 2");
+    const auto paid = g.log.find("FinalMoney: ");
+    ASSERT_NE(plate, std::string::npos) << g.log;
+    ASSERT_NE(coffee, std::string::npos) << g.log;
+    ASSERT_NE(paid, std::string::npos) << g.log;
+    EXPECT_LT(plate, coffee);
+    EXPECT_LT(coffee, paid) << "no payment for the burger alone";
+    EXPECT_EQ(g.lines("FinalMoney: "), 1);
+    EXPECT_EQ(g.customer("Customer_4447")["moodIndex"], 2);
+    const json* machine = g.object("CoffeeMaker");
+    ASSERT_NE(machine, nullptr);
+    const json& state = (*machine)["behaviours"][0]["fields"];
+    EXPECT_TRUE(state["isEmpty"].get<bool>());
+    EXPECT_FALSE(state["isOn"].get<bool>());
+    EXPECT_EQ(g.object("CoffeeMaker/SideRequest-Coffee-RAW"), nullptr);
+}
 
 TEST_F(ServeScripts, DrinkOnlyCustomerPaysForItsCola) {
     const Game g = play("drink_only.txt", 1, 360);
