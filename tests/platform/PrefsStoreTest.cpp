@@ -598,16 +598,20 @@ TEST_F(PrefsStoreFileTest, WritesTogetherThatCannotCommitAreReportedOnceAndKeepT
 // it leaves holds all three from the same round, or none.
 TEST_F(PrefsStoreFileTest, KeysSavedTogetherSurviveKill9AllOrNone) {
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> microseconds(0, 40000);
+    std::uniform_int_distribution<int> microseconds(0, 15000);
     for (int run = 0; run < 40; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const std::string path = file("run-" + std::to_string(run) + ".sqlite");
         const int delay = microseconds(random);
+        int ready[2];
+        ASSERT_EQ(0, pipe(ready));
         const pid_t child = fork();
         ASSERT_NE(-1, child);
         if (child == 0) {
+            close(ready[0]);
             auto store = PrefsStore::open(path, nullptr);
             if (store->inMemory()) _exit(2);
+            if (write(ready[1], "!", 1) != 1) _exit(4);  // the clock starts once it saves
             for (int round = 1; round < 1000000; ++round) {
                 store->writeTogether([&] {
                     store->setInt("userLevelAdvance", round);
@@ -617,11 +621,16 @@ TEST_F(PrefsStoreFileTest, KeysSavedTogetherSurviveKill9AllOrNone) {
             }
             _exit(3);
         }
-        usleep(static_cast<useconds_t>(delay));
+        close(ready[1]);
+        char go = 0;
+        const bool saving = read(ready[0], &go, 1) == 1;
+        close(ready[0]);
+        if (saving) usleep(static_cast<useconds_t>(delay));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        ASSERT_TRUE(saving && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "status " << status;
 
         auto store = open(path);
         const bool saved = store->hasKey("userLevelAdvance");
