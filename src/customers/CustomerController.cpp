@@ -100,6 +100,12 @@ std::optional<FieldProblem> patienceAboveZero(const CustomerController& c) {
     return std::nullopt;
 }
 
+// A customer who does not walk never reaches the door, and its seat is never freed.
+std::optional<FieldProblem> walksAtSomeSpeed(const CustomerController& c) {
+    if (!(c.speed > 0.0f)) return FieldProblem{"speed", "must be above 0"};
+    return std::nullopt;
+}
+
 std::optional<FieldProblem> everyMoodHasALook(const CustomerController& c) {
     if (c.customerMoods.size() < kMoodCount) {
         return FieldProblem{"customerMoods",
@@ -236,6 +242,7 @@ void CustomerController::describe(platform::TypeBuilder<CustomerController>& t) 
         .field("frameDistanceToSideRequest", &C::frameDistanceToSideRequest)
         .field("deliverySideRequest", &C::deliverySideRequest)
         .check(patienceAboveZero)
+        .check(walksAtSomeSpeed)
         .check(everyMoodHasALook)
         .check(bubbleAndBarAreThere)
         .check(menuIsUsable)

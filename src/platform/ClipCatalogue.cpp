@@ -5,6 +5,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonData.h"
+
 namespace platform {
 
 namespace {
@@ -121,6 +123,9 @@ ClipNote readNote(const std::string& clip, std::size_t index, const json& raw) {
 ClipRecipe readClip(const std::string& clip, const json& raw) {
     const std::string where = "clip \"" + clip + "\"";
     if (clip.empty()) throw Failure{"clips: a clip has an empty name"};
+    if (hasControlCharacter(clip)) {
+        throw Failure{where + ": a name has no line breaks or other control characters"};
+    }
     if (!raw.is_object()) throw Failure{where + ": must be an object"};
     for (const auto& [key, value] : raw.items()) {
         if (key != "notes" && key != "gain") {
@@ -158,10 +163,9 @@ float ClipRecipe::length() const {
 
 std::optional<ClipCatalogue> ClipCatalogue::parse(std::string_view jsonText, std::string& error) {
     json root;
-    try {
-        root = json::parse(jsonText);
-    } catch (const json::exception& e) {  // also number overflow, e.g. 1e999
-        error = std::string("clips.json is not valid JSON: ") + e.what();
+    std::string problem;
+    if (!parseJsonData(jsonText, root, problem)) {
+        error = "clips.json: " + problem;
         return std::nullopt;
     }
 
@@ -177,7 +181,7 @@ std::optional<ClipCatalogue> ClipCatalogue::parse(std::string_view jsonText, std
         error.clear();
         return catalogue;
     } catch (const Failure& failure) {
-        error = failure.message;
+        error = oneLine(failure.message);
         return std::nullopt;
     }
 }

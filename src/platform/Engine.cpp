@@ -185,7 +185,33 @@ GameObject& Engine::copyTree(const GameObject& source, GameObject* parent,
 
 GameObject* Engine::instantiate(const GameObject& original, const Vec3& position,
                                 const Quat& rotation) {
-    if (original.destroyed_) return nullptr;
+    if (original.destroyed_ || creationRunaway_) return nullptr;
+    if (creationDepth_ >= kMaxNestedCreations) {
+        // A copy whose creation makes a copy whose creation makes a copy...: stop here, undo the
+        // whole outermost creation when it returns.
+        creationRunaway_ = true;
+        log_.write("Template \"" + original.name + "\": its copies create copies without end (" +
+                   std::to_string(kMaxNestedCreations) +
+                   " creations inside each other); the creation is undone");
+        return nullptr;
+    }
+    ++creationDepth_;
+    GameObject* made = copyAndCreate(original, position, rotation);
+    --creationDepth_;
+    if (made) nestedCopies_.emplace_back(made);
+    if (creationDepth_ > 0) return made;
+    const bool undo = creationRunaway_;
+    creationRunaway_ = false;
+    std::vector<ObjectRef> copies;
+    copies.swap(nestedCopies_);
+    if (!undo) return made;
+    for (const ObjectRef& copy : copies)
+        destroy(copy.get());
+    return nullptr;
+}
+
+GameObject* Engine::copyAndCreate(const GameObject& original, const Vec3& position,
+                                  const Quat& rotation) {
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;
     GameObject& root = copyTree(original, nullptr, pairs);
     root.localPosition = position;

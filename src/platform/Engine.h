@@ -61,6 +61,9 @@ public:
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
     GameObject& createTemplate(std::string name, GameObject* parent = nullptr);
     // Deep copy at a world position and rotation; the copies get their creation step inside.
+    // Creations that copy templates nest at most kMaxNestedCreations deep: past that the whole
+    // outermost creation is undone with one error line and gives null.
+    static constexpr int kMaxNestedCreations = 32;
     GameObject* instantiate(const GameObject& original, const Vec3& position, const Quat& rotation);
     void destroy(GameObject* object, float delaySeconds = 0.0f);
 
@@ -124,6 +127,8 @@ private:
     enum class Placement { Scene, Template, Staged };
 
     GameObject& newObject(std::string name, GameObject* parent, Placement placement);
+    GameObject* copyAndCreate(const GameObject& original, const Vec3& position,
+                              const Quat& rotation);
     GameObject& copyTree(const GameObject& source, GameObject* parent,
                          std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
     void collectTree(GameObject& root, std::vector<GameObject*>& out) const;
@@ -164,6 +169,9 @@ private:
     std::vector<DelayedDestroy> delayed_;
     std::vector<HostCallback> hostCallbacks_;
     int sequencesRunning_ = 0;
+    int creationDepth_ = 0;
+    bool creationRunaway_ = false;
+    std::vector<ObjectRef> nestedCopies_;  // made inside the outermost creation running now
     std::optional<std::string> pendingScene_;
     std::string activeScene_;
 };

@@ -1,6 +1,7 @@
 #include "platform/FieldTable.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/GameObject.h"
@@ -15,32 +16,50 @@ std::string expected(const char* what) {
     return std::string("expected ") + what;
 }
 
-bool readFloats(const json& v, float* out, std::size_t count) {
-    if (!v.is_array() || v.size() != count) return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
+// A number a float holds; 1e39 would turn into infinity.
+std::string readFloat(const json& v, float& out) {
+    if (!v.is_number()) return "expected a number";
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return "number " + v.dump() + " is out of range";
     }
-    return true;
+    out = static_cast<float>(d);
+    return {};
+}
+
+// "" when the list holds `count` numbers; "" with wrongShape when it is no such list.
+std::string readFloats(const json& v, float* out, std::size_t count, const char* wrongShape) {
+    if (!v.is_array() || v.size() != count) return expected(wrongShape);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!v[i].is_number()) return expected(wrongShape);
+        if (auto e = readFloat(v[i], out[i]); !e.empty()) return e;
+    }
+    return {};
 }
 
 }  // namespace
 
 std::string FieldTraits<int>::load(int& out, const json& v, const FieldLoadContext&) {
+    constexpr auto lo = std::numeric_limits<int>::min();
+    constexpr auto hi = std::numeric_limits<int>::max();
+    const std::string outOfRange = "integer " + v.dump() + " is out of range";
+    if (v.is_number_unsigned()) {  // 18446744073709551615 would read as -1 through a signed get
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) return outOfRange;
+        out = static_cast<int>(v.get<std::uint64_t>());
+        return {};
+    }
     if (v.is_number_integer()) {
-        const auto wide = v.get<long long>();
-        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
-            return "integer out of range";
-        }
+        const auto wide = v.get<std::int64_t>();
+        if (wide < lo || wide > hi) return outOfRange;
         out = static_cast<int>(wide);
         return {};
     }
     if (v.is_number_float()) {
         const double d = v.get<double>();
-        if (std::floor(d) == d && std::abs(d) < 2e9) {
-            out = static_cast<int>(d);
-            return {};
-        }
+        if (std::floor(d) != d) return expected(kind());
+        if (d < static_cast<double>(lo) || d > static_cast<double>(hi)) return outOfRange;
+        out = static_cast<int>(d);
+        return {};
     }
     return expected(kind());
 }
@@ -49,9 +68,7 @@ json FieldTraits<int>::save(const int& in, const RefWriter&) {
 }
 
 std::string FieldTraits<float>::load(float& out, const json& v, const FieldLoadContext&) {
-    if (!v.is_number()) return expected(kind());
-    out = v.get<float>();
-    return {};
+    return readFloat(v, out);
 }
 json FieldTraits<float>::save(const float& in, const RefWriter&) {
     return in;
@@ -78,9 +95,19 @@ json FieldTraits<std::string>::save(const std::string& in, const RefWriter&) {
 
 std::string FieldTraits<Vec3>::load(Vec3& out, const json& v, const FieldLoadContext&) {
     float f[3];
-    if (!readFloats(v, f, 3)) return expected(kind());
+    if (auto e = readFloats(v, f, 3, kind()); !e.empty()) return e;
     out = {f[0], f[1], f[2]};
     return {};
+}
+
+std::string FieldTraits<Vec2>::load(Vec2& out, const json& v, const FieldLoadContext&) {
+    float f[2];
+    if (auto e = readFloats(v, f, 2, kind()); !e.empty()) return e;
+    out = {f[0], f[1]};
+    return {};
+}
+json FieldTraits<Vec2>::save(const Vec2& in, const RefWriter&) {
+    return {in.x, in.y};
 }
 json FieldTraits<Vec3>::save(const Vec3& in, const RefWriter&) {
     return {in.x, in.y, in.z};
@@ -88,7 +115,8 @@ json FieldTraits<Vec3>::save(const Vec3& in, const RefWriter&) {
 
 std::string FieldTraits<Color>::load(Color& out, const json& v, const FieldLoadContext&) {
     float f[4] = {1, 1, 1, 1};
-    if (!readFloats(v, f, 4) && !readFloats(v, f, 3)) return expected(kind());
+    const std::size_t count = v.is_array() && v.size() == 3 ? 3 : 4;  // alpha may be left out
+    if (auto e = readFloats(v, f, count, kind()); !e.empty()) return e;
     out = {f[0], f[1], f[2], f[3]};
     return {};
 }
@@ -108,9 +136,9 @@ std::string FieldTraits<Material>::load(Material& out, const json& v, const Fiel
             if (!value.is_string()) return "texture: expected a texture name";
             m.mainTexture.name = value.get<std::string>();
         } else if (key == "offset") {
-            float f[2];
-            if (!readFloats(value, f, 2)) return "offset: expected [u, v]";
-            m.textureOffset = {f[0], f[1]};
+            if (auto e = FieldTraits<Vec2>::load(m.textureOffset, value, ctx); !e.empty()) {
+                return "offset: " + e;
+            }
         } else {
             return "unknown material key '" + key + "'";
         }

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ObjectRef.h"
 #include "platform/SceneSource.h"
 
 namespace platform {
 
 class Engine;
 class GameObject;
+
+// Reads a whole file; false when it cannot be read (a folder cannot).
+bool readTextFile(const std::string& path, std::string& out);
+// How the library reads its files: from disk, or from memory in the fuzz targets.
+using FileReader = std::function<bool(const std::string& path, std::string& out)>;
 
 // The scene files under the assets folder: build.json names each scene (its index is its place in
 // the list), the shared template files and the sound catalogue.
@@ -23,7 +30,8 @@ public:
     };
 
     // Reads the build list. On failure `error` is one line naming the file and what is wrong.
-    static std::unique_ptr<SceneLibrary> open(const std::string& assetsDir, std::string& error);
+    static std::unique_ptr<SceneLibrary> open(const std::string& assetsDir, std::string& error,
+                                              FileReader read = readTextFile);
     // Loads the shared template files into the engine for the whole run.
     bool loadSharedTemplates(Engine& engine, std::string& error);
 
@@ -45,9 +53,8 @@ private:
     std::vector<Entry> scenes_;
     std::vector<std::string> templateFiles_;
     std::string soundCatalogue_;
+    FileReader read_;
+    std::vector<ObjectRef> sharedTemplates_;
 };
-
-// Reads a whole file; false when it cannot be read.
-bool readTextFile(const std::string& path, std::string& out);
 
 }  // namespace platform

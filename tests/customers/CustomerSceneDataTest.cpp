@@ -30,6 +30,8 @@ TEST(CustomerSceneData, UnusableCustomerOrProductIsRefused) {
         {"no patience", "/customerPatience", 0, "Guest", "CustomerController.customerPatience"},
         {"patience below zero", "/customerPatience", -3, "Guest",
          "CustomerController.customerPatience"},
+        {"standing still", "/speed", 0, "Guest", "CustomerController.speed"},
+        {"walking backwards", "/speed", -1.5, "Guest", "CustomerController.speed"},
         {"three moods", "/customerMoods",
          json::array({json::object(), json::object(), json::object()}), "Guest",
          "CustomerController.customerMoods"},

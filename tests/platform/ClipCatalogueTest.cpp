@@ -156,6 +156,26 @@ TEST(ClipCatalogueParse, RejectsUnreadableFiles) {
     }
 }
 
+TEST(ClipCatalogueParse, RefusesWhatWouldCrashOrBeTakenSilently) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string note = R"({"wave": "sine", "start": 0, "dur": 0.1, "freq": 440, "vol": 0.5})";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"clips": {"pop": {"notes": [{"wave": )" + deep + "}]}}}",
+         "clips.json: at clips.pop.notes[0].wave[0][0]"},
+        {R"({"clips": {"pop": {"notes": [)" + note + "]}, \"pop\": {}}}",
+         "clips.json: at clips.pop: key \"pop\" is given twice"},
+        {R"({"clips": {"po\np": {"notes": [)" + note + "]}}}",
+         "clip \"po\\np\": a name has no line breaks or other control characters"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text.substr(0, 120));
+        std::string error;
+        EXPECT_FALSE(ClipCatalogue::parse(text, error));
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << error.substr(0, 300);
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
 // ---- synthesis ----
 
 TEST(ClipSynth, SampleCountFollowsTheClipLength) {

@@ -30,6 +30,19 @@ public:
     void create() override { createdWithCount = count; }
 };
 
+// On its creation makes a copy of each of its young, as a customer makes its order icons.
+class Breeder : public Behaviour {
+public:
+    static void describe(TypeBuilder<Breeder>& t) {
+        t.name("Breeder").field("young", &Breeder::young);
+    }
+    std::vector<ObjectRef> young;
+    void create() override {
+        for (const ObjectRef& y : young)
+            instantiate(y, {}, {});
+    }
+};
+
 TEST(TransformTest, EulerAnglesApplyZThenXThenY) {
     // Turned 90 about x, a point up the y axis goes to +z; then 90 about y takes it to +x.
     const Quat q = Quat::fromEuler({90, 90, 0});
@@ -91,6 +104,28 @@ TEST(TemplateTest, CopyIsDeepAndRedirectsInnerReferences) {
     copy->renderer->material.color.g = 1;
     EXPECT_EQ(templ.renderer->material.color.g, 0.0f);
     EXPECT_EQ(engine.findWithTag("customer"), copy);
+}
+
+TEST(TemplateTest, CopiesThatCopyThemselvesWithoutEndAreUndoneWithOneLine) {
+    Engine engine;
+    GameObject& icon = engine.createTemplate("Icon");
+    GameObject& customer = engine.createTemplate("Customer");
+    auto& breeder = customer.addBehaviour<Breeder>();
+    breeder.young = {icon.ref()};
+    ASSERT_NE(engine.instantiate(customer, {}, {}), nullptr);  // icons inside a creation: fine
+    EXPECT_EQ(engine.liveObjects().size(), 2u);
+
+    // Its icons are customers, three each: without a stop, 3^n copies.
+    breeder.young = {customer.ref(), customer.ref(), customer.ref()};
+    const std::size_t linesBefore = engine.log().lines().size();
+    EXPECT_EQ(engine.instantiate(customer, {}, {}), nullptr);
+    ASSERT_EQ(engine.log().lines().size(), linesBefore + 1);
+    EXPECT_EQ(engine.log().lines().back().rfind("Template \"Customer\": ", 0), 0u);
+    engine.step(0.02);
+    EXPECT_EQ(engine.liveObjects().size(), 2u);  // only the first customer and its icon
+
+    breeder.young = {icon.ref()};
+    EXPECT_NE(engine.instantiate(customer, {}, {}), nullptr);  // the next creation runs again
 }
 
 TEST(RaycastTest, PicksNearestSwitchedOnColliderOfAnActiveObject) {

@@ -13,6 +13,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A list inside a list inside a list..., far past any depth the loader takes.
+const std::string kDeepList = std::string(100000, '[') + std::string(100000, ']');
+
+std::string seatWith(const std::string& fields) {
+    return R"({"objects": [{"name": "A", "behaviours": [{"type": "Seat", "fields": {)" + fields +
+           "}}]}]}";
+}
+
+// Objects each the only child of the one before: "L/L/L/...".
+std::string nestedChildren(int levels) {
+    std::string node = R"({"name": "L"})";
+    for (int i = 1; i < levels; ++i)
+        node = R"({"name": "L", "children": [)" + node + "]}";
+    return R"({"objects": [)" + node + "]}";
+}
+
 class Seat : public Behaviour {
 public:
     static void describe(TypeBuilder<Seat>& t) {
@@ -23,6 +39,7 @@ public:
             .field("free", &Seat::free)
             .field("moods", &Seat::moods)
             .field("sfx", &Seat::sfx)
+            .field("price", &Seat::price)
             .check([](const Seat& s) -> std::optional<FieldProblem> {
                 if (s.patience <= 0) return FieldProblem{"patience", "must be above 0"};
                 return std::nullopt;
@@ -34,6 +51,7 @@ public:
     std::vector<bool> free;
     std::vector<Material> moods;
     SoundClip sfx;
+    int price = 0;
     bool createdWithAnchor = false;
     void create() override { createdWithAnchor = static_cast<bool>(anchor); }
 };
@@ -106,8 +124,9 @@ TEST_F(SceneLibraryTest, LoadsObjectsComponentsAndReferences) {
 
 TEST_F(SceneLibraryTest, BadFilesAreRefusedWithOneLineNamingFileObjectAndField) {
     struct Case {
-        const char* scene;
-        const char* expected;
+        std::string scene;
+        std::string expected;  // how the error line starts
+        std::string ending{};  // and how it ends, where the middle is long
     };
     const Case cases[] = {
         {R"({"objects": [)", "Scene \"Main\": scenes/main.json: not valid JSON"},
@@ -135,11 +154,60 @@ TEST_F(SceneLibraryTest, BadFilesAreRefusedWithOneLineNamingFileObjectAndField) 
         {R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})",
          "scenes/main.json: object \"A\", field \"positon\": unknown key"},
         {R"({"objects": [{"tag": "x"}]})", "scenes/main.json: under \"/\": field \"name\""},
+        // Numbers no field can hold.
+        {seatWith(R"("price": 18446744073709551615)"),
+         "scenes/main.json: object \"A\", field \"Seat.price\": integer 18446744073709551615 "
+         "is out of range"},
+        {seatWith(R"("price": -2147483649)"),
+         "scenes/main.json: object \"A\", field \"Seat.price\": integer -2147483649 is out of "
+         "range"},
+        {seatWith(R"("price": 1e10)"),
+         "scenes/main.json: object \"A\", field \"Seat.price\": integer 10000000000.0 is out of "
+         "range"},
+        {seatWith(R"("patience": 1e39)"),
+         "scenes/main.json: object \"A\", field \"Seat.patience\": number 1e+39 is out of range"},
+        {R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
+         "scenes/main.json: object \"A\", field \"position\": number -1e+39 is out of range"},
+        {R"({"objects": [{"name": "A", "text": {"size": 1e39}}]})",
+         "scenes/main.json: object \"A\", field \"text.size\": number 1e+39 is out of range"},
+        {seatWith(R"("free": [true], "price": 1e999)"),
+         "Scene \"Main\": scenes/main.json: at objects[0].behaviours[0].fields.price: number "
+         "1e999 is too large"},
+        // Nesting past the stated depths.
+        {seatWith(R"("moods": )" + kDeepList),
+         "Scene \"Main\": scenes/main.json: at objects[0].behaviours[0].fields.moods[0][0]",
+         "[0]: nested more than 64 deep"},
+        {nestedChildren(18), "scenes/main.json: object \"L/L/L/L/",
+         "\": children nest more than 16 deep"},
+        // Keys nothing reads.
+        {R"({"camera": {"halfHeight": 5, "zoom": 2}, "objects": []})",
+         "scenes/main.json: field \"camera.zoom\": unknown key"},
+        {R"({"camera": {"halfHeight": 1e39}, "objects": []})",
+         "scenes/main.json: field \"camera.halfHeight\": expected a positive number"},
+        {R"({"objects": [{"name": "A", "renderer": {"texture": "a", "shine": 1}}]})",
+         "scenes/main.json: object \"A\", field \"renderer.shine\": unknown key"},
+        {R"({"objects": [{"name": "A", "sound": {"clip": "coin", "loop": true}}]})",
+         "scenes/main.json: object \"A\", field \"sound.loop\": unknown key"},
+        {R"({"objects": [{"name": "A", "tag": "x", "name": "B"}]})",
+         "Scene \"Main\": scenes/main.json: at objects[0].name: key \"name\" is given twice"},
+        // Names.
+        {R"({"templates": [{"name": "T"}, {"name": "T"}], "objects": []})",
+         "scenes/main.json: object \"T\", field \"name\": template \"T\" is given twice"},
+        {R"({"templates": [{"name": "Guest"}], "objects": []})",
+         "scenes/main.json: object \"Guest\", field \"name\": template \"Guest\" is given twice"},
+        {R"({"objects": [{"name": "Counter", "children": [{"name": "Seat\n1"}]}]})",
+         "scenes/main.json: under \"Counter\": field \"name\": a name has no line breaks"},
+        {R"({"objects": [{"name": "A", "tag": "x\u001b[2J"}]})",
+         "scenes/main.json: object \"A\", field \"tag\": a tag has no line breaks"},
+        {R"({"objects": [{"name": "A", "behaviours": [{"type": "No\nbody\u001b"}]}]})",
+         "scenes/main.json: object \"A\", field \"behaviours[0].type\": unknown behaviour "
+         "'No\\nbody\\x1b'"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
+        SCOPED_TRACE(c.scene.substr(0, 200));
         const std::string error = load(c.scene);
-        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error.substr(0, 300);
+        EXPECT_TRUE(error.ends_with(c.ending)) << error.substr(0, 300);
         EXPECT_EQ(error.find('\n'), std::string::npos);
         EXPECT_TRUE(engine.liveObjects().empty());  // nothing half-loaded
     }
@@ -164,14 +232,51 @@ TEST_F(SceneLibraryTest, SceneWithoutAFileIsFoundAtValidation) {
 }
 
 TEST_F(SceneLibraryTest, BuildListErrors) {
-    write("build.json",
-          R"({"scenes": [{"name": "A", "file": "a.json"}, {"name": "A", "file": "b.json"}]})");
-    std::string error;
-    EXPECT_EQ(SceneLibrary::open(dir.string(), error), nullptr);
-    EXPECT_EQ(error, "build.json: field \"scenes[1]\": scene \"A\" is listed twice");
-    write("build.json", R"({"scenes": []})");
-    EXPECT_EQ(SceneLibrary::open(dir.string(), error), nullptr);
-    EXPECT_NE(error.find("non-empty list"), std::string::npos);
+    const std::string a = R"({"name": "A", "file": "a.json"})";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"scenes": [)" + a + R"(, {"name": "A", "file": "b.json"}]})",
+         "build.json: field \"scenes[1]\": scene \"A\" is listed twice"},
+        {R"({"scenes": []})", "build.json: field \"scenes\": expected a non-empty list"},
+        {R"({"scenes": [{"name": "A", "file": "a.json", "music": "m.ogg"}]})",
+         "build.json: field \"scenes[0].music\": unknown key"},
+        {R"({"scenes": [{"name": "A\tB", "file": "a.json"}]})",
+         "build.json: field \"scenes[0].name\": a name has no line breaks"},
+        {R"({"scenes": [{"name": "A", "file": "../../etc/passwd"}]})",
+         "build.json: field \"scenes[0].file\": expected a path inside the assets folder"},
+        {R"({"scenes": [)" + a + R"(], "templates": ["t.json", "u.json", "t.json"]})",
+         "build.json: field \"templates[2]\": \"t.json\" is listed twice"},
+        {R"({"scenes": [)" + a + R"(], "sounds": 1e999})",
+         "build.json: at sounds: number 1e999 is too large"},
+        {R"({"scenes": [)" + a + R"(], "extra": )" + kDeepList + "}",
+         "build.json: at extra[0][0][0]"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text.substr(0, 200));
+        write("build.json", text);
+        std::string error;
+        EXPECT_EQ(SceneLibrary::open(dir.string(), error), nullptr);
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << error.substr(0, 300);
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST_F(SceneLibraryTest, SharedTemplateErrors) {
+    write("build.json", R"({"scenes": [{"name": "Main", "file": "scenes/main.json"}],
+                           "templates": ["shared.json", "more.json"]})");
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"templates": [{"name": "Guest"}]})",
+         "more.json: object \"Guest\", field \"name\": template \"Guest\" is given twice"},
+        {R"({"templates": [{"name": "Tray", "children": )" + kDeepList + "}]}",
+         "more.json: at templates[0].children[0][0]"},
+        {R"({"templates": [{"name": "Tray", "children": [{"name": "A"}, {"name": "B", "tag": 7}]}]})",
+         "more.json: object \"Tray/B\", field \"tag\": expected a text"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text.substr(0, 200));
+        write("more.json", text);
+        EXPECT_EQ(load(R"({"objects": []})").rfind(expected, 0), 0u);
+        EXPECT_EQ(engine.findTemplate("Guest"), nullptr);  // nothing of a failed load is kept
+    }
 }
 
 }  // namespace
