@@ -1,6 +1,9 @@
 #include "CommandLine.h"
 
+#include <sstream>
+
 #include "ParseNumber.h"
+#include "platform/GameTime.h"
 
 namespace bunstack {
 
@@ -10,6 +13,16 @@ const char* const kUsage =
     "                [--input FILE] [--prefs PATH] [--assets DIR] [--log FILE] [--dump FILE]\n"
     "       bunstack --screenshot FILE [--frames N] [--scene NAME] [--input FILE] [--seed N]\n"
     "       bunstack prefs [--prefs PATH] [--] list | get KEY | set KEY int|float|text VALUE\n";
+
+namespace {
+
+std::string limitText(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+}  // namespace
 
 std::optional<Command> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
     Command cmd;
@@ -73,8 +86,11 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--dt") {
             auto v = value(a);
             if (!v) return std::nullopt;
-            if (!parseNumber(*v, cmd.run.step) || !(cmd.run.step > 0.0) || cmd.run.step > 1.0) {
-                error = "--dt needs seconds above 0 and at most 1, got '" + *v + "'";
+            // The engine clamps longer steps, so a bigger --dt would quietly run slower.
+            constexpr double kMax = platform::GameTime::kMaxStep;
+            if (!parseNumber(*v, cmd.run.step) || !(cmd.run.step > 0.0) || cmd.run.step > kMax) {
+                error = "--dt needs seconds above 0 and at most " + limitText(kMax) +
+                        " (the engine's longest step), got '" + *v + "'";
                 return std::nullopt;
             }
         } else if (a == "--seed") {

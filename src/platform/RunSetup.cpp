@@ -1,5 +1,7 @@
 #include "platform/RunSetup.h"
 
+#include <filesystem>
+
 #include "platform/Engine.h"
 #include "platform/SceneDump.h"
 
@@ -30,6 +32,10 @@ bool RunSetup::prepare(Engine& engine, const HeadlessOptions& options,
     std::string error;
     if (!boot_.boot(engine, options.boot, registerAll, error)) return fail(err, error);
     if (options.inputFile.empty()) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(options.inputFile, ec)) {
+        return fail(err, "the input script " + options.inputFile + " is a folder, not a file");
+    }
     std::string text;
     if (!readTextFile(options.inputFile, text)) {
         return fail(err, "cannot read the input script " + options.inputFile);

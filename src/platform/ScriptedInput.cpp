@@ -1,9 +1,11 @@
 #include "platform/ScriptedInput.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/JsonData.h"
 
 namespace platform {
 
@@ -13,6 +15,12 @@ bool parseNumber(const std::string& word, float& out) {
     const char* end = word.data() + word.size();
     const auto result = std::from_chars(word.data(), end, out);
     return result.ec == std::errc() && result.ptr == end;
+}
+
+// nan and inf read as numbers but are no point on the screen.
+bool isNotFinite(const std::string& word) {
+    float value = 0.0f;
+    return parseNumber(word, value) && !std::isfinite(value);
 }
 
 }  // namespace
@@ -33,7 +41,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
             w.push_back(word);
         if (w.empty() || w[0].rfind("//", 0) == 0) continue;
         auto fail = [&](const std::string& what) {
-            error = label + " line " + std::to_string(number) + ": " + what;
+            error = oneLine(label + " line " + std::to_string(number) + ": " + what);
             return nullptr;
         };
         long frame = 0;
@@ -44,6 +52,10 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
             }
         }
         if (w.size() < 2) return fail("missing action after the frame number");
+        for (const std::string& word : w) {
+            if (isNotFinite(word))
+                return fail("X and Y must be finite numbers, got '" + word + "'");
+        }
         Event e;
         e.line = number;
         const std::string& a = w[1];
@@ -56,6 +68,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
             return w.size() == i + 2 && parseNumber(w[i], e.world.x) &&
                    parseNumber(w[i + 1], e.world.y);
         };
+
         auto readKey = [&]() {
             if (w.size() != 3) return false;
             if (w[2] == "escape")

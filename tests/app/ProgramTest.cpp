@@ -76,6 +76,26 @@ TEST_F(ProgramTest, BadArgumentsGetUsageAndNonZeroExit) {
     EXPECT_NE(run("--bogus").out.find("usage: bunstack"), std::string::npos);
 }
 
+TEST_F(ProgramTest, RunsThatCouldNotDoWhatWasAskedAreRefusedWithTheReason) {
+    std::ofstream(dir / "nan.txt") << "1 tap 0 0\n2 tap nan 1\n";
+    const std::pair<std::string, std::string> cases[] = {
+        // Ten frames of 0.5 s would run 1 s of game time, the engine clamping each step.
+        {"--headless --frames 10 --dt 0.5",
+         "--dt needs seconds above 0 and at most 0.1 (the engine's longest step), got '0.5'"},
+        {"--headless --input '" + dir.string() + "'",
+         "bunstack: the input script " + dir.string() + " is a folder, not a file"},
+        {"--headless --input '" + (dir / "nan.txt").string() + "'",
+         "bunstack: " + (dir / "nan.txt").string() +
+             " line 2: X and Y must be finite numbers, got 'nan'"},
+    };
+    for (const auto& [args, expected] : cases) {
+        const Result r = run(args + " " + prefs);
+        EXPECT_NE(r.code, 0) << args;
+        EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(run("--headless --frames 2 --dt 0.1 " + prefs).code, 0);  // the limit itself runs
+}
+
 TEST_F(ProgramTest, HeadlessRunDumpsEveryLiveObject) {
     const fs::path dump = dir / "dump.json";
     const Result r =

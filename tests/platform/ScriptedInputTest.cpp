@@ -76,6 +76,11 @@ TEST_F(ScriptedInputTest, ErrorsNameTheLine) {
         {"3 key q", "play.txt line 1: key needs one of escape, p, r"},
         {"3 touch pressed 0 0", "play.txt line 1: unknown touch phase 'pressed'"},
         {"3 up now", "play.txt line 1: up takes no arguments"},
+        {"2 tap nan 0", "play.txt line 1: X and Y must be finite numbers, got 'nan'"},
+        {"1 up\n2 touch began 0 -inf",
+         "play.txt line 2: X and Y must be finite numbers, got '-inf'"},
+        {"2 move INF 1", "play.txt line 1: X and Y must be finite numbers, got 'INF'"},
+        {"2 jump\x1b[2J\a", "play.txt line 1: unknown action 'jump\\x1b[2J\\x07'"},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_FALSE(parse(text)) << text;
