@@ -10,6 +10,7 @@
 #include "effects/TextMeshController.h"
 #include "game/MainGameController.h"
 #include "game/PrefsKeys.h"
+#include "game/SceneTags.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "kitchen/PlateController.h"
 #include "kitchen/ProductMover.h"
@@ -46,7 +47,7 @@ const Vec3 kProductPictureScale{0.18f, 0.1f, 0.13f};
 const Vec3 kSideRequestPictureScale{0.7f, 0.7f, 0.001f};
 constexpr float kSideRequestBelowAnchor = 0.65f;
 constexpr float kProductAboveAnchor = 0.4f;
-constexpr const char* kIconTag = "ingIcon";
+constexpr const char* kIconTag = scene_tags::kIngredientIcon;
 
 // Walking: a bob around a line a little below the door's height.
 constexpr float kWalkDrop = 0.25f;
@@ -77,8 +78,8 @@ const platform::Color kWithinReachTint{0.5f, 0.5f, 0.5f, 1.0f};
 const platform::Color kOutOfReachTint{1.0f, 1.0f, 1.0f, 1.0f};
 // The money floats up in front of the customer.
 const Vec3 kMoneyTextOffset{0.0f, 0.0f, -0.8f};
-constexpr const char* kCandyTag = "deliveryCandy";
-constexpr const char* kSideRequestTag = "deliverySideRequest";
+constexpr const char* kCandyTag = scene_tags::kDeliveryCandy;
+constexpr const char* kSideRequestTag = scene_tags::kDeliverySideRequest;
 
 std::string shortestDecimal(float value) {
     char buffer[64];
@@ -259,8 +260,8 @@ void CustomerController::create() {
     resetState();
     creationTime = time().time();
     startingPosition = gameObject().position();
-    gameController = findWithTag("GameController");
-    deliveryPlate = findWithTag("serverPlate");
+    gameController = findWithTag(scene_tags::kGameController);
+    deliveryPlate = findWithTag(scene_tags::kServerPlate);
     drawOrder();
     buildOrderPicture();
     startSequence(goToSeat());

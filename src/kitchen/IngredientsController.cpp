@@ -4,6 +4,7 @@
 
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
+#include "game/SceneTags.h"
 #include "kitchen/ProductMover.h"
 #include "platform/GameObject.h"
 
@@ -14,9 +15,9 @@ using platform::GameObject;
 
 namespace {
 
-constexpr const char* kDispenserTag = "ingredient";
-constexpr const char* kOnThePlateTag = "deliveryQueueItem";
-constexpr const char* kRawTag = "rawIngredient";
+constexpr const char* kDispenserTag = scene_tags::kIngredient;
+constexpr const char* kOnThePlateTag = scene_tags::kDeliveryQueueItem;
+constexpr const char* kRawTag = scene_tags::kRawIngredient;
 constexpr const char* kRawSuffix = "-RAW";
 constexpr float kRestSeconds = 1.0f;
 // New ingredients appear just in front of the dispenser, turned to face the room.

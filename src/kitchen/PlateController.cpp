@@ -5,6 +5,7 @@
 #include "customers/CustomerController.h"
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
+#include "game/SceneTags.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/TrashBinController.h"
 #include "kitchen/TrashCost.h"
@@ -15,10 +16,10 @@ namespace bunstack {
 
 namespace {
 
-constexpr const char* kPlateTag = "serverPlate";
-constexpr const char* kBinTag = "trashbin";
-constexpr const char* kCustomerTag = "customer";
-constexpr const char* kOnThePlateTag = "deliveryQueueItem";
+constexpr const char* kPlateTag = scene_tags::kServerPlate;
+constexpr const char* kBinTag = scene_tags::kTrashBin;
+constexpr const char* kCustomerTag = scene_tags::kCustomer;
+constexpr const char* kOnThePlateTag = scene_tags::kDeliveryQueueItem;
 constexpr float kCarriedAlpha = 0.5f;
 constexpr double kLockSeconds = 0.25;
 

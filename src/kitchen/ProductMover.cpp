@@ -5,6 +5,7 @@
 
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
+#include "game/SceneTags.h"
 #include "kitchen/GrillController.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/TrashBinController.h"
@@ -23,12 +24,12 @@ using platform::Vec3;
 namespace {
 
 constexpr float kCatchRadius = 1.0f;
-constexpr const char* kPlateTag = "serverPlate";
-constexpr const char* kGrillTag = "grill";
-constexpr const char* kBinTag = "trashbin";
-constexpr const char* kOnThePlateTag = "deliveryQueueItem";
-constexpr const char* kCookedTag = "ingredient";
-constexpr const char* kBurntTag = "overburnedIngredient";
+constexpr const char* kPlateTag = scene_tags::kServerPlate;
+constexpr const char* kGrillTag = scene_tags::kGrill;
+constexpr const char* kBinTag = scene_tags::kTrashBin;
+constexpr const char* kOnThePlateTag = scene_tags::kDeliveryQueueItem;
+constexpr const char* kCookedTag = scene_tags::kIngredient;
+constexpr const char* kBurntTag = scene_tags::kOverburnedIngredient;
 constexpr std::string_view kRawSuffix = "-RAW";
 constexpr std::size_t kCookedLook = 1;
 constexpr std::size_t kBurntLook = 2;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "game/SceneTags.h"
 #include "kitchen/PlateController.h"
 #include "platform/GameObject.h"
 
@@ -38,7 +39,7 @@ void TrashBinController::describe(platform::TypeBuilder<TrashBinController>& t) 
 }
 
 void TrashBinController::create() {
-    deliveryPlate = findWithTag("serverPlate");
+    deliveryPlate = findWithTag(scene_tags::kServerPlate);
     isCloseEnoughToTrashbin = false;
     updateDoorState(0);
 }
@@ -48,7 +49,7 @@ void TrashBinController::frame() {
 }
 
 void TrashBinController::checkDistanceToDelivery() {
-    if (!deliveryPlate.get()) deliveryPlate = findWithTag("serverPlate");
+    if (!deliveryPlate.get()) deliveryPlate = findWithTag(scene_tags::kServerPlate);
     const platform::GameObject* plate = deliveryPlate.get();
     if (!plate) return;
     myDistance = platform::distance(gameObject().position(), plate->position());

@@ -2,6 +2,7 @@
 
 #include "game/PrefsKeys.h"
 #include "game/SceneNames.h"
+#include "game/SceneTags.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "menus/CareerLevelSetup.h"
 #include "platform/Engine.h"
@@ -20,7 +21,7 @@ constexpr float kArrowSlideSpeed = 2.5f;
 constexpr double kCardToGameSeconds = 0.25;
 constexpr double kBackToMenuSeconds = 1.0;
 constexpr int kScreenNeverSleeps = -1;
-constexpr const char kCardTag[] = "levelSelectionItem";
+constexpr const char* kCardTag = scene_tags::kLevelSelectionItem;
 }  // namespace
 
 void CareerMapManager::describe(platform::TypeBuilder<CareerMapManager>& t) {

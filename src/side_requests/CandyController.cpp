@@ -7,6 +7,7 @@
 #include "effects/TextMeshController.h"
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
+#include "game/SceneTags.h"
 #include "kitchen/IngredientsController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -21,9 +22,9 @@ using platform::GameObject;
 namespace {
 
 constexpr int kStartingStock = 5;
-constexpr const char* kJarTag = "candy";
-constexpr const char* kBuyTag = "buyMoreCandy";
-constexpr const char* kCarriedTag = "deliveryCandy";
+constexpr const char* kJarTag = scene_tags::kCandy;
+constexpr const char* kBuyTag = scene_tags::kBuyMoreCandy;
+constexpr const char* kCarriedTag = scene_tags::kDeliveryCandy;
 constexpr const char* kCarriedName = "DeliveryCandy";
 // A candy appears in front of the counter, flipped round to face the room, flat.
 const platform::Vec3 kInFrontOfCounter{0.0f, 0.0f, -1.0f};

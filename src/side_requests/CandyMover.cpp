@@ -2,6 +2,7 @@
 
 #include "customers/CustomerController.h"
 #include "game/PointerInput.h"
+#include "game/SceneTags.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Saturating.h"
@@ -35,7 +36,7 @@ void CandyMover::followInputPosition() {
 
 void CandyMover::checkCorrectPlacement() {
     CustomerController* chosen = nullptr;
-    for (platform::GameObject* o : findAllWithTag("customer")) {
+    for (platform::GameObject* o : findAllWithTag(scene_tags::kCustomer)) {
         auto* customer = o->getBehaviour<CustomerController>();
         if (customer && customer->isCloseEnoughToCandy) chosen = customer;
     }

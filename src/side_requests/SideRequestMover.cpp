@@ -2,6 +2,7 @@
 
 #include "customers/CustomerController.h"
 #include "game/PointerInput.h"
+#include "game/SceneTags.h"
 #include "kitchen/IngredientsController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -17,10 +18,10 @@ namespace {
 
 constexpr float kDropRadius = 1.0f;
 constexpr std::size_t kBrewedLook = 1;
-constexpr const char* kMachineTag = "coffeeMaker";
-constexpr const char* kCustomerTag = "customer";
-constexpr const char* kPickableTag = "sideRequest";
-constexpr const char* kDeliverableTag = "deliverySideRequest";
+constexpr const char* kMachineTag = scene_tags::kCoffeeMaker;
+constexpr const char* kCustomerTag = scene_tags::kCustomer;
+constexpr const char* kPickableTag = scene_tags::kSideRequest;
+constexpr const char* kDeliverableTag = scene_tags::kDeliverySideRequest;
 const platform::Color kShaded{0.5f, 0.5f, 0.5f, 1.0f};
 const platform::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 

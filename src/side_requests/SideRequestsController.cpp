@@ -4,6 +4,7 @@
 
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
+#include "game/SceneTags.h"
 #include "kitchen/IngredientsController.h"
 #include "platform/GameObject.h"
 #include "side_requests/SideRequestMover.h"
@@ -19,9 +20,9 @@ constexpr float kCoolDownSeconds = 1.0f;
 // Hand-outs appear in front of the dispenser, turned to face the room.
 const platform::Vec3 kInFrontOfDispenser{0.0f, 0.0f, -1.0f};
 const platform::Vec3 kFacingRoom{0.0f, 180.0f, 0.0f};
-constexpr const char* kDispenserTag = "sideRequest";
-constexpr const char* kDeliverableTag = "deliverySideRequest";
-constexpr const char* kRawTag = "rawSideRequest";
+constexpr const char* kDispenserTag = scene_tags::kSideRequest;
+constexpr const char* kDeliverableTag = scene_tags::kDeliverySideRequest;
+constexpr const char* kRawTag = scene_tags::kRawSideRequest;
 constexpr const char* kRawEnding = "-RAW";
 
 // The template this dispenser hands out, when its ID names one.
