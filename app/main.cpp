@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "BotCommand.h"
 #include "CommandLine.h"
 #include "PrefsCommand.h"
 #include "platform/HeadlessRunner.h"
@@ -13,6 +14,10 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "bot") {
+        return bunstack::runBotCommand({args.begin() + 1, args.end()},
+                                       bunstack::registerGameBehaviours, std::cout, std::cerr);
+    }
     std::string error;
     const auto cmd = bunstack::parseCommandLine(args, error);
     if (!cmd) {

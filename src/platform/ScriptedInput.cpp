@@ -115,6 +115,13 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
     return script;
 }
 
+bool ScriptedInput::append(const std::string& text, std::string& error) {
+    auto more = parse(text, label_, engine_, error);
+    if (!more) return false;
+    events_.merge(more->events_);
+    return true;
+}
+
 bool ScriptedInput::locate(const Event& e, Vec2& screen) const {
     Vec3 world{e.world.x, e.world.y, 0.0f};
     if (!e.target.empty()) {

@@ -23,6 +23,10 @@ public:
     static std::unique_ptr<ScriptedInput> parse(const std::string& text, const std::string& label,
                                                 Engine& engine, std::string& error);
 
+    // Adds the events of more script text, as if it stood in the script (a source that plays
+    // live writes its moves this way, so they take the script's path). False with `error` set.
+    bool append(const std::string& text, std::string& error);
+
     void poll(long frame, Input& input) override;
     // A target that named nothing on its frame is reported once per event.
     bool finished(long frame) const;

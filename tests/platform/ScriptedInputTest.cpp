@@ -88,4 +88,22 @@ TEST_F(ScriptedInputTest, ErrorsNameTheLine) {
     }
 }
 
+TEST_F(ScriptedInputTest, AppendedLinesPlayOnTheirFramesAndBadOnesAreRefused) {
+    auto s = parse("1 down 0 0\n");
+    ASSERT_TRUE(s);
+    std::string error;
+    ASSERT_TRUE(s->append("3 move 2 1\n4 up\n", error)) << error;
+    EXPECT_FALSE(s->append("5 jump 0 0", error));
+    EXPECT_EQ(error, "play.txt line 1: unknown action 'jump'");
+    for (int i = 0; i < 3; ++i)
+        engine.step(0.02);
+    const Vec3 world = engine.camera().screenToWorld(engine.input().mousePosition(), 10);
+    EXPECT_NEAR(world.x, 2.0f, 1e-3f);
+    EXPECT_TRUE(engine.input().mouseButton());
+    engine.step(0.02);
+    EXPECT_TRUE(engine.input().mouseButtonUp());
+    engine.step(0.02);
+    EXPECT_FALSE(engine.input().mouseButton()) << "the refused line added nothing";
+}
+
 }  // namespace

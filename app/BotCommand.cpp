@@ -1,0 +1,170 @@
+#include "BotCommand.h"
+
+#include <fstream>
+#include <optional>
+
+#include "ParseNumber.h"
+#include "bot/BotInput.h"
+#include "platform/Engine.h"
+#include "platform/RunSetup.h"
+
+#ifdef BUNSTACK_HAS_DESKTOP
+#include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/FramePacer.h"
+#endif
+
+namespace bunstack {
+
+const char* const kBotUsage =
+    "usage: bunstack bot [--level N | --freeplay] [--window] [--seed N] [--frames N] [--dt "
+    "SECONDS]\n"
+    "                    [--record FILE] [--prefs PATH] [--assets DIR] [--log FILE]\n";
+
+namespace {
+
+constexpr int kLevels = 24;
+// Enough for the longest level with the screens around it; freeplay plays 5 minutes.
+constexpr long kCareerFrameLimit = 20000;
+constexpr long kFreeplayFrames = 15000;
+
+struct BotOptions {
+    platform::HeadlessOptions run;
+    int level = 1;
+    bool window = false;
+    bool framesGiven = false;
+    std::string recordFile;
+};
+
+std::optional<BotOptions> parseBotArgs(const std::vector<std::string>& args, std::string& error) {
+    BotOptions o;
+    o.run.boot.assetsDir = BUNSTACK_ASSETS_DIR;
+    o.run.boot.seeded = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        auto number = [&](auto& out, auto least, auto most, const char* what) {
+            const auto v = value();
+            if (!v) return false;
+            if (!parseNumber(*v, out) || out < least || out > most) {
+                error = a + " needs " + what + ", got '" + *v + "'";
+                return false;
+            }
+            return true;
+        };
+        bool ok = true;
+        if (a == "--freeplay") {
+            o.level = 0;
+        } else if (a == "--window") {
+            o.window = true;
+        } else if (a == "--level") {
+            ok = number(o.level, 1, kLevels, "a level from 1 to 24");
+        } else if (a == "--seed") {
+            ok = number(o.run.boot.seed, std::uint64_t{0}, UINT64_MAX, "a whole number from 0");
+        } else if (a == "--frames") {
+            ok = number(o.run.frames, 1L, 100000000L, "a whole number of frames from 1");
+            o.framesGiven = true;
+        } else if (a == "--dt") {
+            ok = number(o.run.step, 1e-4, 1.0, "seconds above 0 and at most 1");
+        } else if (a == "--record" || a == "--prefs" || a == "--assets" || a == "--log") {
+            const auto v = value();
+            ok = v.has_value();
+            if (ok && a == "--record") o.recordFile = *v;
+            if (ok && a == "--prefs") o.run.boot.prefsPath = *v;
+            if (ok && a == "--assets") o.run.boot.assetsDir = *v;
+            if (ok && a == "--log") o.run.logFile = *v;
+        } else {
+            error = "unknown bot argument '" + a + "'";
+            ok = false;
+        }
+        if (!ok) return std::nullopt;
+    }
+    if (!o.framesGiven) o.run.frames = o.level == 0 ? kFreeplayFrames : kCareerFrameLimit;
+    return o;
+}
+
+// Fixed steps as fast as the machine goes, until the bot is done or the frames run out.
+void playHeadless(platform::Engine& engine, const bot::BotInput& bot, const BotOptions& o) {
+    for (long frame = 0; frame < o.run.frames && !bot.player().done(); ++frame)
+        engine.step(o.run.step);
+}
+
+#ifdef BUNSTACK_HAS_DESKTOP
+// The same fixed steps, shown in the window at the game's pace, so it can be watched.
+bool playInWindow(platform::Engine& engine, platform::RunSetup& run, const bot::BotInput& bot,
+                  const BotOptions& o, std::ostream& err) {
+    platform::desktop::SessionSettings settings;
+    settings.assetsDir = o.run.boot.assetsDir;
+    settings.clips = run.boot().clips();
+    settings.windowInput = false;
+    std::string error;
+    auto session = platform::desktop::DesktopSession::open(engine, settings, error);
+    if (!session) {
+        err << "bunstack: " << error << "\n";
+        return false;
+    }
+    session->pumpEvents();
+    if (!run.loadFirstScene(engine, o.run, err)) return false;
+    platform::desktop::FramePacer pacer;
+    for (long frame = 0; frame < o.run.frames && !bot.player().done(); ++frame) {
+        if (!session->pumpEvents()) break;
+        engine.step(o.run.step);
+        session->render();
+        session->present();
+        pacer.waitForFrameEnd(engine.time().targetFrameRate(), session->window().vsync());
+    }
+    return true;
+}
+#endif
+
+}  // namespace
+
+int runBotCommand(const std::vector<std::string>& args,
+                  const platform::GameBoot::RegisterBehaviours& registerAll, std::ostream& out,
+                  std::ostream& err) {
+    std::string error;
+    const auto o = parseBotArgs(args, error);
+    if (!o) {
+        err << "bunstack: " << error << "\n" << kBotUsage;
+        return 2;
+    }
+    platform::Engine engine;
+    platform::RunSetup run;
+    std::ofstream quiet;  // without --log the game's log is not shown: the result line is
+    if (!run.prepare(engine, o->run, registerAll, o->run.logFile.empty() ? quiet : out, err)) {
+        return 2;
+    }
+    bot::BotInput bot(engine, o->level);
+    engine.setInputSource(&bot);
+    if (o->window) {
+#ifdef BUNSTACK_HAS_DESKTOP
+        if (!playInWindow(engine, run, bot, *o, err)) return 2;
+#else
+        err << "bunstack: this build has no window; run the bot without --window\n";
+        return 2;
+#endif
+    } else {
+        if (!run.loadFirstScene(engine, o->run, err)) return 2;
+        playHeadless(engine, bot, *o);
+    }
+    if (!o->recordFile.empty()) {
+        std::ofstream file(o->recordFile, std::ios::trunc);
+        file << bot.script();
+        if (!file) {
+            err << "bunstack: cannot write the recording " << o->recordFile << "\n";
+            return 2;
+        }
+    }
+    const bot::BotResult& result = bot.player().result();
+    out << "bot: " << result.line() << "\n";
+    if (!run.finish(engine, o->run, err)) return 2;
+    if (o->level == 0) return result.reachedGame ? 0 : 1;
+    return result.won ? 0 : 1;
+}
+
+}  // namespace bunstack

@@ -1,0 +1,97 @@
+// The bot plays the shipped game through the program, as a player would: level 1 from a fresh
+// store, freeplay, and its recording played back as an input script.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The key=value words of the bot's result line.
+std::map<std::string, std::string> resultOf(const std::string& out) {
+    std::map<std::string, std::string> words;
+    const auto at = out.find("bot: ");
+    if (at == std::string::npos) return words;
+    std::istringstream line(out.substr(at + 5, out.find('\n', at) - at - 5));
+    std::string word;
+    while (line >> word) {
+        const auto eq = word.find('=');
+        if (eq == std::string::npos) {  // the rest of a quoted value with a space in it
+            continue;
+        }
+        words[word.substr(0, eq)] = word.substr(eq + 1);
+    }
+    return words;
+}
+
+std::string hudText(const nlohmann::json& dump, const std::string& name) {
+    for (const auto& o : dump["objects"])
+        if (o.value("name", "") == name) return o.value("text", "");
+    return "(no " + name + ")";
+}
+
+}  // namespace
+
+TEST(BotPlays, WinsLevelOneFromAFreshStoreAndItsRecordingReplaysToTheSameEnd) {
+    testsupport::TempDir dir("bot-level-1");
+    const std::string record = dir.file("level1.txt");
+    const auto bot =
+        testsupport::runProgram("bot --level 1 --seed 6 --prefs '" + dir.file("bot.sqlite") +
+                                "' --record '" + record + "'");
+    ASSERT_EQ(bot.code, 0) << bot.out;
+    auto r = resultOf(bot.out);
+    EXPECT_EQ(r["won"], "1") << bot.out;
+    EXPECT_EQ(r["lost"], "0") << bot.out;
+    EXPECT_NE(r["stars"], "0") << "the map shows the win's stars: " << bot.out;
+    const std::string endFrame = r["endFrame"];
+    ASSERT_FALSE(endFrame.empty()) << bot.out;
+
+    const std::string dumpFile = dir.file("dump.json");
+    const auto replay = testsupport::runProgram(
+        "--headless --seed 6 --frames " + endFrame + " --prefs '" + dir.file("replay.sqlite") +
+        "' --input '" + record + "' --dump '" + dumpFile + "'");
+    ASSERT_EQ(replay.code, 0) << replay.out;
+    EXPECT_NE(replay.out.find("Wow, You beat the level! :)"), std::string::npos) << replay.out;
+    std::ifstream in(dumpFile);
+    ASSERT_TRUE(in);
+    const nlohmann::json dump = nlohmann::json::parse(in);
+    const auto money = bot.out.find("moneyText=\"" + hudText(dump, "MoneyText") + "\"");
+    const auto clock = bot.out.find("clockText=\"" + hudText(dump, "TimeText") + "\"");
+    EXPECT_NE(money, std::string::npos) << "replay shows " << hudText(dump, "MoneyText") << "\n"
+                                        << bot.out;
+    EXPECT_NE(clock, std::string::npos) << "replay shows " << hudText(dump, "TimeText") << "\n"
+                                        << bot.out;
+}
+
+TEST(BotPlays, FreeplayServesEveryoneAndLosesNobody) {
+    testsupport::TempDir dir("bot-freeplay");
+    const auto bot = testsupport::runProgram("bot --freeplay --seed 3 --frames 6000 --prefs '" +
+                                             dir.file("prefs.sqlite") + "'");
+    ASSERT_EQ(bot.code, 0) << bot.out;
+    auto r = resultOf(bot.out);
+    EXPECT_GE(std::stoi(r["served"]), 5) << bot.out;
+    EXPECT_EQ(r["lost"], "0") << bot.out;
+    EXPECT_GT(std::stoi(r["money"]), 0) << bot.out;
+}
+
+TEST(BotPlays, BadArgumentsGiveOneLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"bot --level 25", "--level needs a level from 1 to 24, got '25'"},
+        {"bot --level x", "--level needs a level from 1 to 24, got 'x'"},
+        {"bot --frames 0", "--frames needs a whole number of frames from 1, got '0'"},
+        {"bot --record", "--record needs a value"},
+        {"bot --fast", "unknown bot argument '--fast'"},
+    };
+    for (const auto& [args, line] : cases) {
+        SCOPED_TRACE(args);
+        const auto r = testsupport::runProgram(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')), std::string("bunstack: ") + line);
+    }
+}
