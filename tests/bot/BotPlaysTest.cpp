@@ -69,6 +69,25 @@ TEST(BotPlays, WinsLevelOneFromAFreshStoreAndItsRecordingReplaysToTheSameEnd) {
                                         << bot.out;
 }
 
+// The hardest levels stay winnable: the bot wins them, the last with few stars.
+TEST(BotPlays, WinsTheHardLevelsWithFewStars) {
+    for (const int level : {21, 24}) {
+        SCOPED_TRACE(level);
+        testsupport::TempDir dir("bot-level-" + std::to_string(level));
+        const std::string prefs = dir.file("prefs.sqlite");
+        ASSERT_EQ(testsupport::runProgram("prefs --prefs '" + prefs +
+                                          "' set userLevelAdvance int " + std::to_string(level - 1))
+                      .code,
+                  0);
+        const auto bot = testsupport::runProgram("bot --level " + std::to_string(level) +
+                                                 " --seed 2 --prefs '" + prefs + "'");
+        ASSERT_EQ(bot.code, 0) << bot.out;
+        auto r = resultOf(bot.out);
+        EXPECT_EQ(r["won"], "1") << bot.out;
+        EXPECT_LE(std::stoi(r["stars"]), 2) << bot.out;
+    }
+}
+
 TEST(BotPlays, FreeplayServesEveryoneAndLosesNobody) {
     testsupport::TempDir dir("bot-freeplay");
     const auto bot = testsupport::runProgram("bot --freeplay --seed 3 --frames 6000 --prefs '" +

@@ -17,8 +17,9 @@ constexpr int kLevels = 24;
 constexpr int kDoorOpensAt = 2;
 constexpr int kSecondsBetweenCustomers = 11;
 // Share of the customers the door lets in that a level may need served, tips and speed bonus
-// left out: the last level needs the most.
-constexpr double kMostServedShare = 0.7;
+// left out: the last level needs the most. Above 1 only the speed bonus wins it; the bot's
+// balance table shows every level won.
+constexpr double kMostServedShare = 1.05;
 constexpr double kFirstLevelShare = 0.4;
 
 struct Level {
