@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
-  fonts-wqy-microhei xvfb xauth clang-format
+  fonts-wqy-microhei xvfb xauth clang clang-format
 )
 
 missing=()

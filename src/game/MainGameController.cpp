@@ -37,14 +37,19 @@ constexpr std::size_t kLostPicture = 1;
 
 // At least two digits; a minus sign goes in front of them (-1 reads -01).
 std::string twoDigits(int value) {
-    const int magnitude = value < 0 ? -value : value;
-    std::string digits = std::to_string(magnitude);
-    if (digits.size() < 2) digits.insert(0, "0");
-    return value < 0 ? "-" + digits : digits;
+    // Built front to back: GCC 12 at -O3 sees an overlap in an insert at the front that is not
+    // there. The magnitude is wide enough for the lowest int.
+    const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
+    std::string text = value < 0 ? "-" : "";
+    if (magnitude < 10) text += '0';
+    text += std::to_string(magnitude);
+    return text;
 }
 
 std::string money(int amount) {
-    return "$" + std::to_string(amount);
+    std::string text = "$";
+    text += std::to_string(amount);
+    return text;
 }
 
 std::optional<FieldProblem> customersCanCome(const MainGameController& c) {

@@ -590,7 +590,7 @@ void PrefsStore::setFloat(std::string_view key, float value) {
     // SQLite would keep NaN as NULL, which then reads back as something else.
     if (std::isnan(value)) {
         if (impl_->together()) {
-            impl_->failTogether("'" + std::string(key) + "' is not a number (NaN)");
+            impl_->failTogether(std::string(1, '\'').append(key).append("' is not a number (NaN)"));
             return;
         }
         impl_->say("prefs: not saving '" + std::string(key) + "' because it is not a number (NaN)");

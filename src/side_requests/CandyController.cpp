@@ -136,7 +136,9 @@ void CandyController::buyCandy() {
 
 void CandyController::updateAvailableCandies() {
     if (GameObject* text = availableCandyText.get(); text && text->text) {
-        text->text->text = "x" + std::to_string(availableCandy);
+        std::string shown = "x";
+        shown += std::to_string(availableCandy);
+        text->text->text = std::move(shown);
     }
     if (GameObject* button = buyMoreCandyBtn.get()) button->setActive(canBuyCandy);
 }

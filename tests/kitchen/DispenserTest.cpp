@@ -10,8 +10,8 @@ TEST_F(Kitchen, APressMakesOneIngredientInFrontOfTheDispenser) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->tag, "deliveryQueueItem");
     EXPECT_FALSE(made->collider->enabled) << "picks pass through it";
-    EXPECT_EQ(made->position(), kBunBoxAt + Vec3(0, 0, -1));
-    EXPECT_EQ(made->localScale, Vec3(0.17f, 0.01f, 0.135f));
+    EXPECT_EQ(made->position(), (kBunBoxAt + Vec3{0, 0, -1}));
+    EXPECT_EQ(made->localScale, (Vec3{0.17f, 0.01f, 0.135f}));
     EXPECT_EQ(field(*made->getBehaviour<ProductMover>(), "factoryID"), kBun);
     EXPECT_TRUE(IngredientsController::itemIsInHand);
     EXPECT_EQ(bunBox->sound->clip.name, "pick");

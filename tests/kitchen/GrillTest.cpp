@@ -81,7 +81,7 @@ TEST_F(Kitchen, PausedNothingCooksOrBurns) {
 TEST_F(Kitchen, TheKeepWarmCountStandsStillWhileAnythingIsInTheHand) {
     GameObject* cooked = cookedPatty();
     step(100);  // two of the five seconds
-    finger.at = kBunBoxAt + Vec3(0, 3, 0);
+    finger.at = kBunBoxAt + Vec3{0, 3, 0};
     finger.held = true;
     IngredientsController::itemIsInHand = true;
     step(1000);
@@ -97,7 +97,7 @@ TEST_F(Kitchen, TheKeepWarmCountStandsStillWhileAnythingIsInTheHand) {
 TEST_F(Kitchen, ACookedPattyLandsWithinOneOfThePlateElseGoesBackToTheGrill) {
     GameObject* cooked = cookedPatty();
     step(60);
-    dragAndDrop(onGrill(), kPlateAt + Vec3(0, 3, 0));
+    dragAndDrop(onGrill(), kPlateAt + Vec3{0, 3, 0});
     EXPECT_EQ(cooked->position(), onGrill());
     EXPECT_EQ(cooked->parent(), grill);
     EXPECT_TRUE(grillState().isWarm) << "still cooked, the grill still taken";
@@ -105,7 +105,7 @@ TEST_F(Kitchen, ACookedPattyLandsWithinOneOfThePlateElseGoesBackToTheGrill) {
 
     // On the carry plane, exactly 1.0 from the plate still lands.
     plate->setPosition({kPlateAt.x, kPlateAt.y, -0.5f});
-    dragAndDrop(onGrill(), plate->position() + Vec3(1.0f, 0, 0));
+    dragAndDrop(onGrill(), plate->position() + Vec3{1.0f, 0, 0});
     EXPECT_EQ(cooked->tag, "deliveryQueueItem");
     EXPECT_EQ(queue(), std::vector<int>{kPatty});
     EXPECT_EQ(cooked->parent(), plate);
@@ -147,9 +147,9 @@ TEST_F(Kitchen, ABurntPattyThrownInTheBinCostsFifteenAndFreesTheGrill) {
     GameObject* burnt = burntPatty();
     step(2);
     press(onGrill());
-    dragTo(kBinAt + Vec3(0, 0.5f, 0));
+    dragTo(kBinAt + Vec3{0, 0.5f, 0});
     EXPECT_EQ(door(), "trash_open") << "open while it is within reach";
-    dragTo(kBinAt + Vec3(0, 3, 0));
+    dragTo(kBinAt + Vec3{0, 3, 0});
     EXPECT_EQ(door(), "trash_closed");
     lift();
     EXPECT_EQ(burnt->position(), onGrill()) << "let go away from the bin, it goes back";
@@ -158,7 +158,7 @@ TEST_F(Kitchen, ABurntPattyThrownInTheBinCostsFifteenAndFreesTheGrill) {
 
     // On the carry plane, exactly 1.0 from the bin still counts.
     bin->setPosition({kBinAt.x, kBinAt.y, -0.5f});
-    dragAndDrop(onGrill(), bin->position() + Vec3(1.0f, 0, 0));
+    dragAndDrop(onGrill(), bin->position() + Vec3{1.0f, 0, 0});
     EXPECT_EQ(named("Patty"), nullptr);
     EXPECT_EQ(MainGameController::totalMoneyMade, -15) << "money may go below 0";
     EXPECT_EQ(floatingText(), "- $15");
@@ -166,7 +166,7 @@ TEST_F(Kitchen, ABurntPattyThrownInTheBinCostsFifteenAndFreesTheGrill) {
     for (GameObject* o : world.engine.liveObjects())
         if (o->getBehaviour<TextMeshController>()) text = o;
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->position(), bin->position() + Vec3(0, 0, -0.8f));
+    EXPECT_EQ(text->position(), (bin->position() + Vec3{0, 0, -0.8f}));
     EXPECT_EQ(bin->sound->clip.name, "trash");
     EXPECT_TRUE(grillState().isEmpty);
     EXPECT_FALSE(grillState().isOverburned);

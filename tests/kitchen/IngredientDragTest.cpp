@@ -7,7 +7,7 @@ using namespace bunstack::testing;
 
 TEST_F(Kitchen, ABunFollowsTheFingerAndLandsOnlyStrictlyWithinReach) {
     press(kBunBoxAt);
-    const Vec3 near = kPlateAt + Vec3(0.3f, 0.5f, 0);
+    const Vec3 near = kPlateAt + Vec3{0.3f, 0.5f, 0};
     dragTo(near);
     GameObject* carried = named("Bun");
     ASSERT_NE(carried, nullptr);
@@ -15,7 +15,7 @@ TEST_F(Kitchen, ABunFollowsTheFingerAndLandsOnlyStrictlyWithinReach) {
     EXPECT_NEAR(carried->position().y, near.y, 1e-4f);
     EXPECT_EQ(carried->position().z, -0.5f);
     EXPECT_FLOAT_EQ(plate->renderer->material.color.r, 0.5f) << "the plate greys within reach";
-    dragTo(kPlateAt + Vec3(0, 3, 0));
+    dragTo(kPlateAt + Vec3{0, 3, 0});
     EXPECT_FLOAT_EQ(plate->renderer->material.color.r, 1.0f);
     lift();
     EXPECT_EQ(named("Bun"), nullptr) << "let go beside the plate, it is thrown away";
@@ -32,7 +32,7 @@ TEST_F(Kitchen, ABunFollowsTheFingerAndLandsOnlyStrictlyWithinReach) {
         const std::size_t before = queue().size();
         MainGameController::deliveryQueueItems = static_cast<int>(before);
         step(60);
-        dragAndDrop(kBunBoxAt, plate->position() + Vec3(c.dx, 0, 0));
+        dragAndDrop(kBunBoxAt, plate->position() + Vec3{c.dx, 0, 0});
         EXPECT_EQ(queue().size(), before + (c.lands ? 1 : 0));
         EXPECT_FLOAT_EQ(plate->renderer->material.color.r, 1.0f);
     }
@@ -48,7 +48,7 @@ TEST_F(Kitchen, IngredientsStackUpwardsAndTowardsTheCameraInLandingOrder) {
     ASSERT_EQ(MainGameController::deliveryQueueItems, 6);
     const auto stack = tagged("deliveryQueueItem");
     ASSERT_EQ(stack.size(), 6u);
-    EXPECT_EQ(stack.front()->position(), kPlateAt + Vec3(0, 0, -0.1f));
+    EXPECT_EQ(stack.front()->position(), (kPlateAt + Vec3{0, 0, -0.1f}));
     EXPECT_NEAR(stack.back()->position().y, kPlateAt.y + 1.75f, 1e-5f);
     EXPECT_NEAR(stack.back()->position().z, kPlateAt.z - 1.1f, 1e-5f);
     for (GameObject* item : stack) {

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(Plate, AnEmptyPlateDoesNotMove) {
     press(kPlateAt);
-    dragTo(kPlateAt + Vec3(2, 2, 0));
+    dragTo(kPlateAt + Vec3{2, 2, 0});
     EXPECT_EQ(plate->position(), kPlateAt);
     lift();
     EXPECT_EQ(world.linesContaining("Back to where we belong"), 0);
@@ -54,9 +54,9 @@ TEST_F(Plate, EachReleaseEndsAsTheTableSays) {
         MainGameController::totalMoneyMade = 0;
         CustomerController& customer = seated(seatX);
         seatX += 2.5f;
-        const Vec3 atCustomer = customer.gameObject().position() + Vec3(0.3f, 0, 0);
+        const Vec3 atCustomer = customer.gameObject().position() + Vec3{0.3f, 0, 0};
         const Vec3 away{2.0f, 1.0f, 0.0f};
-        bin->setPosition(c.bin ? (c.customer ? atCustomer + Vec3(0, -1.5f, 0) : away) : kBinAt);
+        bin->setPosition(c.bin ? (c.customer ? atCustomer + Vec3{0, -1.5f, 0} : away) : kBinAt);
         loadTwoBuns();
         const int lines = static_cast<int>(world.engine.log().lines().size());
 
@@ -105,7 +105,7 @@ TEST_F(Plate, TheLastCustomerListedWithinReachTakesThePlate) {
     CustomerController& second = seated(-1.2f);
     loadTwoBuns();
     press(kPlateAt);
-    dragTo(second.gameObject().position() + Vec3(-0.4f, 0, 0));
+    dragTo(second.gameObject().position() + Vec3{-0.4f, 0, 0});
     step();
     ASSERT_TRUE(first.isCloseEnoughToDelivery);
     ASSERT_TRUE(second.isCloseEnoughToDelivery);
@@ -118,13 +118,13 @@ TEST_F(Plate, AfterAReturnThePlateIsLockedForAQuarterSecondAndTheBinKeepsItsDoor
     loadTwoBuns();
     press(kPlateAt);
     // The bin measures before the drag moves the plate: its door shows the frame before.
-    dragTo(kBinAt + Vec3(1.5f, 0, 0));
+    dragTo(kBinAt + Vec3{1.5f, 0, 0});
     step();
     EXPECT_EQ(door(), "trash_open") << "the plate within 2.0 of the bin";
-    dragTo(kBinAt + Vec3(2.0f, 0, 0));
+    dragTo(kBinAt + Vec3{2.0f, 0, 0});
     step();
     EXPECT_EQ(door(), "trash_closed");
-    dragTo(kPlateAt + Vec3(0, 3, 0));
+    dragTo(kPlateAt + Vec3{0, 3, 0});
     lift();
     ASSERT_FALSE(PlateController::canDeliverOrder);
 
@@ -134,12 +134,12 @@ TEST_F(Plate, AfterAReturnThePlateIsLockedForAQuarterSecondAndTheBinKeepsItsDoor
     EXPECT_EQ(door(), "trash_closed");
     plate->setPosition(kPlateAt);
     press(kPlateAt);
-    dragTo(kPlateAt + Vec3(1, 1, 0));
+    dragTo(kPlateAt + Vec3{1, 1, 0});
     EXPECT_EQ(plate->position(), kPlateAt);
     lift();
     EXPECT_GT(world.stepUntil([] { return PlateController::canDeliverOrder; }, 30), 5);
     press(kPlateAt);
-    dragTo(kPlateAt + Vec3(1, 1, 0));
+    dragTo(kPlateAt + Vec3{1, 1, 0});
     EXPECT_NE(plate->position(), kPlateAt);
     lift();
     EXPECT_EQ(queue().size(), 2u) << "let go nowhere, it comes back loaded";

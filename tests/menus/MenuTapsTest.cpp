@@ -81,7 +81,7 @@ TEST_F(MenuTapsTest, HeldFingerDoesNothingUntilItLifts) {
         in.mouse = at;
         in.mouseDown = in.mouseHeld = true;
     });
-    world.finger.frames.push_back([at](platform::Input& in) { in.mouseHeld = true; });
+    world.finger.frames.push_back([](platform::Input& in) { in.mouseHeld = true; });
     world.run();
     EXPECT_TRUE(s.picks.empty());
     world.finger.frames.push_back([at](platform::Input& in) {

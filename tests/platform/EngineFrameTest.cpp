@@ -97,9 +97,9 @@ TEST_F(EngineFrameTest, SwitchedOffBehaviourGetsNoUpdatesButItsSequenceRuns) {
 
 TEST_F(EngineFrameTest, InactiveObjectsGetNoCallsAndAreNotFound) {
     Recorder& a = make("a");
-    a.gameObject().tag = "t";
+    a.gameObject().tag = std::string("t");
     GameObject& child = engine.createObject("child", &a.gameObject());
-    child.tag = "t";
+    child.tag = std::string("t");
     a.gameObject().setActive(false);
     events.clear();
     engine.step(0.02);
@@ -113,7 +113,7 @@ TEST_F(EngineFrameTest, InactiveObjectsGetNoCallsAndAreNotFound) {
 TEST_F(EngineFrameTest, DestroyTakesEffectAtOnceAndHandlesReadEmpty) {
     Recorder& a = make("a");
     GameObject& parent = a.gameObject();
-    parent.tag = "t";
+    parent.tag = std::string("t");
     GameObject& child = engine.createObject("child", &parent);
     const ObjectRef parentRef = parent.ref();
     const ObjectRef childRef = child.ref();

@@ -50,7 +50,7 @@ private:
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = "bunstack-" + std::to_string(::getpid());
         if (test) name += std::string("-") + test->test_suite_name() + "." + test->name();
-        if (!label.empty()) name += "-" + std::string(label);
+        if (!label.empty()) name.append("-").append(label);
         for (char& c : name) {
             const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                                (c >= '0' && c <= '9') || c == '-' || c == '.';
