@@ -1,13 +1,9 @@
 #pragma once
 
 #include "platform/Math.h"
+#include "platform/RayCast.h"
 
 namespace platform {
-
-struct Ray {
-    Vec3 origin;
-    Vec3 direction;  // unit length
-};
 
 // The one main camera: orthographic, looking along +z.
 class Camera {

@@ -1,10 +1,10 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_set>
 
 #include "platform/PrefsStore.h"
+#include "platform/RayCast.h"
 
 namespace platform {
 
@@ -323,36 +323,9 @@ std::optional<RaycastHit> Engine::raycast(const Ray& ray) const {
         if (o->destroyed_ || !o->collider || !o->collider->enabled || !o->activeInHierarchy()) {
             continue;
         }
-        const Collider& c = *o->collider;
-        // Flat colliders still catch a ray: give them a sliver of depth.
-        auto thick = [](float v) { return std::abs(v) < 1e-4f ? 1e-4f : v; };
-        const Mat4 box =
-            o->localToWorld() *
-            Mat4::trs(c.center, Quat{}, {thick(c.size.x), thick(c.size.y), thick(c.size.z)});
-        Mat4 inverse;
-        if (!box.inverse(inverse)) continue;
-        const Vec3 origin = inverse.point(ray.origin);
-        const Vec3 dir = inverse.vector(ray.direction);
-        float tMin = 0.0f;
-        float tMax = 1e30f;
-        bool miss = false;
-        const float os[3] = {origin.x, origin.y, origin.z};
-        const float ds[3] = {dir.x, dir.y, dir.z};
-        for (int axis = 0; axis < 3 && !miss; ++axis) {
-            if (std::abs(ds[axis]) < 1e-12f) {
-                miss = os[axis] < -0.5f || os[axis] > 0.5f;
-                continue;
-            }
-            float t1 = (-0.5f - os[axis]) / ds[axis];
-            float t2 = (0.5f - os[axis]) / ds[axis];
-            if (t1 > t2) std::swap(t1, t2);
-            tMin = std::max(tMin, t1);
-            tMax = std::min(tMax, t2);
-            miss = tMin > tMax;
-        }
-        if (miss) continue;
-        if (!best || tMin < best->distance) {
-            best = RaycastHit{o, tMin, ray.origin + ray.direction * tMin};
+        const auto distance = rayEntersBox(ray, colliderBox(o->localToWorld(), *o->collider));
+        if (distance && (!best || *distance < best->distance)) {
+            best = RaycastHit{o, *distance, ray.origin + ray.direction * *distance};
         }
     }
     return best;
