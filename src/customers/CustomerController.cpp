@@ -730,10 +730,7 @@ void CustomerController::showPayment(int amount) {
 }
 
 void CustomerController::playSfx(const platform::SoundClip& clip) {
-    auto& source = gameObject().sound;
-    if (!source) return;
-    source->clip = clip;
-    if (!source->isPlaying()) source->play();
+    if (auto& source = gameObject().sound) source->playUnlessPlaying(clip);
 }
 
 }  // namespace bunstack

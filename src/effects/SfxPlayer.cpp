@@ -15,9 +15,7 @@ void SfxPlayer::create() {
 
 void SfxPlayer::playSfx(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= Sfx.size()) return;
-    platform::SoundSource& player = source();
-    player.clip = Sfx[static_cast<std::size_t>(index)];
-    if (!player.isPlaying()) player.play();
+    source().playUnlessPlaying(Sfx[static_cast<std::size_t>(index)]);
 }
 
 platform::SoundSource& SfxPlayer::source() {

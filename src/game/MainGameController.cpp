@@ -366,10 +366,7 @@ void MainGameController::saveCareerProgress() {
 }
 
 void MainGameController::playNormalSfx(const platform::SoundClip& clip) {
-    auto& source = gameObject().sound;
-    if (!source) return;
-    source->clip = clip;
-    if (!source->isPlaying()) source->play();
+    if (auto& source = gameObject().sound) source->playUnlessPlaying(clip);
 }
 
 }  // namespace bunstack

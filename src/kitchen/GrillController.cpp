@@ -64,10 +64,7 @@ void GrillController::showLight(std::size_t look) {
 }
 
 void GrillController::playSfx(const platform::SoundClip& _sfx) {
-    auto& source = gameObject().sound;
-    if (!source) return;
-    source->clip = _sfx;
-    if (!source->isPlaying()) source->play();
+    if (auto& source = gameObject().sound) source->playUnlessPlaying(_sfx);
 }
 
 }  // namespace bunstack

@@ -122,10 +122,7 @@ platform::Sequence PlateController::reactivate() {
 }
 
 void PlateController::playSfx(const platform::SoundClip& _sfx) {
-    auto& source = gameObject().sound;
-    if (!source) return;
-    source->clip = _sfx;
-    if (!source->isPlaying()) source->play();
+    if (auto& source = gameObject().sound) source->playUnlessPlaying(_sfx);
 }
 
 }  // namespace bunstack

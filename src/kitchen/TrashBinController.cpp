@@ -65,10 +65,7 @@ void TrashBinController::updateDoorState(int _state) {
 }
 
 void TrashBinController::playSfx(const platform::SoundClip& _sfx) {
-    auto& source = gameObject().sound;
-    if (!source) return;
-    source->clip = _sfx;
-    if (!source->isPlaying()) source->play();
+    if (auto& source = gameObject().sound) source->playUnlessPlaying(_sfx);
 }
 
 platform::Sequence TrashBinController::reactivate() {

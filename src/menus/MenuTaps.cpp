@@ -69,8 +69,7 @@ platform::Sequence MenuTaps::animateButton(platform::ObjectRef button, float spe
 
 void MenuTaps::playSfx(platform::GameObject& object, const platform::SoundClip& clip) {
     platform::SoundSource& source = object.sound ? *object.sound : object.addSound();
-    source.clip = clip;
-    if (!source.isPlaying()) source.play();
+    source.playUnlessPlaying(clip);
 }
 
 }  // namespace bunstack

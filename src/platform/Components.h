@@ -65,6 +65,8 @@ public:
     float volume = 1.0f;
 
     void play();
+    // The game's way to sound off: take the clip, and start it unless this source still plays.
+    void playUnlessPlaying(const SoundClip& next);
     void stop();
     bool isPlaying() const;
 

@@ -25,6 +25,11 @@ void SoundSource::play() {
     if (auto* backend = system_->backend()) backend->play(id_, clip.name, volume);
 }
 
+void SoundSource::playUnlessPlaying(const SoundClip& next) {
+    clip = next;
+    if (!isPlaying()) play();
+}
+
 void SoundSource::stop() {
     if (!system_) return;
     endsAt_ = 0.0;

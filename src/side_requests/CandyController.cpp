@@ -173,10 +173,7 @@ platform::Sequence CandyController::reactivate() {
 }
 
 void CandyController::playSfx(const platform::SoundClip& clip) {
-    auto& source = gameObject().sound;
-    if (!source) return;
-    source->clip = clip;
-    if (!source->isPlaying()) source->play();
+    if (auto& source = gameObject().sound) source->playUnlessPlaying(clip);
 }
 
 }  // namespace bunstack

@@ -58,10 +58,7 @@ void CoffeeMakerController::showState(bool on) {
 }
 
 void CoffeeMakerController::playSfx() {
-    auto& source = gameObject().sound;
-    if (!source) return;
-    source->clip = processSfx;
-    if (!source->isPlaying()) source->play();
+    if (auto& source = gameObject().sound) source->playUnlessPlaying(processSfx);
 }
 
 }  // namespace bunstack

@@ -153,10 +153,7 @@ platform::Sequence SideRequestsController::reactivate() {
 }
 
 void SideRequestsController::playSfx(const platform::SoundClip& clip) {
-    auto& source = gameObject().sound;
-    if (!source) return;
-    source->clip = clip;
-    if (!source->isPlaying()) source->play();
+    if (auto& source = gameObject().sound) source->playUnlessPlaying(clip);
 }
 
 }  // namespace bunstack
