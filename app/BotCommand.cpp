@@ -1,8 +1,12 @@
 #include "BotCommand.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 #include <optional>
 
+#include "FreshStore.h"
 #include "ParseNumber.h"
 #include "bot/BotInput.h"
 #include "platform/Engine.h"
@@ -18,7 +22,8 @@ namespace bunstack {
 const char* const kBotUsage =
     "usage: bunstack bot [--level N | --freeplay] [--window] [--seed N] [--frames N] [--dt "
     "SECONDS]\n"
-    "                    [--record FILE] [--prefs PATH] [--assets DIR] [--log FILE]\n";
+    "                    [--record FILE] [--sample SECONDS] [--prefs PATH] [--assets DIR] [--log "
+    "FILE]\n";
 
 namespace {
 
@@ -33,6 +38,7 @@ struct BotOptions {
     bool window = false;
     bool framesGiven = false;
     std::string recordFile;
+    double sampleSeconds = 0.0;  // 0: no samples
 };
 
 std::optional<BotOptions> parseBotArgs(const std::vector<std::string>& args, std::string& error) {
@@ -69,6 +75,8 @@ std::optional<BotOptions> parseBotArgs(const std::vector<std::string>& args, std
         } else if (a == "--frames") {
             ok = number(o.run.frames, 1L, 100000000L, "a whole number of frames from 1");
             o.framesGiven = true;
+        } else if (a == "--sample") {
+            ok = number(o.sampleSeconds, 1.0, 1e9, "seconds of game time from 1");
         } else if (a == "--dt") {
             ok = number(o.run.step, 1e-4, 1.0, "seconds above 0 and at most 1");
         } else if (a == "--record" || a == "--prefs" || a == "--assets" || a == "--log") {
@@ -88,10 +96,32 @@ std::optional<BotOptions> parseBotArgs(const std::vector<std::string>& args, std
     return o;
 }
 
+// Resident memory of this process in KiB, 0 where the system does not tell.
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// One line of how big the running game is, for a long game that must stay flat.
+void sample(platform::Engine& engine, std::ostream& out) {
+    out << "bot: sample time=" << static_cast<long>(engine.time().timeExact())
+        << " objects=" << engine.liveObjects().size()
+        << " sequences=" << engine.runningSequenceCount() << " residentKiB=" << residentKiB()
+        << "\n";
+}
+
 // Fixed steps as fast as the machine goes, until the bot is done or the frames run out.
-void playHeadless(platform::Engine& engine, const bot::BotInput& bot, const BotOptions& o) {
-    for (long frame = 0; frame < o.run.frames && !bot.player().done(); ++frame)
+void playHeadless(platform::Engine& engine, const bot::BotInput& bot, const BotOptions& o,
+                  std::ostream& out) {
+    const long every =
+        o.sampleSeconds > 0.0 ? std::max(1L, static_cast<long>(o.sampleSeconds / o.run.step)) : 0;
+    for (long frame = 1; frame <= o.run.frames && !bot.player().done(); ++frame) {
         engine.step(o.run.step);
+        if (every && frame % every == 0) sample(engine, out);
+    }
 }
 
 #ifdef BUNSTACK_HAS_DESKTOP
@@ -122,6 +152,9 @@ bool playInWindow(platform::Engine& engine, platform::RunSetup& run, const bot::
 }
 #endif
 
+int playTheBot(const BotOptions& opts, const platform::GameBoot::RegisterBehaviours& registerAll,
+               std::ostream& out, std::ostream& err);
+
 }  // namespace
 
 int runBotCommand(const std::vector<std::string>& args,
@@ -133,13 +166,24 @@ int runBotCommand(const std::vector<std::string>& args,
         err << "bunstack: " << error << "\n" << kBotUsage;
         return 2;
     }
+    FreshStore fresh;  // without --prefs the bot plays on a fresh store of its own
+    BotOptions options = *o;
+    if (options.run.boot.prefsPath.empty()) options.run.boot.prefsPath = fresh.path();
+    return playTheBot(options, registerAll, out, err);
+}
+
+namespace {
+
+int playTheBot(const BotOptions& opts, const platform::GameBoot::RegisterBehaviours& registerAll,
+               std::ostream& out, std::ostream& err) {
+    const BotOptions* o = &opts;
     platform::Engine engine;
     platform::RunSetup run;
     std::ofstream quiet;  // without --log the game's log is not shown: the result line is
     if (!run.prepare(engine, o->run, registerAll, o->run.logFile.empty() ? quiet : out, err)) {
         return 2;
     }
-    bot::BotInput bot(engine, o->level);
+    bot::BotInput bot(engine, o->level, !o->recordFile.empty());
     engine.setInputSource(&bot);
     if (o->window) {
 #ifdef BUNSTACK_HAS_DESKTOP
@@ -150,7 +194,7 @@ int runBotCommand(const std::vector<std::string>& args,
 #endif
     } else {
         if (!run.loadFirstScene(engine, o->run, err)) return 2;
-        playHeadless(engine, bot, *o);
+        playHeadless(engine, bot, *o, out);
     }
     if (!o->recordFile.empty()) {
         std::ofstream file(o->recordFile, std::ios::trunc);
@@ -166,5 +210,7 @@ int runBotCommand(const std::vector<std::string>& args,
     if (o->level == 0) return result.reachedGame ? 0 : 1;
     return result.won ? 0 : 1;
 }
+
+}  // namespace
 
 }  // namespace bunstack

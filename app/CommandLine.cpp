@@ -13,7 +13,8 @@ const char* const kUsage =
     "                [--input FILE] [--prefs PATH] [--assets DIR] [--log FILE] [--dump FILE]\n"
     "       bunstack --screenshot FILE [--frames N] [--scene NAME] [--input FILE] [--seed N]\n"
     "       bunstack prefs [--prefs PATH] [--] list | get KEY | set KEY int|float|text VALUE\n"
-    "       bunstack bot [--level N | --freeplay] [--window] [--seed N] [--record FILE] ...\n";
+    "       bunstack bot [--level N | --freeplay] [--window] [--seed N] [--record FILE] ...\n"
+    "       bunstack soak [--events N] [--seed S] ...\n";
 
 namespace {
 

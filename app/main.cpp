@@ -5,6 +5,7 @@
 #include "BotCommand.h"
 #include "CommandLine.h"
 #include "PrefsCommand.h"
+#include "SoakCommand.h"
 #include "platform/HeadlessRunner.h"
 #include "roster/GameBehaviours.h"
 
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "bot") {
         return bunstack::runBotCommand({args.begin() + 1, args.end()},
                                        bunstack::registerGameBehaviours, std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "soak") {
+        return bunstack::runSoakCommand({args.begin() + 1, args.end()},
+                                        bunstack::registerGameBehaviours, std::cout, std::cerr);
     }
     std::string error;
     const auto cmd = bunstack::parseCommandLine(args, error);

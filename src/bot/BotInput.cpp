@@ -8,7 +8,8 @@ namespace {
 constexpr const char* kLabel = "bot";
 }
 
-BotInput::BotInput(platform::Engine& engine, int level) : engine_(engine), player_(engine, level) {
+BotInput::BotInput(platform::Engine& engine, int level, bool record)
+    : engine_(engine), player_(engine, level), record_(record) {
     std::string error;
     moves_ = platform::ScriptedInput::parse("", kLabel, engine, error);
     recorded_ = level == 0 ? "// freeplay, played by the bot\n"
@@ -21,7 +22,7 @@ void BotInput::poll(long frame, platform::Input& input) {
     if (!lines.empty()) {
         std::string error;
         if (moves_->append(lines, error)) {
-            recorded_ += lines;
+            if (record_) recorded_ += lines;
         } else {
             engine_.log().write("bot: " + error);
         }

@@ -18,7 +18,8 @@ namespace bunstack::bot {
 // take the player's path. Every line is kept, to be saved as an input script that replays it.
 class BotInput : public platform::InputSource {
 public:
-    BotInput(platform::Engine& engine, int level);
+    // Without `record` the moves are played and forgotten, as a long game needs.
+    BotInput(platform::Engine& engine, int level, bool record = true);
 
     void poll(long frame, platform::Input& input) override;
 
@@ -31,6 +32,7 @@ private:
     BotPlayer player_;
     std::unique_ptr<platform::ScriptedInput> moves_;
     std::string recorded_;
+    bool record_ = true;
 };
 
 }  // namespace bunstack::bot

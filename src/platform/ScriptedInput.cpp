@@ -193,6 +193,8 @@ void ScriptedInput::poll(long frame, Input& input) {
     const auto [begin, end] = events_.equal_range(frame);
     for (auto it = begin; it != end; ++it)
         apply(it->second, input);
+    // Played events are done with: a long live source keeps only what is still to come.
+    events_.erase(events_.begin(), events_.upper_bound(frame));
     input.touches.clear();
     if (touch_) input.touches.push_back(*touch_);
 }

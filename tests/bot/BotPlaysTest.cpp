@@ -99,6 +99,15 @@ TEST(BotPlays, FreeplayServesEveryoneAndLosesNobody) {
     EXPECT_GT(std::stoi(r["money"]), 0) << bot.out;
 }
 
+TEST(Soak, ShortSeededSoakVisitsTheScreensAndFindsNoStuckScreen) {
+    const auto r = testsupport::runProgram("soak --events 3000 --seed 7");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("soak: 3000 events in "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("soak: 0 soft-locks"), std::string::npos) << r.out;
+    for (const char* screen : {"Menu-c# ", "LevelSelection-c# ", "Game-c# "})
+        EXPECT_NE(r.out.find(screen), std::string::npos) << screen << " not visited\n" << r.out;
+}
+
 TEST(BotPlays, BadArgumentsGiveOneLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"bot --level 25", "--level needs a level from 1 to 24, got '25'"},
@@ -106,6 +115,8 @@ TEST(BotPlays, BadArgumentsGiveOneLine) {
         {"bot --frames 0", "--frames needs a whole number of frames from 1, got '0'"},
         {"bot --record", "--record needs a value"},
         {"bot --fast", "unknown bot argument '--fast'"},
+        {"soak --events 0", "--events needs a whole number of events from 1, got '0'"},
+        {"soak --dt 1", "--dt needs seconds above 0 and at most 0.1, got '1'"},
     };
     for (const auto& [args, line] : cases) {
         SCOPED_TRACE(args);

@@ -1,0 +1,142 @@
+#include "SoakCommand.h"
+
+#include <fstream>
+#include <map>
+#include <optional>
+
+#include "FreshStore.h"
+#include "ParseNumber.h"
+#include "bot/ScreenWatch.h"
+#include "bot/SoakInput.h"
+#include "platform/Engine.h"
+#include "platform/RunSetup.h"
+#include "platform/SceneDump.h"
+
+namespace bunstack {
+
+namespace {
+
+const char* const kSoakUsage =
+    "usage: bunstack soak [--events N] [--seed S] [--dt SECONDS] [--progress N] [--prefs PATH]\n"
+    "                     [--assets DIR] [--log FILE] [--dump FILE]\n";
+
+struct SoakOptions {
+    platform::HeadlessOptions run;
+    long events = 1000;
+    long progressEvery = 0;  // 0: no progress lines
+    std::string dumpStuck;   // where the first stuck screen is dumped, if anywhere
+};
+
+std::optional<SoakOptions> parseSoakArgs(const std::vector<std::string>& args, std::string& error) {
+    SoakOptions o;
+    o.run.boot.assetsDir = BUNSTACK_ASSETS_DIR;
+    o.run.boot.seeded = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        auto number = [&](auto& out, auto least, auto most, const char* what) {
+            const auto v = value();
+            if (!v) return false;
+            if (!parseNumber(*v, out) || out < least || out > most) {
+                error = a + " needs " + what + ", got '" + *v + "'";
+                return false;
+            }
+            return true;
+        };
+        bool ok = true;
+        if (a == "--events") {
+            ok = number(o.events, 1L, 1000000000L, "a whole number of events from 1");
+        } else if (a == "--seed") {
+            ok = number(o.run.boot.seed, std::uint64_t{0}, UINT64_MAX, "a whole number from 0");
+        } else if (a == "--progress") {
+            ok = number(o.progressEvery, 1L, 1000000000L, "a whole number of events from 1");
+        } else if (a == "--dt") {
+            ok = number(o.run.step, 1e-4, 0.1, "seconds above 0 and at most 0.1");
+        } else if (a == "--prefs" || a == "--assets" || a == "--log" || a == "--dump") {
+            const auto v = value();
+            ok = v.has_value();
+            if (ok && a == "--prefs") o.run.boot.prefsPath = *v;
+            if (ok && a == "--assets") o.run.boot.assetsDir = *v;
+            if (ok && a == "--log") o.run.logFile = *v;
+            if (ok && a == "--dump") o.dumpStuck = *v;
+        } else {
+            error = "unknown soak argument '" + a + "'";
+            ok = false;
+        }
+        if (!ok) return std::nullopt;
+    }
+    return o;
+}
+
+int soak(const SoakOptions& o, const platform::GameBoot::RegisterBehaviours& registerAll,
+         std::ostream& out, std::ostream& err) {
+    platform::Engine engine;
+    platform::RunSetup run;
+    std::ofstream quiet;  // the game's log only with --log
+    if (!run.prepare(engine, o.run, registerAll, o.run.logFile.empty() ? quiet : out, err)) {
+        return 2;
+    }
+    bot::SoakInput input(engine, o.run.boot.seed, o.events);
+    engine.setInputSource(&input);
+    if (!run.loadFirstScene(engine, o.run, err)) return 2;
+    bot::ScreenWatch watch(engine);
+    std::map<std::string, long> framesOn;
+    long softLocks = 0;
+    long frame = 1;
+    long nextProgress = o.progressEvery;
+    for (; !input.finished(frame); ++frame) {
+        engine.step(o.run.step);
+        ++framesOn[engine.activeSceneName()];
+        if (watch.stuck()) {
+            ++softLocks;
+            out << "soak: soft-lock on " << engine.activeSceneName() << " at frame " << frame
+                << " after event " << input.eventsDone() << ": nothing on the screen changed for "
+                << static_cast<int>(bot::ScreenWatch::kStuckSeconds) << " s of input\n";
+            if (softLocks == 1 && !o.dumpStuck.empty()) {
+                std::ofstream(o.dumpStuck, std::ios::trunc) << platform::dumpScene(engine).dump(2);
+            }
+            input.leaveTheStuckScreen();
+            watch.reset();
+        }
+        if (nextProgress && input.eventsDone() >= nextProgress) {
+            out << "soak: " << input.eventsDone() << " events, frame " << frame << std::endl;
+            nextProgress += o.progressEvery;
+        }
+    }
+    out << "soak: " << input.eventsDone() << " events in " << frame - 1 << " frames ("
+        << static_cast<long>(engine.time().timeExact()) << " s of game time), seed "
+        << o.run.boot.seed << "\n";
+    out << "soak: events:";
+    for (const auto& [kind, n] : input.kinds())
+        out << " " << kind << " " << n << ";";
+    out << "\nsoak: frames on each screen:";
+    for (const auto& [scene, n] : framesOn)
+        out << " " << scene << " " << n << ";";
+    out << "\nsoak: " << softLocks << " soft-locks\n";
+    if (!run.finish(engine, o.run, err)) return 2;
+    return softLocks == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int runSoakCommand(const std::vector<std::string>& args,
+                   const platform::GameBoot::RegisterBehaviours& registerAll, std::ostream& out,
+                   std::ostream& err) {
+    std::string error;
+    auto o = parseSoakArgs(args, error);
+    if (!o) {
+        err << "bunstack: " << error << "\n" << kSoakUsage;
+        return 2;
+    }
+    FreshStore fresh;  // never the player's progress unless asked for
+    if (o->run.boot.prefsPath.empty()) o->run.boot.prefsPath = fresh.path();
+    return soak(*o, registerAll, out, err);
+}
+
+}  // namespace bunstack
