@@ -25,6 +25,10 @@ inline constexpr std::string_view kCanUseCandy = "canUseCandy";
 // Levels unlocked beyond the first.
 inline constexpr std::string_view kUserLevelAdvance = "userLevelAdvance";
 
+// The settings screen's switches: 1 on (also when absent), 0 off.
+inline constexpr std::string_view kSoundOn = "soundOn";
+inline constexpr std::string_view kMusicOn = "musicOn";
+
 // The level's i-th product number (1 + index in a customer's product list), i from 0.
 inline std::string careerProductKey(int index) {
     return "careerProduct_" + std::to_string(index);

@@ -11,7 +11,12 @@ void ADEvent::describe(platform::TypeBuilder<ADEvent>& t) {
         .field("LogoutBtn", &ADEvent::LogoutBtn)
         .field("StartCount", &ADEvent::StartCount)
         .field("timer", &ADEvent::timer)
-        .field("CountNum", &ADEvent::CountNum);
+        .field("CountNum", &ADEvent::CountNum)
+        .buttonOperation("More", &ADEvent::More)
+        .buttonOperation("yinsi", &ADEvent::yinsi)
+        .buttonOperation("Quit", &ADEvent::Quit)
+        .buttonOperation("Logout", &ADEvent::Logout)
+        .buttonOperation("upGrop", &ADEvent::upGrop);
 }
 
 void ADEvent::More() {

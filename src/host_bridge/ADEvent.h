@@ -5,7 +5,7 @@
 namespace bunstack {
 
 // The buttons of the more-games / privacy / logout screen. Each forwards to the host bridge; the
-// screen's buttons call these by hand.
+// screen's buttons reach them through an OperationButton.
 class ADEvent : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<ADEvent>& t);

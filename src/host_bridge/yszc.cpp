@@ -7,7 +7,11 @@
 namespace bunstack {
 
 void yszc::describe(platform::TypeBuilder<yszc>& t) {
-    t.name("yszc").field("YsclBtn", &yszc::YsclBtn);
+    t.name("yszc")
+        .field("YsclBtn", &yszc::YsclBtn)
+        .buttonOperation("yinsi", &yszc::yinsi)
+        .buttonOperation("back", &yszc::back)
+        .buttonOperation("upGrop", &yszc::upGrop);
 }
 
 void yszc::yinsi() {

@@ -76,8 +76,9 @@ void Engine::deliverHostCallbacks() {
     for (const auto& cb : pending) {
         GameObject* target = findByName(cb.objectName);
         if (!target) {
-            log_.write("Host callback " + cb.method + " ignored: no object named '" +
-                       cb.objectName + "'");
+            // Its screen is not loaded: the grant is the host's to send again.
+            log_.write("Host callback " + cb.method + " reached no one: no object named '" +
+                       cb.objectName + "' is loaded");
             continue;
         }
         bool delivered = false;
@@ -568,6 +569,8 @@ bool Engine::commitScene(const std::string& name, std::string* error) {
             runCreation(*o->behaviours_[i]);
         }
     }
+    for (const auto& start : registry_.sceneStarts())
+        start(*this);
     return true;
 }
 

@@ -16,6 +16,7 @@
 namespace platform {
 
 class Behaviour;
+class Engine;
 
 // What a field load needs from the scene loader: turning {"ref": ...} or {"template": ...} into a
 // handle, and knowing which clips exist.
@@ -144,6 +145,8 @@ private:
 
 // A method the host activity may call by name, with no argument or one text.
 using HostMethod = std::function<void(Behaviour&, const std::optional<std::string>&)>;
+// An operation that scene data may bind to a tapped button (see BoundOperation).
+using ButtonMethod = std::function<void(Behaviour&)>;
 
 // A value that loads fine but that the class cannot work with.
 struct FieldProblem {
@@ -158,12 +161,14 @@ struct BehaviourType {
     std::function<std::unique_ptr<Behaviour>()> make;
     std::vector<std::unique_ptr<Field>> fields;
     std::map<std::string, HostMethod, std::less<>> hostMethods;
+    std::map<std::string, ButtonMethod, std::less<>> buttonOperations;
     std::vector<FieldCheck> checks;
 
     const Field* field(std::string_view fieldName) const;
 };
 
-// Used by each class's describe(): declares its name, fields and host-callable methods once.
+// Used by each class's describe(): declares its name, fields, host-callable methods and button
+// operations once.
 template <class T>
 class TypeBuilder {
 public:
@@ -197,6 +202,14 @@ public:
         return *this;
     }
 
+    // An operation a button in the scene data may call when tapped; nothing else is reachable.
+    TypeBuilder& buttonOperation(std::string operation, void (T::*fn)()) {
+        type_.buttonOperations[std::move(operation)] = [fn](Behaviour& b) {
+            (static_cast<T&>(b).*fn)();
+        };
+        return *this;
+    }
+
 private:
     BehaviourType& type_;
 };
@@ -221,6 +234,12 @@ std::string writeField(Behaviour& target, std::string_view fieldName, const nloh
 
 class BehaviourRegistry {
 public:
+    // Run after every scene load, once its objects have had their creation step and before their
+    // first frame: for app-wide settings that every scene starts with.
+    using SceneStart = std::function<void(Engine&)>;
+    void addSceneStart(SceneStart start) { sceneStarts_.push_back(std::move(start)); }
+    const std::vector<SceneStart>& sceneStarts() const { return sceneStarts_; }
+
     template <class T>
     void add() {
         const BehaviourType& t = typeOf<T>();
@@ -230,6 +249,7 @@ public:
 
 private:
     std::map<std::string, const BehaviourType*, std::less<>> types_;
+    std::vector<SceneStart> sceneStarts_;
 };
 
 }  // namespace platform

@@ -107,6 +107,13 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
         } else if (a == "key" || a == "keydown" || a == "keyup") {
             e.action = a == "key" ? Action::Key : a == "keydown" ? Action::KeyDown : Action::KeyUp;
             if (!readKey()) return fail(a + " needs one of escape, p, r");
+        } else if (a == "host") {
+            e.action = Action::Host;
+            if (w.size() < 4 || w.size() > 5)
+                return fail("host needs OBJECT METHOD and maybe TEXT");
+            e.hostObject = w[2];
+            e.hostMethod = w[3];
+            if (w.size() == 5) e.hostArgument = w[4];
         } else {
             return fail("unknown action '" + a + "'");
         }
@@ -169,6 +176,9 @@ void ScriptedInput::apply(const Event& e, Input& input) {
             return;
         case Action::KeyUp:
             input.keysUp[Input::index(e.key)] = true;
+            return;
+        case Action::Host:
+            engine_.postHostCallback(e.hostObject, e.hostMethod, e.hostArgument);
             return;
     }
 }

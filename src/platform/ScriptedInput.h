@@ -14,6 +14,7 @@ class Engine;
 
 // Input from a script, one event per line: `FRAME ACTION ARGS`.
 //   down X Y | move X Y | up | tap X Y | touch PHASE X Y | key NAME | keydown NAME | keyup NAME
+//   host OBJECT METHOD [TEXT]   (the host activity calls back, as a phone's would)
 // X Y are world units on the counter's plane, or one target: @NAME (first live object with that
 // name) or #TAG (first live object with that tag), looked up on that frame. Keys: escape, p, r.
 // Touch phases: began, moved, stationary, ended, canceled. Blank lines and // lines are skipped.
@@ -32,7 +33,7 @@ public:
     bool finished(long frame) const;
 
 private:
-    enum class Action { Down, Move, Up, Tap, Touch, Key, KeyDown, KeyUp };
+    enum class Action { Down, Move, Up, Tap, Touch, Key, KeyDown, KeyUp, Host };
     struct Event {
         int line = 0;
         Action action = Action::Down;
@@ -40,6 +41,8 @@ private:
         std::string target;  // "@name" or "#tag", empty for coordinates
         TouchPhase phase = TouchPhase::Began;
         Key key = Key::Escape;
+        std::string hostObject, hostMethod;
+        std::optional<std::string> hostArgument;
     };
 
     explicit ScriptedInput(Engine& engine) : engine_(engine) {}

@@ -20,7 +20,11 @@
 #include "menus/CareerLevelSetup.h"
 #include "menus/CareerMapManager.h"
 #include "menus/MenuController.h"
+#include "menus/MusicPlayer.h"
+#include "menus/OperationButton.h"
 #include "menus/PauseManager.h"
+#include "menus/SettingsController.h"
+#include "menus/SoundSettings.h"
 #include "platform/FieldTable.h"
 #include "side_requests/CandyController.h"
 #include "side_requests/CandyMover.h"
@@ -46,10 +50,13 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<loading>();
     registry.add<MainGameController>();
     registry.add<MenuController>();
+    registry.add<MusicPlayer>();
+    registry.add<OperationButton>();
     registry.add<PauseManager>();
     registry.add<PlateController>();
     registry.add<ProductManager>();
     registry.add<ProductMover>();
+    registry.add<SettingsController>();
     registry.add<SfxPlayer>();
     registry.add<SideRequestMover>();
     registry.add<SideRequestsController>();
@@ -57,6 +64,7 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<TextureScroller>();
     registry.add<TrashBinController>();
     registry.add<yszc>();
+    SoundSettings::applyAtEverySceneStart(registry);
 }
 
 }  // namespace bunstack

@@ -91,4 +91,22 @@ TEST(HostCallbackTest, AnythingElseIsLoggedAndIgnored) {
     EXPECT_EQ(engine.log().lines().size(), cases.size()) << "one line per ignored callback";
 }
 
+// The host pays out whenever its advert ends; by then the player may have left the screen.
+TEST(HostCallbackTest, CallbackAfterItsScreenIsGoneReachesNoOne) {
+    Engine engine;
+    ListedScenes scenes({"Coins", "Menu"});
+    engine.setSceneSource(&scenes);
+    ASSERT_TRUE(engine.loadSceneNow("Coins"));
+    engine.createObject("Bank").addBehaviour<PiggyBank>();
+    engine.loadScene("Menu");
+    engine.step(0.02);  // the bank is destroyed and freed with its scene
+    ASSERT_EQ(engine.findByName("Bank"), nullptr);
+
+    engine.postHostCallback("Bank", "Grant", std::nullopt);
+    engine.step(0.02);
+    ASSERT_EQ(engine.log().lines().size(), 1u);
+    EXPECT_EQ(engine.log().lines()[0],
+              "Host callback Grant reached no one: no object named 'Bank' is loaded");
+}
+
 }  // namespace

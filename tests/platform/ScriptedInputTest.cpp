@@ -68,6 +68,25 @@ TEST_F(ScriptedInputTest, TargetsAreLookedUpOnTheirFrame) {
     EXPECT_TRUE(engine.input().keyUp(Key::P));
 }
 
+// The host activity's callbacks, played at a chosen frame as a phone's host would send them.
+TEST_F(ScriptedInputTest, HostCallbacksArriveOnTheirFrame) {
+    class Bank : public Behaviour {
+    public:
+        static void describe(TypeBuilder<Bank>& t) {
+            t.name("Bank").hostCallable("Grant", &Bank::grant).hostCallable("Pay", &Bank::pay);
+        }
+        void grant() { calls.push_back("Grant@" + std::to_string(time().frameCount())); }
+        void pay(const std::string& amount) { calls.push_back("Pay " + amount); }
+        std::vector<std::string> calls;
+    };
+    auto s = parse("2 host Bank Grant\n3 host Bank Pay 300\n");
+    ASSERT_TRUE(s);
+    Bank& bank = engine.createObject("Bank").addBehaviour<Bank>();
+    for (int i = 0; i < 4; ++i)
+        engine.step(0.02);
+    EXPECT_EQ(bank.calls, (std::vector<std::string>{"Grant@2", "Pay 300"}));
+}
+
 TEST_F(ScriptedInputTest, ErrorsNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"1 jump 0 0", "play.txt line 1: unknown action 'jump'"},
@@ -81,6 +100,7 @@ TEST_F(ScriptedInputTest, ErrorsNameTheLine) {
          "play.txt line 2: X and Y must be finite numbers, got '-inf'"},
         {"2 move INF 1", "play.txt line 1: X and Y must be finite numbers, got 'INF'"},
         {"2 jump\x1b[2J\a", "play.txt line 1: unknown action 'jump\\x1b[2J\\x07'"},
+        {"3 host MoneyController", "play.txt line 1: host needs OBJECT METHOD and maybe TEXT"},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_FALSE(parse(text)) << text;

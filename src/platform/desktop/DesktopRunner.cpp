@@ -5,8 +5,11 @@
 
 #include "platform/Engine.h"
 #include "platform/RunSetup.h"
+#include "platform/SceneLibrary.h"
+#include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/FramePacer.h"
+#include "platform/desktop/MessageBoxDialogs.h"
 
 namespace platform::desktop {
 
@@ -43,6 +46,25 @@ bool playForScreenshot(Engine& engine, DesktopSession& session, long frames, dou
     return true;
 }
 
+// The player's own window gets the desktop host; scripted runs and screenshots keep the logging
+// one, which never stops to ask anything.
+struct WindowHost {
+    WindowHost(Engine& engine, DesktopSession& session, const std::string& assetsDir)
+        : dialogs(session.window().window()),
+          host(engine, dialogs, privacyPolicy(engine, assetsDir),
+               [&session] { session.requestClose(); }) {}
+
+    static std::string privacyPolicy(Engine& engine, const std::string& assetsDir) {
+        std::string text;
+        const std::string path = assetsDir + "/privacy.txt";
+        if (!readTextFile(path, text)) engine.log().write("Cannot read the privacy policy " + path);
+        return text;
+    }
+
+    MessageBoxDialogs dialogs;
+    DesktopHost host;
+};
+
 }  // namespace
 
 int runDesktop(const HeadlessOptions& options, const std::string& screenshotFile, bool framesGiven,
@@ -73,7 +95,13 @@ int runDesktop(const HeadlessOptions& options, const std::string& screenshotFile
         const long frames = framesGiven ? options.frames : kScreenshotFrames;
         ok = playForScreenshot(engine, *session, frames, options.step, screenshotFile, err);
     } else {
+        std::unique_ptr<WindowHost> host;
+        if (settings.windowInput) {
+            host = std::make_unique<WindowHost>(engine, *session, options.boot.assetsDir);
+            engine.setHost(&host->host);
+        }
         playInWindow(engine, *session, framesGiven ? options.frames : -1);
+        engine.setHost(nullptr);
     }
     ok = run.finish(engine, options, err) && ok;
     return ok ? 0 : 2;

@@ -40,6 +40,8 @@ public:
 
     // Handles the events waiting; false once the player has closed the window.
     bool pumpEvents();
+    // Closes the window at the next pumpEvents, as the player's close button would.
+    void requestClose() { closed_ = true; }
     // The camera sees exactly the picture: its screen is the letterboxed area, in pixels.
     void fitCamera();
     // Draws the scene as it stands; present() shows it.

@@ -1,0 +1,42 @@
+#include "menus/OperationButton.h"
+
+#include "game/PointerInput.h"
+#include "platform/Engine.h"
+
+namespace bunstack {
+
+void OperationButton::describe(platform::TypeBuilder<OperationButton>& t) {
+    t.name("OperationButton")
+        .field("operation", &OperationButton::operation)
+        .field("tapSfx", &OperationButton::tapSfx)
+        .check([](const OperationButton& b) -> std::optional<platform::FieldProblem> {
+            if (b.operation.empty()) return platform::FieldProblem{"operation", "not set"};
+            if (!b.gameObject().collider) {
+                return platform::FieldProblem{"operation", "the button has no collider to tap"};
+            }
+            return std::nullopt;
+        });
+}
+
+void OperationButton::frame() {
+    if (!tappedHere()) return;
+    playSfx(tapSfx);
+    if (!operation.invoke()) {
+        log().write("Button " + gameObject().name + ": " + operation.label() +
+                    " is no longer there");
+    }
+}
+
+bool OperationButton::tappedHere() const {
+    const auto point = PointerInput::tapPoint(input());
+    return point && PointerInput::pick(engine(), *point) == &gameObject();
+}
+
+void OperationButton::playSfx(const platform::SoundClip& clip) {
+    if (clip.empty() || !gameObject().sound) return;
+    platform::SoundSource& source = *gameObject().sound;
+    source.clip = clip;
+    if (!source.isPlaying()) source.play();
+}
+
+}  // namespace bunstack

@@ -1,0 +1,60 @@
+#include "menus/SettingsController.h"
+
+#include "game/PrefsKeys.h"
+#include "menus/MusicPlayer.h"
+#include "menus/SoundSettings.h"
+#include "platform/Engine.h"
+#include "platform/PrefsStore.h"
+
+namespace bunstack {
+
+void SettingsController::describe(platform::TypeBuilder<SettingsController>& t) {
+    t.name("SettingsController")
+        .field("soundSwitch", &SettingsController::soundSwitch)
+        .field("musicSwitch", &SettingsController::musicSwitch)
+        .field("onTexture", &SettingsController::onTexture)
+        .field("offTexture", &SettingsController::offTexture)
+        .field("music", &SettingsController::music)
+        .buttonOperation("toggleSound", &SettingsController::toggleSound)
+        .buttonOperation("toggleMusic", &SettingsController::toggleMusic)
+        .check([](const SettingsController& s) -> std::optional<platform::FieldProblem> {
+            for (const auto& [name, ref] : {std::pair{"soundSwitch", &s.soundSwitch},
+                                            std::pair{"musicSwitch", &s.musicSwitch}}) {
+                if (!*ref || !(*ref)->renderer) {
+                    return platform::FieldProblem{name, "needs an object with a renderer"};
+                }
+            }
+            if (s.music && !s.music->getBehaviour<MusicPlayer>()) {
+                return platform::FieldProblem{"music", "the object has no MusicPlayer"};
+            }
+            return std::nullopt;
+        });
+}
+
+void SettingsController::create() {
+    show(soundSwitch, SoundSettings::soundOn(prefs()));
+    show(musicSwitch, SoundSettings::musicOn(prefs()));
+}
+
+void SettingsController::toggleSound() {
+    const bool on = !SoundSettings::soundOn(prefs());
+    prefs().setInt(prefs_keys::kSoundOn, on ? 1 : 0);
+    engine().sound().setGlobalVolume(SoundSettings::sceneVolume(prefs()));
+    show(soundSwitch, on);
+}
+
+void SettingsController::toggleMusic() {
+    const bool on = !SoundSettings::musicOn(prefs());
+    prefs().setInt(prefs_keys::kMusicOn, on ? 1 : 0);
+    if (music) {
+        if (auto* player = music->getBehaviour<MusicPlayer>()) player->refresh();
+    }
+    show(musicSwitch, on);
+}
+
+void SettingsController::show(const platform::ObjectRef& button, bool on) {
+    if (!button || !button->renderer) return;
+    button->renderer->material.mainTexture = on ? onTexture : offTexture;
+}
+
+}  // namespace bunstack
