@@ -2,15 +2,11 @@
 // load with one line, and never a call into an object that is gone.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "platform/BoundOperation.h"
 #include "platform/Engine.h"
-#include "platform/SceneLibrary.h"
+#include "support/SceneFolder.h"
 
 using namespace platform;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -38,38 +34,25 @@ public:
 class BoundOperationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("bunstack-bound-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "scenes");
         engine.registry().add<Lamp>();
         engine.registry().add<Switch>();
-        std::ofstream(dir / "build.json")
-            << R"({"scenes": [{"name": "Room", "file": "scenes/room.json"}]})";
+        folder.write("build.json", R"({"scenes": [{"name": "Room", "file": "scenes/room.json"}]})");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Loads a room with a lamp and a switch whose operation is `operation`; "" or the error.
     std::string load(const std::string& operation) {
-        std::ofstream(dir / "scenes/room.json") << R"({"objects": [
+        folder.write("scenes/room.json", R"({"objects": [
             {"name": "Lamp", "behaviours": [{"type": "Lamp"}]},
             {"name": "Shelf"},
-            {"name": "Switch", "behaviours": [{"type": "Switch", "fields": {"operation": )"
-                                                << operation << "}}]}]}";
-        std::string error;
-        library = SceneLibrary::open(dir.string(), error);
-        if (!library) return error;
-        engine.setSceneSource(library.get());
-        if (!engine.loadSceneNow("Room", &error)) return error;
-        return "";
+            {"name": "Switch", "behaviours": [{"type": "Switch", "fields": {"operation": )" +
+                                             operation + "}}]}]}");
+        return folder.load(engine, "Room");
     }
     Switch& theSwitch() { return *engine.findByName("Switch")->getBehaviour<Switch>(); }
     Lamp& lamp() { return *engine.findByName("Lamp")->getBehaviour<Lamp>(); }
 
-    fs::path dir;
+    testsupport::SceneFolder folder;
     Engine engine;
-    std::unique_ptr<SceneLibrary> library;
 };
 
 TEST_F(BoundOperationTest, DeclaredOperationIsCalledOnItsObject) {
