@@ -18,9 +18,10 @@ float SoundSettings::sceneVolume(const platform::PrefsStore& prefs) {
     return soundOn(prefs) ? 1.0f : 0.0f;
 }
 
-void SoundSettings::applyAtEverySceneStart(platform::Engine& engine) {
-    engine.setSceneStartHook(
-        [](platform::Engine& e) { e.sound().setGlobalVolume(sceneVolume(e.prefs())); });
+void SoundSettings::applyAtEverySceneStart(platform::BehaviourRegistry& registry) {
+    registry.addSceneStart([](platform::Engine& engine) {
+        engine.sound().setGlobalVolume(sceneVolume(engine.prefs()));
+    });
 }
 
 }  // namespace bunstack
