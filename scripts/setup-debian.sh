@@ -9,6 +9,14 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
   fonts-wqy-microhei xvfb xauth clang clang-format
 )
+# The fuzz targets: clang with libFuzzer, which comes in clang's runtime package of the same
+# version as the clang installed (Debian's default clang when there is none yet).
+clang_version=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1)
+if [ -n "$clang_version" ]; then
+  packages+=(clang "libclang-rt-${clang_version}-dev")
+else
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
