@@ -223,6 +223,17 @@ TEST_F(SceneLibraryTest, FailedLoadKeepsTheRunningScene) {
     EXPECT_NE(engine.log().lines().back().find("unknown behaviour 'Nope'"), std::string::npos);
 }
 
+TEST_F(SceneLibraryTest, ASceneCannotBorrowTheTemplatesOfTheSceneItReplaces) {
+    ASSERT_EQ(load(R"({"templates": [{"name": "Local"}], "objects": []})"), "");
+    write("scenes/other.json", R"({"objects": [{"name": "A", "behaviours": [{"type": "Seat",
+        "fields": {"customers": [{"template": "Local"}, {"template": "Guest"}]}}]}]})");
+    std::string error;
+    EXPECT_FALSE(engine.loadSceneNow("Other", &error));  // "Local" goes with "Main"
+    EXPECT_EQ(error,
+              "scenes/other.json: object \"A\", field \"Seat.customers\": entry 0: no "
+              "template named 'Local'");
+}
+
 TEST_F(SceneLibraryTest, SceneWithoutAFileIsFoundAtValidation) {
     ASSERT_EQ(load(R"({"objects": []})"), "");
     fs::remove(dir / "scenes/other.json");
