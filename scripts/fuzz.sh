@@ -9,7 +9,7 @@ shift || true
 build=build/fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBUNSTACK_FUZZ=ON -DBUNSTACK_TESTS=OFF -DBUNSTACK_BENCH=OFF -DBUNSTACK_DESKTOP=OFF >/dev/null
+  -DBUNSTACK_FUZZ=ON -DBUNSTACK_WERROR=ON -DBUNSTACK_TESTS=OFF -DBUNSTACK_BENCH=OFF -DBUNSTACK_DESKTOP=OFF >/dev/null
 cmake --build "$build" -j 4
 
 failed=0

@@ -13,9 +13,9 @@ packages=(
 # version as the clang installed (Debian's default clang when there is none yet).
 clang_version=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1)
 if [ -n "$clang_version" ]; then
-  packages+=(clang "libclang-rt-${clang_version}-dev")
+  packages+=("libclang-rt-${clang_version}-dev")
 else
-  packages+=(clang libclang-rt-dev)
+  packages+=(libclang-rt-dev)
 fi
 
 missing=()
