@@ -24,7 +24,7 @@ std::string point(const platform::Vec3& at) {
 
 void Hand::line(long frame, const std::string& action, const platform::Vec3* at) {
     pending_ += std::to_string(frame) + " " + action;
-    if (at) pending_ += " " + point(*at);
+    if (at) pending_.append(" ").append(point(*at));
     pending_ += "\n";
 }
 

@@ -73,8 +73,11 @@ private:
         return true;
     }
     bool fail(const std::string& what) {
+        // Appended: GCC 12 at -O3 sees an overlap in "text" + string that is not there.
         const std::string at = path();
-        error_ = (at.empty() ? "" : "at " + at + ": ") + what;
+        error_.clear();
+        if (!at.empty()) error_.append("at ").append(at).append(": ");
+        error_ += what;
         return false;
     }
     // objects[2].children[0].name: the way to the value being read.
@@ -82,7 +85,9 @@ private:
         std::string out;
         for (const Level& level : levels_) {
             if (level.isList) {
-                if (level.count > 0) out += "[" + std::to_string(level.count - 1) + "]";
+                if (level.count > 0) {
+                    out.append("[").append(std::to_string(level.count - 1)).append("]");
+                }
             } else if (!level.key.empty()) {
                 if (!out.empty()) out += ".";
                 out += level.key;
