@@ -19,11 +19,15 @@
 #include "menus/BackButton.h"
 #include "menus/CareerLevelSetup.h"
 #include "menus/CareerMapManager.h"
+#include "menus/CoinpackProperties.h"
 #include "menus/MenuController.h"
+#include "menus/MoneyController.h"
 #include "menus/MusicPlayer.h"
 #include "menus/OperationButton.h"
 #include "menus/PauseManager.h"
 #include "menus/SettingsController.h"
+#include "menus/ShopController.h"
+#include "menus/ShopItemProperties.h"
 #include "menus/SoundSettings.h"
 #include "platform/FieldTable.h"
 #include "side_requests/CandyController.h"
@@ -36,13 +40,14 @@ namespace bunstack {
 
 void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<ADEvent>();
-    registry.add<BackButton>();
-    registry.add<CareerLevelSetup>();
-    registry.add<CareerMapManager>();
     registry.add<AdShowIcon>();
+    registry.add<BackButton>();
     registry.add<CandyController>();
     registry.add<CandyMover>();
+    registry.add<CareerLevelSetup>();
+    registry.add<CareerMapManager>();
     registry.add<CoffeeMakerController>();
+    registry.add<CoinpackProperties>();
     registry.add<CustomerController>();
     registry.add<GrillController>();
     registry.add<HeartBeatAnimationEffect>();
@@ -50,6 +55,7 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<loading>();
     registry.add<MainGameController>();
     registry.add<MenuController>();
+    registry.add<MoneyController>();
     registry.add<MusicPlayer>();
     registry.add<OperationButton>();
     registry.add<PauseManager>();
@@ -58,6 +64,8 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<ProductMover>();
     registry.add<SettingsController>();
     registry.add<SfxPlayer>();
+    registry.add<ShopController>();
+    registry.add<ShopItemProperties>();
     registry.add<SideRequestMover>();
     registry.add<SideRequestsController>();
     registry.add<TextMeshController>();

@@ -135,3 +135,41 @@ TEST_F(ProgramTest, DamagedStoreIsKeptAsideAndTheRunGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string stored(const std::string& prefs, const std::string& key) {
+    const Result r = run("prefs " + prefs + " get " + key);
+    return r.out.substr(0, r.out.find('\n'));
+}
+
+bool activeInDump(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& o : dump["objects"])
+        if (o.value("path", "") == path) return o.value("active", false);
+    return false;
+}
+
+}  // namespace
+
+// Money from a pack and from an advert's callback, spent to the last coin in the shop, and the
+// upgrade standing in the next game.
+TEST_F(ProgramTest, ShopRoundBuysAnUpgradeTheNextGameShows) {
+    const std::string script =
+        std::string(BUNSTACK_ASSETS_DIR) + "/../tests/app/scripts/shop_round.txt";
+    const std::string dump = (dir / "dump.json").string();
+    ASSERT_EQ(run("prefs " + prefs + " set PlayerMoney int 200").code, 0);
+    const Result r = run("--headless --seed 3 --frames 600 " + prefs + " --input '" + script +
+                         "' --dump '" + dump + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("coinPack-1"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("reached no one"), std::string::npos) << r.out;
+    EXPECT_EQ(stored(prefs, "PlayerMoney"), "0");
+    EXPECT_EQ(stored(prefs, "shopItem-2"), "1");
+    EXPECT_EQ(run("prefs " + prefs + " get shopItem-1").code, 1) << "never bought";
+
+    std::ifstream in(dump);
+    const auto scene = nlohmann::json::parse(in);
+    EXPECT_EQ(scene["scene"], "Game-c#");
+    EXPECT_TRUE(activeInDump(scene, "Upgrade-Lamp"));
+    EXPECT_FALSE(activeInDump(scene, "Upgrade-Plant"));
+}

@@ -40,9 +40,9 @@ TEST(CareerRound, WinningLevelOneOpensLevelTwoAndShowsTheStars) {
     testsupport::TempDir dir("career-round");
     const std::string prefs = dir.file("prefs.sqlite");
     const std::string dumpFile = dir.file("dump.json");
-    const auto run = testsupport::runProgram("--headless --seed 6 --frames 1800 --prefs '" + prefs +
-                                             "' --input '" + kScript + "' --dump '" + dumpFile +
-                                             "'");
+    const auto run =
+        testsupport::runProgram("--headless --seed 6 --frames 1800 --prefs '" + prefs +
+                                "' --input '" + kScript + "' --dump '" + dumpFile + "'");
     ASSERT_EQ(run.code, 0) << run.out;
     const std::string& log = run.out;
     const auto picked = log.find("\nLevel-1\n");

@@ -1,0 +1,122 @@
+#include "menus/MoneyController.h"
+
+#include <string>
+
+#include "game/PrefsKeys.h"
+#include "game/SceneNames.h"
+#include "host_bridge/AdvertisingSystem.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PrefsStore.h"
+#include "platform/Saturating.h"
+
+namespace bunstack {
+
+namespace keys = prefs_keys;
+
+namespace {
+constexpr double kPackSeconds = 1.5;
+constexpr double kLeaveSeconds = 1.0;
+constexpr const char kMoneyPrefix[] = "金钱: ";
+// What each way of getting money grants.
+constexpr int kSmallPack = 250;
+constexpr int kBigPack = 1500;
+constexpr int kAdvertReward = 300;
+constexpr int kHostGrant = 400;
+}  // namespace
+
+void MoneyController::describe(platform::TypeBuilder<MoneyController>& t) {
+    t.name("MoneyController")
+        .field("buttonAnimationSpeed", &MoneyController::buttonAnimationSpeed)
+        .field("canTap", &MoneyController::canTap)
+        .field("coinsCheckout", &MoneyController::coinsCheckout)
+        .field("tapSfx", &MoneyController::tapSfx)
+        .field("playerMoney", &MoneyController::playerMoney)
+        .field("availableMoney", &MoneyController::availableMoney)
+        .hostCallable("CoinsCallBack", &MoneyController::CoinsCallBack)
+        .hostCallable("Call_Back300", &MoneyController::Call_Back300)
+        .check([](const MoneyController& m) -> std::optional<platform::FieldProblem> {
+            if (!m.playerMoney || !m.playerMoney->text)
+                return platform::FieldProblem{"playerMoney", "needs an object with a text"};
+            return std::nullopt;
+        });
+}
+
+MoneyController::MoneyController()
+    : taps_(*this,
+            {
+                {MenuTaps::Match::Name, "coinPack-1",
+                 [this](platform::ObjectRef b) { return takePack(b, kSmallPack); }},
+                {MenuTaps::Match::Name, "coinPack-2",
+                 [this](platform::ObjectRef b) { return watchAdvert(b); }},
+                {MenuTaps::Match::Name, "coinPack-3",
+                 [this](platform::ObjectRef b) { return takePack(b, kBigPack); }},
+                {MenuTaps::Match::Name, "BackButton",
+                 [this](platform::ObjectRef b) { return back(b); }},
+            },
+            {.logHitName = true, .popOnEveryHit = true}) {}
+
+void MoneyController::create() {
+    availableMoney = prefs().getInt(keys::kPlayerMoney);
+    if (playerMoney && playerMoney->text)
+        playerMoney->text->text = kMoneyPrefix + std::to_string(availableMoney);
+}
+
+void MoneyController::frame() {
+    taps_.gate(canTap);
+}
+
+// Saved at once, before any wait or reload.
+void MoneyController::grant(int amount) {
+    availableMoney = platform::saturatingAdd(availableMoney, amount);
+    prefs().setInt(keys::kPlayerMoney, availableMoney);
+}
+
+platform::Sequence MoneyController::takePack(platform::ObjectRef card, int amount) {
+    startSequence(animateButton(card));
+    grant(amount);
+    playSfx(coinsCheckout);
+    co_await platform::waitSeconds(kPackSeconds);
+    reload();
+}
+
+// The money comes when the host calls Call_Back300 after the advert.
+platform::Sequence MoneyController::watchAdvert(platform::ObjectRef card) {
+    startSequence(animateButton(card));
+    AdvertisingSystem::ADShowAward(std::to_string(kAdvertReward));
+    co_await platform::waitSeconds(kPackSeconds);
+    reload();
+}
+
+platform::Sequence MoneyController::back(platform::ObjectRef button) {
+    playSfx(tapSfx);
+    startSequence(animateButton(button));
+    co_await platform::waitSeconds(kLeaveSeconds);
+    loadScene(scene_names::kMenu);
+}
+
+void MoneyController::CoinsCallBack() {
+    grant(kHostGrant);
+    playSfx(coinsCheckout);
+    reload();
+}
+
+// The screen keeps the old amount until it is next loaded.
+void MoneyController::Call_Back300() {
+    grant(kAdvertReward);
+    playSfx(coinsCheckout);
+}
+
+void MoneyController::reload() {
+    loadScene(engine().activeSceneName());
+}
+
+platform::Sequence MoneyController::animateButton(platform::ObjectRef _btn) {
+    return taps_.animateButton(_btn, buttonAnimationSpeed, &canTap);
+}
+
+void MoneyController::playSfx(const platform::SoundClip& _clip) {
+    MenuTaps::playSfx(gameObject(), _clip);
+}
+
+}  // namespace bunstack

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "menus/MenuTaps.h"
+#include "platform/Behaviour.h"
+#include "platform/Components.h"
+
+namespace bunstack {
+
+// The coin-pack screen: two cards grant money at once, the third asks the host for a rewarded
+// advert, and the host pays back through CoinsCallBack or Call_Back300, which it calls by name.
+class MoneyController : public platform::Behaviour {
+public:
+    static void describe(platform::TypeBuilder<MoneyController>& t);
+    MoneyController();
+
+    float buttonAnimationSpeed = 9.0f;
+    bool canTap = true;
+    platform::SoundClip coinsCheckout;
+    platform::SoundClip tapSfx;
+    platform::ObjectRef playerMoney;
+    int availableMoney = 0;
+
+    void create() override;
+    void frame() override;
+
+    platform::Sequence animateButton(platform::ObjectRef _btn);
+    void playSfx(const platform::SoundClip& _clip);
+
+    // The host's callbacks; nothing in the game calls them.
+    void CoinsCallBack();
+    void Call_Back300();
+
+private:
+    void grant(int amount);
+    platform::Sequence takePack(platform::ObjectRef card, int amount);
+    platform::Sequence watchAdvert(platform::ObjectRef card);
+    platform::Sequence back(platform::ObjectRef button);
+    void reload();
+
+    MenuTaps taps_;
+};
+
+}  // namespace bunstack

@@ -1,0 +1,140 @@
+#include "menus/ShopController.h"
+
+#include "game/PrefsKeys.h"
+#include "game/SceneNames.h"
+#include "menus/ShopItemProperties.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PrefsStore.h"
+#include "platform/Saturating.h"
+
+namespace bunstack {
+
+namespace keys = prefs_keys;
+
+namespace {
+// Long enough for the click and the pulse to be seen before the screen changes.
+constexpr double kLeaveSeconds = 1.0;
+constexpr const char kMoneyPrefix[] = "金钱: ";
+const platform::Color kBoughtColour{0.0f, 1.0f, 0.0f, 1.0f};
+}  // namespace
+
+void ShopController::describe(platform::TypeBuilder<ShopController>& t) {
+    t.name("ShopController")
+        .field("buttonAnimationSpeed", &ShopController::buttonAnimationSpeed)
+        .field("canTap", &ShopController::canTap)
+        .field("coinsCheckout", &ShopController::coinsCheckout)
+        .field("tapSfx", &ShopController::tapSfx)
+        .field("playerMoney", &ShopController::playerMoney)
+        .field("availableMoney", &ShopController::availableMoney)
+        .field("totalItemsForSale", &ShopController::totalItemsForSale)
+        .field("NoMoney", &ShopController::NoMoney)
+        .field("StartCount", &ShopController::StartCount)
+        .field("timer", &ShopController::timer)
+        .field("CountNum", &ShopController::CountNum)
+        .field("saveName", &ShopController::saveName)
+        .check([](const ShopController& s) -> std::optional<platform::FieldProblem> {
+            if (!s.playerMoney || !s.playerMoney->text)
+                return platform::FieldProblem{"playerMoney", "needs an object with a text"};
+            if (!s.NoMoney) return platform::FieldProblem{"NoMoney", "not set"};
+            for (std::size_t i = 0; i < s.totalItemsForSale.size(); ++i) {
+                const platform::ObjectRef& item = s.totalItemsForSale[i];
+                if (!item || !item->getBehaviour<ShopItemProperties>() || !item->renderer ||
+                    !item->collider) {
+                    return platform::FieldProblem{"totalItemsForSale",
+                                                  "entry " + std::to_string(i) +
+                                                      " needs an object with a ShopItemProperties, "
+                                                      "a renderer and a collider"};
+                }
+            }
+            return std::nullopt;
+        });
+}
+
+ShopController::ShopController()
+    : taps_(*this,
+            {
+                {MenuTaps::Match::Name, "shopItem-1",
+                 [this](platform::ObjectRef b) { return tapItem(b); }},
+                {MenuTaps::Match::Name, "shopItem-2",
+                 [this](platform::ObjectRef b) { return tapItem(b); }},
+                {MenuTaps::Match::Name, "shopItem-3",
+                 [this](platform::ObjectRef b) { return tapItem(b); }},
+                {MenuTaps::Match::Name, "BackButton",
+                 [this](platform::ObjectRef b) { return back(b); }},
+            },
+            {.logHitName = false, .popOnEveryHit = true}) {}
+
+void ShopController::create() {
+    availableMoney = prefs().getInt(keys::kPlayerMoney);
+    if (playerMoney && playerMoney->text)
+        playerMoney->text->text = kMoneyPrefix + std::to_string(availableMoney);
+    markBoughtItems();
+}
+
+// Bought items turn green and let taps pass through them.
+void ShopController::markBoughtItems() {
+    for (const platform::ObjectRef& item : totalItemsForSale) {
+        const auto* p = item ? item->getBehaviour<ShopItemProperties>() : nullptr;
+        if (!p || prefs().getInt(keys::shopItemKey(p->itemIndex)) != 1) continue;
+        if (item->renderer) item->renderer->material.color = kBoughtColour;
+        if (item->collider) item->collider->enabled = false;
+    }
+}
+
+void ShopController::frame() {
+    taps_.gate(canTap);
+    if (StartCount) countDownNotice();
+}
+
+void ShopController::countDownNotice() {
+    timer += time().deltaTime();
+    if (timer < static_cast<float>(CountNum)) return;
+    log().write("123");
+    StartCount = false;
+    if (NoMoney) NoMoney->setActive(false);
+    timer = 0.0f;
+}
+
+platform::Sequence ShopController::tapItem(platform::ObjectRef item) {
+    const auto* p = item ? item->getBehaviour<ShopItemProperties>() : nullptr;
+    if (!p) co_return;
+    if (availableMoney < p->itemPrice) {
+        showNotice();
+        co_return;
+    }
+    startSequence(animateButton(item));
+    availableMoney = platform::saturatingSub(availableMoney, p->itemPrice);
+    saveName = keys::shopItemKey(p->itemIndex);
+    // The money and the upgrade are one purchase: both are saved, or neither.
+    prefs().writeTogether([this] {
+        prefs().setInt(keys::kPlayerMoney, availableMoney);
+        prefs().setInt(saveName, 1);
+    });
+    playSfx(coinsCheckout);
+    co_await platform::waitSeconds(kLeaveSeconds);
+    loadScene(engine().activeSceneName());
+}
+
+void ShopController::showNotice() {
+    if (NoMoney) NoMoney->setActive(true);
+    timer = 0.0f;
+    StartCount = true;
+}
+
+platform::Sequence ShopController::back(platform::ObjectRef button) {
+    playSfx(tapSfx);
+    startSequence(animateButton(button));
+    co_await platform::waitSeconds(kLeaveSeconds);
+    loadScene(scene_names::kMenu);
+}
+
+platform::Sequence ShopController::animateButton(platform::ObjectRef _btn) {
+    return taps_.animateButton(_btn, buttonAnimationSpeed, &canTap);
+}
+
+void ShopController::playSfx(const platform::SoundClip& _clip) {
+    MenuTaps::playSfx(gameObject(), _clip);
+}
+
+}  // namespace bunstack

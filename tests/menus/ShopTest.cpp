@@ -1,0 +1,99 @@
+// The shop as shipped: prices, purchases, the notice, and what the store keeps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "menus/MenuWorld.h"
+#include "platform/PrefsStore.h"
+#include "support/ShippedGame.h"
+
+using menutest::Finger;
+using platform::GameObject;
+
+namespace {
+
+// One visit to the shop on a store of its own.
+struct ShopVisit {
+    void open(int money) {
+        game.engine.prefs().setInt("PlayerMoney", money);
+        ASSERT_TRUE(game.open("Shop-c#"));
+        game.step();
+    }
+    GameObject& named(const std::string& name) { return finger.named(name); }
+    std::string moneyText() { return named("MoneyText").text->text; }
+    int stored(const std::string& key) { return game.engine.prefs().getInt(key, -1); }
+    int linesWith(const std::string& part) { return menutest::linesWith(game.engine, part); }
+
+    testsupport::ShippedGame game;
+    Finger finger{game.engine};
+};
+
+struct ShopTest : ::testing::Test, ShopVisit {};
+
+TEST_F(ShopTest, ShowsMoneyAndPrices) {
+    open(1234);
+    EXPECT_EQ(moneyText(), "金钱: 1234");
+    EXPECT_EQ(named("Card-1").findChild("PriceTag")->text->text, "$300");
+    EXPECT_EQ(named("Card-2").findChild("PriceTag")->text->text, "$750");
+    EXPECT_EQ(named("Card-3").findChild("PriceTag")->text->text, "$1500");
+    EXPECT_EQ(game.engine.findByName("NoMoney"), nullptr) << "the notice waits hidden";
+}
+
+// A purchase at exactly the money goes through and leaves nothing.
+TEST(ShopPurchase, BuysOnlyWhatTheMoneyCovers) {
+    struct Case {
+        int money;
+        bool bought;
+    };
+    const platform::Color green{0, 1, 0, 1};
+    for (const Case c : {Case{300, true}, Case{299, false}, Case{5000, true}}) {
+        SCOPED_TRACE(c.money);
+        ShopVisit visit;
+        visit.open(c.money);
+        visit.finger.tap("shopItem-1");
+        visit.finger.run();
+        const int left = c.bought ? c.money - 300 : c.money;
+        EXPECT_EQ(visit.stored("PlayerMoney"), left) << "saved at once";
+        EXPECT_EQ(visit.stored("shopItem-1"), c.bought ? 1 : -1);
+        EXPECT_EQ(visit.game.engine.findByName("NoMoney") != nullptr, !c.bought);
+        visit.finger.seconds(1.1);  // the shop reloads after a purchase
+        GameObject& item = visit.named("shopItem-1");
+        EXPECT_EQ(item.collider->enabled, !c.bought) << "a bought item lets taps through";
+        EXPECT_EQ(item.renderer->material.color == green, c.bought);
+        EXPECT_EQ(visit.moneyText(), "金钱: " + std::to_string(left));
+        EXPECT_EQ(visit.stored("shopItem-2"), -1) << "only the item tapped";
+    }
+}
+
+TEST_F(ShopTest, NoticeStaysTwoSecondsFromTheLastTapAndSays123Once) {
+    open(100);
+    finger.tap("shopItem-3");
+    finger.run();
+    ASSERT_NE(game.engine.findByName("NoMoney"), nullptr);
+    finger.seconds(1.0);
+    finger.tap("shopItem-2");  // again while it shows: two more seconds from here
+    finger.run();
+    finger.seconds(1.9);
+    EXPECT_NE(game.engine.findByName("NoMoney"), nullptr);
+    EXPECT_EQ(linesWith("123"), 0);
+    finger.seconds(0.2);
+    EXPECT_EQ(game.engine.findByName("NoMoney"), nullptr);
+    finger.seconds(3);
+    EXPECT_EQ(linesWith("123"), 1);
+    EXPECT_EQ(stored("PlayerMoney"), 100);
+    const auto& lines = game.engine.log().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ADShowPop"), 2)
+        << "every tap that hits asks for a pop-up";
+}
+
+TEST_F(ShopTest, BackButtonReturnsToTheMenu) {
+    open(0);
+    finger.tap("BackButton");
+    finger.run();
+    finger.seconds(0.9);
+    EXPECT_EQ(game.engine.activeSceneName(), "Shop-c#");
+    finger.seconds(0.2);
+    EXPECT_EQ(game.engine.activeSceneName(), "Menu-c#");
+}
+
+}  // namespace
