@@ -6,6 +6,7 @@
 #include "game/PointerInput.h"
 #include "game/SceneNames.h"
 #include "host_bridge/AdvertisingSystem.h"
+#include "menus/SoundSettings.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
@@ -79,7 +80,8 @@ void PauseManager::UnPauseGame() {
     AdvertisingSystem::ADShowPop();
     isPaused = false;
     time().setTimeScale(savedTimeScale);
-    engine().sound().setGlobalVolume(1.0f);
+    // Back to the player's own volume: a game with sound switched off stays silent.
+    engine().sound().setGlobalVolume(SoundSettings::sceneVolume(prefs()));
     showPanel(false);
     currentPage = Page::PLAY;
 }
