@@ -52,13 +52,19 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
             }
         }
         if (w.size() < 2) return fail("missing action after the frame number");
-        for (const std::string& word : w) {
-            if (isNotFinite(word))
-                return fail("X and Y must be finite numbers, got '" + word + "'");
-        }
         Event e;
         e.line = number;
         const std::string& a = w[1];
+        // The word of X Y from word i on that reads as nan or inf, if any.
+        auto notFinitePoint = [&](std::size_t i) -> const std::string* {
+            for (std::size_t j = i; j < w.size() && j < i + 2; ++j) {
+                if (isNotFinite(w[j])) return &w[j];
+            }
+            return nullptr;
+        };
+        auto failNotFinite = [&](const std::string& word) {
+            return fail("X and Y must be finite numbers, got '" + word + "'");
+        };
         // Reads a position (X Y or one target) from word i on; false if it is not there.
         auto readPosition = [&](std::size_t i) {
             if (w.size() == i + 1 && (w[i][0] == '@' || w[i][0] == '#') && w[i].size() > 1) {
@@ -83,6 +89,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
         };
         if (a == "down" || a == "move" || a == "tap") {
             e.action = a == "down" ? Action::Down : a == "move" ? Action::Move : Action::Tap;
+            if (const std::string* bad = notFinitePoint(2)) return failNotFinite(*bad);
             if (!readPosition(2)) return fail(a + " needs X Y, @NAME or #TAG");
         } else if (a == "up") {
             e.action = Action::Up;
@@ -103,6 +110,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
                 e.phase = TouchPhase::Canceled;
             else
                 return fail("unknown touch phase '" + p + "'");
+            if (const std::string* bad = notFinitePoint(3)) return failNotFinite(*bad);
             if (!readPosition(3)) return fail("touch needs PHASE and X Y, @NAME or #TAG");
         } else if (a == "key" || a == "keydown" || a == "keyup") {
             e.action = a == "key" ? Action::Key : a == "keydown" ? Action::KeyDown : Action::KeyUp;

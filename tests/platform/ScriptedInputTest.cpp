@@ -106,6 +106,7 @@ TEST_F(ScriptedInputTest, ErrorsNameTheLine) {
         EXPECT_FALSE(parse(text)) << text;
         EXPECT_EQ(lastError, expected);
     }
+    EXPECT_TRUE(parse("5 host Shop upGrop nan")) << lastError;  // a text, not a coordinate
 }
 
 TEST_F(ScriptedInputTest, AppendedLinesPlayOnTheirFramesAndBadOnesAreRefused) {
