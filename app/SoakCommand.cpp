@@ -97,7 +97,8 @@ int soak(const SoakOptions& o, const platform::GameBoot::RegisterBehaviours& reg
             ++softLocks;
             out << "soak: soft-lock on " << engine.activeSceneName() << " at frame " << frame
                 << " after event " << input.eventsDone() << ": nothing on the screen changed for "
-                << static_cast<int>(bot::ScreenWatch::kStuckSeconds) << " s of input\n";
+                << static_cast<int>(bot::ScreenWatch::kStuckSeconds) << " s of input (time scale "
+                << engine.time().timeScale() << ")\n";
             if (softLocks == 1 && !o.dumpStuck.empty()) {
                 std::ofstream(o.dumpStuck, std::ios::trunc) << platform::dumpScene(engine).dump(2);
             }

@@ -61,6 +61,9 @@ CareerMapManager::CareerMapManager()
             {.logHitName = true}) {}
 
 void CareerMapManager::create() {
+    // A game paused when the screen changed must not stop the map's clock: its taps and page
+    // turns run on game time.
+    time().setTimeScale(1.0f);
     canTap = true;
     userLevelAdvance =
         prefs().hasKey(keys::kUserLevelAdvance) ? prefs().getInt(keys::kUserLevelAdvance) : 0;

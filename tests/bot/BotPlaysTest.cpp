@@ -2,11 +2,13 @@
 // store, freeplay, and its recording played back as an input script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
@@ -97,6 +99,30 @@ TEST(BotPlays, FreeplayServesEveryoneAndLosesNobody) {
     EXPECT_GE(std::stoi(r["served"]), 5) << bot.out;
     EXPECT_EQ(r["lost"], "0") << bot.out;
     EXPECT_GT(std::stoi(r["money"]), 0) << bot.out;
+}
+
+// A long game leaves nothing behind: customers, money texts and pictures come and go, so the
+// live objects and running sequences of the last samples are no more than those of the first.
+TEST(BotPlays, ALongFreeplayGameStaysFlatInObjects) {
+    const auto bot = testsupport::runProgram("bot --freeplay --seed 5 --frames 60000 --sample 120");
+    ASSERT_EQ(bot.code, 0) << bot.out;
+    std::vector<int> objects;
+    std::vector<int> sequences;
+    std::istringstream lines(bot.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("bot: sample ", 0) != 0) continue;
+        auto r = resultOf(line);
+        objects.push_back(std::stoi(r["objects"]));
+        sequences.push_back(std::stoi(r["sequences"]));
+    }
+    ASSERT_EQ(objects.size(), 10u) << bot.out;
+    auto mostIn = [](const std::vector<int>& v, std::size_t from, std::size_t to) {
+        return *std::max_element(v.begin() + static_cast<long>(from),
+                                 v.begin() + static_cast<long>(to));
+    };
+    EXPECT_LE(mostIn(objects, 5, 10), mostIn(objects, 0, 5) + 5) << bot.out;
+    EXPECT_LE(mostIn(sequences, 5, 10), mostIn(sequences, 0, 5) + 2) << bot.out;
+    EXPECT_NE(bot.out.find(" lost=0 "), std::string::npos) << bot.out;
 }
 
 TEST(Soak, ShortSeededSoakVisitsTheScreensAndFindsNoStuckScreen) {

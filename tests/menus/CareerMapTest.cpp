@@ -192,4 +192,17 @@ TEST(CareerMap, BackButtonReturnsToTheMenu) {
     EXPECT_EQ(m.game.engine.activeSceneName(), "Menu-c#");
 }
 
+// Found by the soak: a game paused when the screen changed to the map left the clock stopped,
+// and the map took no tap.
+TEST(CareerMap, AGamePausedOnTheWayOutDoesNotStopTheMap) {
+    testsupport::ShippedGame game;
+    game.engine.time().setTimeScale(0.0f);
+    game.open("LevelSelection-c#");
+    Finger finger{game.engine};
+    finger.run(2);
+    finger.tap("ArrowNext");
+    finger.seconds(0.6);
+    EXPECT_FLOAT_EQ(finger.named("Pages").position().x, -20.0f);
+}
+
 }  // namespace
