@@ -1,7 +1,9 @@
 // Frame cost of the engine: 1,000 behaviours with frame updates and 1,000 sequences waiting a
-// frame each, beside a plain loop of 1,000 virtual calls.
+// frame each, beside a plain loop doing the same work by hand: per object, one virtual call and
+// one coroutine resume.
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -41,6 +43,20 @@ void EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(EngineFrame);
 
+// The least a coroutine can be: it suspends where told and is resumed by hand.
+struct Bare {
+    struct promise_type {
+        Bare get_return_object() {
+            return Bare{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
 struct Plain {
     virtual ~Plain() = default;
     virtual void frame() = 0;
@@ -48,17 +64,31 @@ struct Plain {
 struct PlainTicker : Plain {
     int ticks = 0;
     void frame() override { benchmark::DoNotOptimize(++ticks); }
+    Bare everyFrame() {
+        for (;;) {
+            benchmark::DoNotOptimize(++ticks);
+            co_await std::suspend_always{};
+        }
+    }
 };
 
 void PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<Plain>> items;
-    for (int i = 0; i < kObjects; ++i)
-        items.push_back(std::make_unique<PlainTicker>());
+    std::vector<std::coroutine_handle<Bare::promise_type>> sequences;
+    for (int i = 0; i < kObjects; ++i) {
+        auto ticker = std::make_unique<PlainTicker>();
+        sequences.push_back(ticker->everyFrame().handle);
+        items.push_back(std::move(ticker));
+    }
     for (auto _ : state) {
         for (auto& p : items)
             p->frame();
+        for (auto h : sequences)
+            h.resume();
         benchmark::ClobberMemory();
     }
+    for (auto h : sequences)
+        h.destroy();
     state.counters["ns_per_object"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kObjects,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
@@ -82,7 +112,8 @@ public:
         const auto plain = nsPerObject_.find("PlainVirtualLoop");
         if (engine == nsPerObject_.end() || plain == nsPerObject_.end()) return;
         std::printf("engine frame: %.1f ns per object (frame update + sequence)\n", engine->second);
-        std::printf("plain loop:   %.2f ns per object (one virtual call)\n", plain->second);
+        std::printf("plain loop:   %.2f ns per object (a virtual call and a resume)\n",
+                    plain->second);
         std::printf("ratio:        %.1fx\n", engine->second / plain->second);
     }
 
