@@ -69,6 +69,8 @@ private:
     const BehaviourType* type_ = nullptr;
     bool created_ = false;
     bool started_ = false;
+    bool hasFrame_ = true;  // copied from the type: the frame loop reads them for every call
+    bool hasLateFrame_ = true;
 };
 
 }  // namespace platform

@@ -17,21 +17,6 @@ std::vector<Engine*>& liveEngines() {
 constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
 
-// ---- sequences' waits ----
-
-void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
-    auto& p = h.promise();
-    p.waitsForTime = true;
-    p.wakeAt = p.engine->time().timeExact() + seconds;
-    p.resumeFrame = p.engine->time().frameCount() + 1;
-}
-
-void WaitFrame::await_suspend(Sequence::Handle h) const noexcept {
-    auto& p = h.promise();
-    p.waitsForTime = false;
-    p.resumeFrame = p.engine->time().frameCount() + 1;
-}
-
 // ---- life of the engine ----
 
 Engine::Engine() : prefs_(PrefsStore::openInMemory()) {
@@ -44,6 +29,10 @@ Engine::~Engine() {
     sequences_.clear();
     slots_.clear();
     std::erase(liveEngines(), this);
+}
+
+void Engine::hierarchyChanged() {
+    updatersStale_ = true;
 }
 
 Engine* Engine::current() {
@@ -116,7 +105,10 @@ GameObject& Engine::newObject(std::string name, GameObject* parent, Placement pl
         object.parent_ = parent;
         parent->children_.push_back(&object);
     }
-    if (placement == Placement::Scene) order_.push_back(&object);
+    if (placement == Placement::Scene) {
+        order_.push_back(&object);
+        updatersStale_ = true;
+    }
     if (placement == Placement::Template && !parent) sceneTemplates_.push_back(&object);
     return object;
 }
@@ -145,7 +137,10 @@ void Engine::attachBehaviour(GameObject& object, std::unique_ptr<Behaviour> beha
                              const BehaviourType& type) {
     behaviour->object_ = &object;
     behaviour->type_ = &type;
+    behaviour->hasFrame_ = type.hasFrame;
+    behaviour->hasLateFrame_ = type.hasLateFrame;
     object.behaviours_.push_back(std::move(behaviour));
+    updatersStale_ = true;
 }
 
 GameObject* Engine::resolve(std::uint32_t slot, std::uint32_t generation) const {
@@ -245,6 +240,7 @@ GameObject* Engine::copyAndCreate(const GameObject& original, const Vec3& positi
 void Engine::runCreation(Behaviour& behaviour) {
     if (behaviour.created_) return;
     behaviour.created_ = true;
+    ++unstarted_;
     behaviour.create();
 }
 
@@ -256,6 +252,7 @@ void Engine::destroy(GameObject* object, float delaySeconds) {
     }
     std::vector<GameObject*> tree;
     collectTree(*object, tree);
+    updatersStale_ = true;
     for (GameObject* o : tree) {
         o->destroyed_ = true;
         slots_[o->slot_].alive = false;
@@ -264,7 +261,7 @@ void Engine::destroy(GameObject* object, float delaySeconds) {
     }
     const std::unordered_set<const GameObject*> gone(tree.begin(), tree.end());
     for (auto& s : sequences_) {
-        if (gone.contains(s.owner->object_)) s.dead = true;
+        if (gone.contains(s.owner->object_)) markDead(s);
     }
     if (object->parent_) std::erase(object->parent_->children_, object);
     object->parent_ = nullptr;
@@ -275,7 +272,7 @@ void Engine::onDeactivated(GameObject& object) {
     collectTree(object, tree);
     const std::unordered_set<const GameObject*> off(tree.begin(), tree.end());
     for (auto& s : sequences_) {
-        if (off.contains(s.owner->object_)) s.dead = true;
+        if (off.contains(s.owner->object_)) markDead(s);
     }
 }
 
@@ -342,23 +339,48 @@ void Engine::startSequence(Behaviour& owner, Sequence sequence) {
         handle.destroy();
         return;
     }
-    handle.promise().engine = this;
-    sequences_.push_back({handle, &owner, false});
+    sequences_.push_back({handle, &owner});
     resume(sequences_.size() - 1);
 }
 
+// While sequences run, the list is not compacted under them.
+struct Engine::RunningGuard {
+    explicit RunningGuard(int& running) : running_(running) { ++running_; }
+    ~RunningGuard() { --running_; }
+    RunningGuard(const RunningGuard&) = delete;
+    RunningGuard& operator=(const RunningGuard&) = delete;
+    int& running_;
+};
+
 void Engine::resume(std::size_t index) {
     const Sequence::Handle handle = sequences_[index].handle;
-    ++sequencesRunning_;
-    handle.resume();
-    --sequencesRunning_;
-    if (handle.done()) {
-        sequences_[index].dead = true;
-        if (auto failure = handle.promise().failure) {
-            handle.promise().failure = nullptr;
-            std::rethrow_exception(failure);
-        }
+    {
+        const RunningGuard running(sequencesRunning_);
+        handle.resume();
     }
+    settle(index);
+}
+
+inline void Engine::settle(std::size_t index) {
+    // The vector may have grown while the sequence ran: index again.
+    RunningSequence& s = sequences_[index];
+    const auto& p = s.handle.promise();
+    if (s.handle.done()) {
+        markDead(s);
+        if (p.failure) rethrowFailure(s.handle);
+        return;
+    }
+    // What it waits for, kept beside the handle: the frame loop checks it without reaching
+    // into the coroutine.
+    s.resumeFrame = time_.frameCount() + 1;
+    s.waitsForTime = p.waitsForTime;
+    s.wakeAt = p.waitsForTime ? time_.timeExact() + p.waitSeconds : 0.0;
+}
+
+void Engine::rethrowFailure(Sequence::Handle handle) {
+    const std::exception_ptr failure = handle.promise().failure;
+    handle.promise().failure = nullptr;
+    std::rethrow_exception(failure);
 }
 
 std::size_t Engine::runningSequenceCount() const {
@@ -366,25 +388,35 @@ std::size_t Engine::runningSequenceCount() const {
         std::count_if(sequences_.begin(), sequences_.end(), [](const auto& s) { return !s.dead; }));
 }
 
+void Engine::markDead(RunningSequence& sequence) {
+    if (sequence.dead) return;
+    sequence.dead = true;
+    ++deadSequences_;
+}
+
 void Engine::compactSequences() {
-    if (sequencesRunning_ > 0) return;
+    if (sequencesRunning_ > 0 || deadSequences_ == 0) return;
     std::erase_if(sequences_, [](RunningSequence& s) {
         if (!s.dead) return false;
         s.handle.destroy();
         return true;
     });
+    deadSequences_ = 0;
 }
 
 void Engine::runSequences() {
     const std::size_t count = sequences_.size();
     const long frame = time_.frameCount();
     const double now = time_.timeExact();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (sequences_[i].dead) continue;
-        const auto& p = sequences_[i].handle.promise();
-        if (frame < p.resumeFrame) continue;
-        if (p.waitsForTime && now + kTimeEpsilon < p.wakeAt) continue;
-        resume(i);
+    {
+        const RunningGuard running(sequencesRunning_);
+        for (std::size_t i = 0; i < count; ++i) {
+            const RunningSequence& s = sequences_[i];
+            if (s.dead || frame < s.resumeFrame) continue;
+            if (s.waitsForTime && now + kTimeEpsilon < s.wakeAt) continue;
+            s.handle.resume();
+            settle(i);
+        }
     }
     compactSequences();
 }
@@ -406,22 +438,56 @@ void Engine::forEachActiveBehaviour(Fn&& fn) {
 }
 
 void Engine::runFirstFrames() {
-    forEachActiveBehaviour([](Behaviour& b) {
+    if (unstarted_ == 0) return;
+    forEachActiveBehaviour([this](Behaviour& b) {
         if (!b.created_ || b.started_ || !b.enabled) return;
         b.started_ = true;
+        --unstarted_;
         b.firstFrame();
     });
 }
 
-void Engine::runFrameUpdates(bool late) {
-    forEachActiveBehaviour([late](Behaviour& b) {
-        if (!b.started_ || !b.enabled) return;
-        if (late) {
-            b.lateFrame();
-        } else {
-            b.frame();
+// The behaviours with a frame or late-frame update, in creation order, listed afresh only when
+// objects or behaviours came or went. Behaviours added since cannot have started, so a list
+// made after the first frames serves the frame and late-frame updates of the whole step.
+void Engine::listUpdaters() {
+    if (!updatersStale_) return;
+    updatersStale_ = false;
+    frameUpdaters_.clear();
+    lateUpdaters_.clear();
+    for (GameObject* o : order_) {
+        if (o->destroyed_) continue;
+        const bool active = o->activeInHierarchy();
+        for (const auto& b : o->behaviours_) {
+            if (b->hasFrame_) frameUpdaters_.push_back({o, b.get(), active});
+            if (b->hasLateFrame_) lateUpdaters_.push_back({o, b.get(), active});
         }
-    });
+    }
+}
+
+template <bool Late>
+void Engine::runUpdates(const std::vector<Updater>& list) {
+    // Only listUpdaters() changes the list, and not during the updates.
+    const Updater* const end = list.data() + list.size();
+    for (const Updater* u = list.data(); u != end; ++u) {
+        // An object destroyed or switched off by an earlier update is skipped (its memory
+        // stays until the step ends): once anything has changed, each object is asked again.
+        const bool active =
+            updatersStale_ ? !u->object->destroyed_ && u->object->activeInHierarchy() : u->active;
+        Behaviour& b = *u->behaviour;
+        if (!active || !b.started_ || !b.enabled) continue;
+        if constexpr (Late)
+            b.lateFrame();
+        else
+            b.frame();
+    }
+}
+
+void Engine::runFrameUpdates(bool late) {
+    if (late)
+        runUpdates<true>(lateUpdaters_);
+    else
+        runUpdates<false>(frameUpdaters_);
 }
 
 void Engine::runDelayedDestroys() {
@@ -447,7 +513,11 @@ void Engine::freeDestroyed() {
     std::erase_if(foreverTemplates_, [](GameObject* o) { return o->destroyed_; });
     std::vector<GameObject*> doomed;
     doomed.swap(destroyed_);
+    updatersStale_ = true;
     for (GameObject* o : doomed) {
+        for (const auto& b : o->behaviours_) {
+            if (b->created_ && !b->started_) --unstarted_;
+        }
         const std::uint32_t slot = o->slot_;
         Slot& s = slots_[slot];
         s.object.reset();
@@ -466,6 +536,7 @@ void Engine::step(double realStep) {
     deliverHostCallbacks();
 
     runFirstFrames();
+    listUpdaters();
     runFrameUpdates(false);
     runSequences();
     runFrameUpdates(true);
@@ -559,6 +630,7 @@ bool Engine::commitScene(const std::string& name, std::string* error) {
         o->isTemplate_ = false;
         order_.push_back(o);
     }
+    updatersStale_ = true;
     for (GameObject* t : staged.templates)
         sceneTemplates_.push_back(t);
     activeScene_ = name;

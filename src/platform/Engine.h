@@ -102,6 +102,8 @@ public:
     // Engine internals used by objects and handles.
     GameObject* resolve(std::uint32_t slot, std::uint32_t generation) const;
     void onDeactivated(GameObject& object);
+    // An object was switched on or off or moved to another parent.
+    void hierarchyChanged();
     void runCreation(Behaviour& behaviour);
 
 private:
@@ -113,7 +115,15 @@ private:
     struct RunningSequence {
         Sequence::Handle handle;
         Behaviour* owner = nullptr;
+        long resumeFrame = 0;  // copied from the coroutine each time it waits
+        double wakeAt = 0.0;
+        bool waitsForTime = false;
         bool dead = false;
+    };
+    struct Updater {
+        GameObject* object = nullptr;
+        Behaviour* behaviour = nullptr;
+        bool active = false;  // as listed; good until anything changes
     };
     struct DelayedDestroy {
         ObjectRef target;
@@ -133,12 +143,19 @@ private:
                          std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
     void collectTree(GameObject& root, std::vector<GameObject*>& out) const;
     void killSequencesOf(const GameObject& object);
+    void markDead(RunningSequence& sequence);
+    struct RunningGuard;
     void resume(std::size_t index);
+    void settle(std::size_t index);
+    [[noreturn]] static void rethrowFailure(Sequence::Handle handle);
     void compactSequences();
     template <class Fn>
     void forEachActiveBehaviour(Fn&& fn);
     void runFirstFrames();
+    void listUpdaters();
     void runFrameUpdates(bool late);
+    template <bool Late>
+    void runUpdates(const std::vector<Updater>& list);
     void runSequences();
     void runDelayedDestroys();
     void deliverHostCallbacks();
@@ -172,6 +189,12 @@ private:
     int creationDepth_ = 0;
     bool creationRunaway_ = false;
     std::vector<ObjectRef> nestedCopies_;  // made inside the outermost creation running now
+    // Kept so that a frame skips the passes with nothing to do.
+    std::size_t deadSequences_ = 0;  // marked dead, not yet removed
+    std::size_t unstarted_ = 0;      // created on live objects, first frame still to come
+    std::vector<Updater> frameUpdaters_;
+    std::vector<Updater> lateUpdaters_;
+    bool updatersStale_ = true;
     std::optional<std::string> pendingScene_;
     std::string activeScene_;
 };

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Components.h"
@@ -163,6 +164,10 @@ struct BehaviourType {
     std::map<std::string, HostMethod, std::less<>> hostMethods;
     std::map<std::string, ButtonMethod, std::less<>> buttonOperations;
     std::vector<FieldCheck> checks;
+    // Whether the class has its own frame or late-frame update; the frame loop skips the
+    // calls that would do nothing.
+    bool hasFrame = true;
+    bool hasLateFrame = true;
 
     const Field* field(std::string_view fieldName) const;
 };
@@ -220,6 +225,9 @@ const BehaviourType& typeOf() {
     static const BehaviourType type = [] {
         BehaviourType t;
         t.make = [] { return std::unique_ptr<Behaviour>(new T()); };
+        // An update T leaves alone is Behaviour's own, which does nothing.
+        t.hasFrame = !std::is_same_v<decltype(&T::frame), void (Behaviour::*)()>;
+        t.hasLateFrame = !std::is_same_v<decltype(&T::lateFrame), void (Behaviour::*)()>;
         TypeBuilder<T> builder(t);
         T::describe(builder);
         return t;

@@ -12,17 +12,11 @@ GameObject::GameObject(Engine& engine, std::uint32_t slot, std::uint32_t generat
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
-    }
-    return true;
-}
-
 void GameObject::setActive(bool active) {
     if (active == activeSelf_) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    engine_->hierarchyChanged();
     if (wasActive && !active) engine_->onDeactivated(*this);
 }
 
@@ -71,6 +65,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
         worldLength[i] = before.vector(axes[i]).length();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
+    engine_->hierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
     if (!keepWorldPlacement) return;
     setPosition(worldPosition);

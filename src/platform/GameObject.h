@@ -18,6 +18,11 @@ class Engine;
 
 // A scene object or a template object. Owned by the engine; reach others through ObjectRef.
 class GameObject {
+    // First, on one cache line: what the frame loop reads of every object on every frame.
+    GameObject* parent_ = nullptr;
+    bool destroyed_ = false;
+    bool activeSelf_ = true;
+
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -39,7 +44,12 @@ public:
 
     // Active only if it and all its ancestors are.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        for (const GameObject* o = this; o; o = o->parent_) {
+            if (!o->activeSelf_) return false;
+        }
+        return true;
+    }
     void setActive(bool active);
 
     // Transform. Local values are relative to the parent; world ones to the scene.
@@ -95,9 +105,6 @@ private:
     std::uint32_t slot_;
     std::uint32_t generation_;
     bool isTemplate_;
-    bool destroyed_ = false;
-    bool activeSelf_ = true;
-    GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };

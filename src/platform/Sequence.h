@@ -13,10 +13,10 @@ class Engine;
 class Sequence {
 public:
     struct promise_type {
-        Engine* engine = nullptr;
+        // What the sequence waits for: the next frame, and when waitsForTime also this much
+        // game time. The engine reads it as the sequence stops and reckons from the step's time.
         bool waitsForTime = false;
-        double wakeAt = 0.0;
-        long resumeFrame = 0;
+        double waitSeconds = 0.0;
         std::exception_ptr failure;
 
         Sequence get_return_object() {
@@ -52,14 +52,18 @@ private:
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const noexcept;
+    void await_suspend(Sequence::Handle h) const noexcept {
+        auto& p = h.promise();
+        p.waitsForTime = true;
+        p.waitSeconds = seconds;
+    }
     void await_resume() const noexcept {}
 };
 
 // co_await waitFrame(): resumes on the next frame.
 struct WaitFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const noexcept;
+    void await_suspend(Sequence::Handle h) const noexcept { h.promise().waitsForTime = false; }
     void await_resume() const noexcept {}
 };
 

@@ -1,6 +1,7 @@
 // The frame loop: order of steps, creation, destruction and handles.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,69 @@ TEST_F(EngineFrameTest, DestroyWithDelayCountsGameTime) {
     engine.time().setTimeScale(1.0f);
     engine.step(0.02);
     EXPECT_FALSE(ref);
+}
+
+// Takes every update from its base class: the frame loop must still call them.
+class InheritedRecorder : public Recorder {
+public:
+    static void describe(TypeBuilder<InheritedRecorder>& t) { t.name("InheritedRecorder"); }
+};
+
+TEST_F(EngineFrameTest, UpdatesInheritedFromABaseClassAreCalled) {
+    engine.createObject("heir").addBehaviour<InheritedRecorder>();
+    events.clear();
+    engine.step(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"heir:first", "heir:frame", "heir:late"}));
+}
+
+// Switches the other object off, back on, under a switched-off parent or destroys it, from its
+// own frame update.
+class Switcher : public Behaviour {
+public:
+    static void describe(TypeBuilder<Switcher>& t) { t.name("Switcher"); }
+    std::function<void()> onFrame;
+    void frame() override {
+        if (onFrame) onFrame();
+    }
+};
+
+TEST_F(EngineFrameTest, AChangeMadeByAnEarlierUpdateCountsForLaterOnesTheSameFrame) {
+    struct Case {
+        const char* what;
+        bool offBefore;  // b switched off since its last frame
+        std::function<void(Engine&, GameObject& b, GameObject& shelf)> change;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"switched off",
+         false,
+         [](Engine&, GameObject& b, GameObject&) { b.setActive(false); },
+         {}},
+        {"switched back on",
+         true,
+         [](Engine&, GameObject& b, GameObject&) { b.setActive(true); },
+         {"b:frame", "b:late"}},
+        {"moved under a switched-off parent",
+         false,
+         [](Engine&, GameObject& b, GameObject& shelf) { b.setParent(&shelf); },
+         {}},
+        {"destroyed", false, [](Engine& e, GameObject& b, GameObject&) { e.destroy(&b); }, {}},
+    };
+    for (const Case& c : cases) {
+        Engine own;
+        GameObject& shelf = own.createObject("shelf");
+        shelf.setActive(false);
+        Switcher& a = own.createObject("a").addBehaviour<Switcher>();
+        GameObject& b = own.createObject("b");
+        b.addBehaviour<Recorder>();
+        own.step(0.02);  // b starts
+        if (c.offBefore) b.setActive(false);
+        own.step(0.02);  // nothing changes during this one
+        a.onFrame = [&] { c.change(own, b, shelf); };
+        events.clear();
+        own.step(0.02);
+        EXPECT_EQ(events, c.expected) << c.what;
+    }
 }
 
 TEST_F(EngineFrameTest, TagLookupsAreOldestFirst) {
