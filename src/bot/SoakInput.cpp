@@ -71,9 +71,15 @@ void SoakInput::count(const char* kind) {
 }
 
 void SoakInput::write(long frame, const std::string& action, const Vec3* at) {
-    pending_ += std::to_string(frame) + " " + action;
-    if (at) pending_ += " " + point(*at);
-    pending_ += "\n";
+    // Appended piece by piece: GCC 12 at -O3 misreads "literal" + temporary as an overlap.
+    pending_ += std::to_string(frame);
+    pending_ += ' ';
+    pending_ += action;
+    if (at) {
+        pending_ += ' ';
+        pending_ += point(*at);
+    }
+    pending_ += '\n';
 }
 
 Vec3 SoakInput::somewhere() {

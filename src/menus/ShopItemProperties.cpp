@@ -23,7 +23,9 @@ void ShopItemProperties::describe(platform::TypeBuilder<ShopItemProperties>& t) 
 }
 
 void ShopItemProperties::create() {
-    if (priceTag && priceTag->text) priceTag->text->text = "$" + std::to_string(itemPrice);
+    // Appended: GCC 12 at -O3 sees an overlap in "text" + string that is not there.
+    if (priceTag && priceTag->text)
+        priceTag->text->text = std::string("$").append(std::to_string(itemPrice));
 }
 
 }  // namespace bunstack
