@@ -29,6 +29,7 @@ void BackButton::describe(platform::TypeBuilder<BackButton>& t) {
     t.name("BackButton")
         .field("backTo", &BackButton::backTo)
         .field("menuClickSfx", &BackButton::menuClickSfx)
+        .field("pressable", &BackButton::pressable)
         .check([](const BackButton& b) -> std::optional<platform::FieldProblem> {
             if (b.backTo.empty()) return platform::FieldProblem{"backTo", "names no scene"};
             return std::nullopt;
@@ -36,7 +37,7 @@ void BackButton::describe(platform::TypeBuilder<BackButton>& t) {
 }
 
 void BackButton::frame() {
-    startSequence(tapManager());
+    if (pressable) startSequence(tapManager());
     if (input().keyDown(platform::Key::Escape)) loadScene(backTo);
 }
 

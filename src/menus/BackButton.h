@@ -15,6 +15,9 @@ public:
 
     std::string backTo;
     platform::SoundClip menuClickSfx;
+    // False where the screen's own button table already answers the press on "BackButton": the
+    // behaviour then only gives the screen its back key.
+    bool pressable = true;
 
     void frame() override;
     platform::Sequence tapManager();

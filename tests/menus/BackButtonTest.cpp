@@ -5,6 +5,7 @@
 
 #include "menus/BackButton.h"
 #include "menus/MenuWorld.h"
+#include "support/ShippedGame.h"
 
 using bunstack::BackButton;
 using menutest::MenuWorld;
@@ -87,6 +88,38 @@ TEST_F(BackButtonTest, NowhereToGoKeepsTheScreenAndSaysWhoAsked) {
         EXPECT_EQ(world.linesWith(c.expected), 2) << "one line per request: Escape and the press";
         world.engine.destroy(kept.get());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The phone's back key leaves every screen whose own table answers the on-screen back button,
+// and that button still leaves only once, through the table.
+TEST(ShippedBackKey, LeadsFromEachScreenToTheMenu) {
+    for (const char* screen : {"LevelSelection-c#", "Shop-c#", "BuyCoinPack-c#"}) {
+        SCOPED_TRACE(screen);
+        testsupport::ShippedGame game;
+        ASSERT_TRUE(game.open(screen));
+        game.step();
+        menutest::Finger finger{game.engine};
+        finger.key(platform::Key::Escape, true);
+        finger.run();
+        game.step();
+        EXPECT_EQ(game.engine.activeSceneName(), "Menu-c#");
+    }
+}
+
+TEST(ShippedBackKey, TheOnScreenButtonKeepsItsOwnPace) {
+    testsupport::ShippedGame game;
+    ASSERT_TRUE(game.open("Shop-c#"));
+    game.step();
+    menutest::Finger finger{game.engine};
+    finger.tap("BackButton");
+    finger.seconds(0.5);
+    EXPECT_EQ(game.engine.activeSceneName(), "Shop-c#") << "the table waits 1 s, not 0.15 s";
+    finger.seconds(0.7);
+    EXPECT_EQ(game.engine.activeSceneName(), "Menu-c#");
 }
 
 }  // namespace
