@@ -45,7 +45,7 @@ void BotPlayer::playTheCounter(long frame) {
     const SeenKitchen seen = reader_.kitchen();
     result_.reachedGame = true;
     if (result_.finished) {
-        seeTheEnd(frame, seen);
+        seeTheEnd(frame);
         return;
     }
     countWhoLeaves(seen);
@@ -76,8 +76,7 @@ void BotPlayer::countWhoLeaves(const SeenKitchen& seen) {
         it = present.count(*it) ? std::next(it) : leaving_.erase(it);
 }
 
-void BotPlayer::seeTheEnd(long frame, const SeenKitchen& seen) {
-    (void)seen;
+void BotPlayer::seeTheEnd(long frame) {
     if (hand_.busy(frame)) return;
     platform::GameObject* next = reader_.named("End-Next");
     if (!reader_.visible(next)) {

@@ -30,7 +30,7 @@ public:
 private:
     void playTheCounter(long frame);
     void countWhoLeaves(const SeenKitchen& seen);
-    void seeTheEnd(long frame, const SeenKitchen& seen);
+    void seeTheEnd(long frame);
     void watchTheScreen(long frame);
 
     platform::Engine& engine_;

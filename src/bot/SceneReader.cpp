@@ -1,5 +1,7 @@
 #include "bot/SceneReader.h"
 
+#include <type_traits>
+
 #include "customers/CustomerController.h"
 #include "game/MainGameController.h"
 #include "kitchen/GrillController.h"
@@ -61,16 +63,30 @@ SeenCustomer SceneReader::customer(GameObject& object) const {
     seen.position = object.position();
     const auto* c = object.getBehaviour<CustomerController>();
     if (!c) return seen;
-    auto read = [&](std::string_view name) { return field(*c, name); };
-    seen.seated = read("isOnSeat").get<bool>();
-    seen.leaving = read("isLeaving").get<bool>();
-    seen.paid = read("moodIndex").get<int>() == kPaidMood;
-    seen.wantsBurger = !read("mainOrderIsFulfilled").get<bool>();
-    if (seen.wantsBurger) seen.recipe = read("productIngredientsIDs").get<std::vector<int>>();
-    if (!read("sideRequestIsFulfilled").get<bool>()) {
-        seen.drink = drinkIdOf(*c, read("customerSideReq").get<int>());
+    // A field the customer no longer declares reads as its fallback, never as a crash.
+    auto read = [&](std::string_view name, auto fallback) {
+        const nlohmann::json v = field(*c, name);
+        using T = decltype(fallback);
+        if constexpr (std::is_same_v<T, bool>) {
+            return v.is_boolean() ? v.get<bool>() : fallback;
+        } else if constexpr (std::is_same_v<T, int>) {
+            return v.is_number_integer() ? v.get<int>() : fallback;
+        } else {
+            return v.is_number() ? v.get<float>() : fallback;
+        }
+    };
+    seen.seated = read("isOnSeat", false);
+    seen.leaving = read("isLeaving", false);
+    seen.paid = read("moodIndex", 0) == kPaidMood;
+    seen.wantsBurger = !read("mainOrderIsFulfilled", true);
+    const nlohmann::json recipe = field(*c, "productIngredientsIDs");
+    if (seen.wantsBurger && recipe.is_array()) {
+        for (const auto& id : recipe)
+            if (id.is_number_integer()) seen.recipe.push_back(id.get<int>());
     }
-    seen.patience = read("currentCustomerPatience").get<float>();
+    if (!read("sideRequestIsFulfilled", true))
+        seen.drink = drinkIdOf(*c, read("customerSideReq", -1));
+    seen.patience = read("currentCustomerPatience", 0.0f);
     seen.fullPatience = c->customerPatience;
     return seen;
 }
@@ -170,7 +186,8 @@ bool SceneReader::dispenserReady(const GameObject& dispenser) const {
         return d->canCreate && !IngredientsController::itemIsInHand;
     }
     if (const auto* d = dispenser.getBehaviour<SideRequestsController>()) {
-        return field(*d, "canCreate").get<bool>();
+        const nlohmann::json ready = field(*d, "canCreate");
+        return ready.is_boolean() && ready.get<bool>();
     }
     return false;
 }
