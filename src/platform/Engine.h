@@ -142,7 +142,6 @@ private:
     GameObject& copyTree(const GameObject& source, GameObject* parent,
                          std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
     void collectTree(GameObject& root, std::vector<GameObject*>& out) const;
-    void killSequencesOf(const GameObject& object);
     void markDead(RunningSequence& sequence);
     struct RunningGuard;
     void resume(std::size_t index);
