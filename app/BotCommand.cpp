@@ -6,10 +6,11 @@
 #include <fstream>
 #include <optional>
 
+#include "ArgReader.h"
 #include "FreshStore.h"
-#include "ParseNumber.h"
 #include "bot/BotInput.h"
 #include "platform/Engine.h"
+#include "platform/GameTime.h"
 #include "platform/RunSetup.h"
 
 #ifdef BUNSTACK_HAS_DESKTOP
@@ -45,42 +46,28 @@ std::optional<BotOptions> parseBotArgs(const std::vector<std::string>& args, std
     BotOptions o;
     o.run.boot.assetsDir = BUNSTACK_ASSETS_DIR;
     o.run.boot.seeded = true;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return std::nullopt;
-            }
-            return args[++i];
-        };
-        auto number = [&](auto& out, auto least, auto most, const char* what) {
-            const auto v = value();
-            if (!v) return false;
-            if (!parseNumber(*v, out) || out < least || out > most) {
-                error = a + " needs " + what + ", got '" + *v + "'";
-                return false;
-            }
-            return true;
-        };
+    for (ArgReader reader(args, error); reader.more();) {
+        const std::string& a = reader.flag();
         bool ok = true;
         if (a == "--freeplay") {
             o.level = 0;
         } else if (a == "--window") {
             o.window = true;
         } else if (a == "--level") {
-            ok = number(o.level, 1, kLevels, "a level from 1 to 24");
+            ok = reader.number(o.level, 1, kLevels, "a level from 1 to 24");
         } else if (a == "--seed") {
-            ok = number(o.run.boot.seed, std::uint64_t{0}, UINT64_MAX, "a whole number from 0");
+            ok = reader.number(o.run.boot.seed, std::uint64_t{0}, UINT64_MAX,
+                               "a whole number from 0");
         } else if (a == "--frames") {
-            ok = number(o.run.frames, 1L, 100000000L, "a whole number of frames from 1");
+            ok = reader.number(o.run.frames, 1L, 100000000L, "a whole number of frames from 1");
             o.framesGiven = true;
         } else if (a == "--sample") {
-            ok = number(o.sampleSeconds, 1.0, 1e9, "seconds of game time from 1");
+            ok = reader.number(o.sampleSeconds, 1.0, 1e9, "seconds of game time from 1");
         } else if (a == "--dt") {
-            ok = number(o.run.step, 1e-4, 1.0, "seconds above 0 and at most 1");
+            ok = reader.number(o.run.step, 1e-4, platform::GameTime::kMaxStep,
+                               "seconds above 0 and at most 0.1");
         } else if (a == "--record" || a == "--prefs" || a == "--assets" || a == "--log") {
-            const auto v = value();
+            const auto v = reader.value();
             ok = v.has_value();
             if (ok && a == "--record") o.recordFile = *v;
             if (ok && a == "--prefs") o.run.boot.prefsPath = *v;

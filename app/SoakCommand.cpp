@@ -4,11 +4,12 @@
 #include <map>
 #include <optional>
 
+#include "ArgReader.h"
 #include "FreshStore.h"
-#include "ParseNumber.h"
 #include "bot/ScreenWatch.h"
 #include "bot/SoakInput.h"
 #include "platform/Engine.h"
+#include "platform/GameTime.h"
 #include "platform/RunSetup.h"
 #include "platform/SceneDump.h"
 
@@ -31,35 +32,21 @@ std::optional<SoakOptions> parseSoakArgs(const std::vector<std::string>& args, s
     SoakOptions o;
     o.run.boot.assetsDir = BUNSTACK_ASSETS_DIR;
     o.run.boot.seeded = true;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return std::nullopt;
-            }
-            return args[++i];
-        };
-        auto number = [&](auto& out, auto least, auto most, const char* what) {
-            const auto v = value();
-            if (!v) return false;
-            if (!parseNumber(*v, out) || out < least || out > most) {
-                error = a + " needs " + what + ", got '" + *v + "'";
-                return false;
-            }
-            return true;
-        };
+    for (ArgReader reader(args, error); reader.more();) {
+        const std::string& a = reader.flag();
         bool ok = true;
         if (a == "--events") {
-            ok = number(o.events, 1L, 1000000000L, "a whole number of events from 1");
+            ok = reader.number(o.events, 1L, 1000000000L, "a whole number of events from 1");
         } else if (a == "--seed") {
-            ok = number(o.run.boot.seed, std::uint64_t{0}, UINT64_MAX, "a whole number from 0");
+            ok = reader.number(o.run.boot.seed, std::uint64_t{0}, UINT64_MAX,
+                               "a whole number from 0");
         } else if (a == "--progress") {
-            ok = number(o.progressEvery, 1L, 1000000000L, "a whole number of events from 1");
+            ok = reader.number(o.progressEvery, 1L, 1000000000L, "a whole number of events from 1");
         } else if (a == "--dt") {
-            ok = number(o.run.step, 1e-4, 0.1, "seconds above 0 and at most 0.1");
+            ok = reader.number(o.run.step, 1e-4, platform::GameTime::kMaxStep,
+                               "seconds above 0 and at most 0.1");
         } else if (a == "--prefs" || a == "--assets" || a == "--log" || a == "--dump") {
-            const auto v = value();
+            const auto v = reader.value();
             ok = v.has_value();
             if (ok && a == "--prefs") o.run.boot.prefsPath = *v;
             if (ok && a == "--assets") o.run.boot.assetsDir = *v;

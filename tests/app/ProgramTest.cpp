@@ -87,6 +87,11 @@ TEST_F(ProgramTest, RunsThatCouldNotDoWhatWasAskedAreRefusedWithTheReason) {
         {"--headless --input '" + (dir / "nan.txt").string() + "'",
          "bunstack: " + (dir / "nan.txt").string() +
              " line 2: X and Y must be finite numbers, got 'nan'"},
+        // The bot and the soak step the same engine, so the same limit holds there.
+        {"bot --dt 0.5", "--dt needs seconds above 0 and at most 0.1, got '0.5'"},
+        {"soak --dt 0.5", "--dt needs seconds above 0 and at most 0.1, got '0.5'"},
+        {"bot --level 25", "--level needs a level from 1 to 24, got '25'"},
+        {"soak --events 0", "--events needs a whole number of events from 1, got '0'"},
     };
     for (const auto& [args, expected] : cases) {
         const Result r = run(args + " " + prefs);

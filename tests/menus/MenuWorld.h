@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "roster/GameBehaviours.h"
 #include "host_bridge/HostFakes.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PrefsStore.h"
 #include "platform/SoundSystem.h"
+#include "roster/GameBehaviours.h"
 
 namespace menutest {
 
