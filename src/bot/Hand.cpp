@@ -1,7 +1,8 @@
 #include "bot/Hand.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "bot/ScriptLine.h"
 
 namespace bunstack::bot {
 
@@ -13,19 +14,10 @@ constexpr long kHoldFrames = 2;
 constexpr long kSettleFrames = 3;
 constexpr long kTapSettleFrames = 2;
 
-std::string point(const platform::Vec3& at) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.3f %.3f", static_cast<double>(at.x),
-                  static_cast<double>(at.y));
-    return buffer;
-}
-
 }  // namespace
 
 void Hand::line(long frame, const std::string& action, const platform::Vec3* at) {
-    pending_ += std::to_string(frame) + " " + action;
-    if (at) pending_.append(" ").append(point(*at));
-    pending_ += "\n";
+    appendScriptLine(pending_, frame, action, at);
 }
 
 void Hand::drag(long frame, const platform::Vec3& from, const platform::Vec3& to) {

@@ -1,7 +1,6 @@
 #include "bot/SoakInput.h"
 
-#include <cstdio>
-
+#include "bot/ScriptLine.h"
 #include "game/SceneNames.h"
 #include "platform/Engine.h"
 
@@ -34,13 +33,6 @@ const char* const kArguments[] = {"",
                                   "not a number",
                                   "\xe9\x87\x91"};
 
-std::string point(const Vec3& at) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.3f %.3f", static_cast<double>(at.x),
-                  static_cast<double>(at.y));
-    return buffer;
-}
-
 }  // namespace
 
 SoakInput::SoakInput(platform::Engine& engine, std::uint64_t seed, long events)
@@ -71,15 +63,7 @@ void SoakInput::count(const char* kind) {
 }
 
 void SoakInput::write(long frame, const std::string& action, const Vec3* at) {
-    // Appended piece by piece: GCC 12 at -O3 misreads "literal" + temporary as an overlap.
-    pending_ += std::to_string(frame);
-    pending_ += ' ';
-    pending_ += action;
-    if (at) {
-        pending_ += ' ';
-        pending_ += point(*at);
-    }
-    pending_ += '\n';
+    appendScriptLine(pending_, frame, action, at);
 }
 
 Vec3 SoakInput::somewhere() {

@@ -22,6 +22,16 @@ bool PointerInput::released(const platform::Input& input) {
     return input.touchCount() == 0 && !input.mouseButton();
 }
 
+std::optional<platform::Vec2> PointerInput::touchDownPoint(const platform::Input& input) {
+    if (input.touchCount() > 0 && input.touch(0).phase == TouchPhase::Began) {
+        return input.touch(0).position;
+    }
+    if (input.mouseButtonDown()) {
+        return input.mousePosition();
+    }
+    return std::nullopt;
+}
+
 std::optional<platform::Vec2> PointerInput::tapPoint(const platform::Input& input) {
     if (input.touchCount() > 0 && input.touch(0).phase == TouchPhase::Ended) {
         return input.touch(0).position;

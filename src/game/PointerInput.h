@@ -22,6 +22,9 @@ public:
     static std::optional<platform::Vec2> pressPoint(const platform::Input& input);
     // Release test: no touch at all and mouse button 0 not held.
     static bool released(const platform::Input& input);
+    // Touch-down test of the back button: the first touch landing, else mouse button 0 going
+    // down this frame.
+    static std::optional<platform::Vec2> touchDownPoint(const platform::Input& input);
     // Tap test of the menu screens: the first touch lifting, else mouse button 0 coming up.
     static std::optional<platform::Vec2> tapPoint(const platform::Input& input);
     // Tap pick: a ray from the main camera through the screen point, no distance limit. The

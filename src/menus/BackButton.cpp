@@ -15,14 +15,6 @@ constexpr double kPressToLoadSeconds = 0.15;
 constexpr float kGrowth = 0.25f;
 constexpr const char kButtonName[] = "BackButton";
 
-// The finger touching down, else mouse button 0 going down.
-std::optional<platform::Vec2> pressPoint(const platform::Input& input) {
-    if (input.touchCount() > 0 && input.touch(0).phase == platform::TouchPhase::Began)
-        return input.touch(0).position;
-    if (input.mouseButtonDown()) return input.mousePosition();
-    return std::nullopt;
-}
-
 }  // namespace
 
 void BackButton::describe(platform::TypeBuilder<BackButton>& t) {
@@ -42,7 +34,7 @@ void BackButton::frame() {
 }
 
 platform::Sequence BackButton::tapManager() {
-    const auto point = pressPoint(input());
+    const auto point = PointerInput::touchDownPoint(input());
     if (!point) co_return;
     platform::GameObject* hit = PointerInput::pick(engine(), *point);
     if (!hit || hit->name != kButtonName) co_return;

@@ -65,6 +65,28 @@ inline const char* kQuadrantsSvg =
 </svg>)";
 
 // An engine with a hidden window on a scene library, drawing with the software renderer.
+// Draws the scene and reads the letterboxed picture back.
+inline Surface picture(platform::desktop::DesktopSession& session) {
+    session.render();
+    std::string error;
+    Surface s(session.window().readPicture(error));
+    EXPECT_TRUE(s) << error;
+    return s;
+}
+
+// Resizes the window and waits for the picture to follow.
+inline bool resize(platform::desktop::DesktopSession& session, int w, int h) {
+    SDL_SetWindowSize(session.window().window(), w, h);
+    for (int i = 0; i < 200; ++i) {
+        session.pumpEvents();
+        if (session.window().letterbox().outputWidth() == w &&
+            session.window().letterbox().outputHeight() == h)
+            return true;
+        SDL_Delay(5);
+    }
+    return false;
+}
+
 class SceneWindow {
     std::unique_ptr<platform::SceneLibrary> library_;  // outlives the engine that reads it
 
@@ -84,14 +106,7 @@ public:
     bool load(const std::string& scene, std::string& error) {
         return engine.loadSceneNow(scene, &error);
     }
-    // Draws the scene and reads the letterboxed picture back.
-    Surface picture() {
-        session->render();
-        std::string error;
-        Surface s(session->window().readPicture(error));
-        EXPECT_TRUE(s) << error;
-        return s;
-    }
+    Surface picture() { return desktoptest::picture(*session); }
     // Draws the scene and reads the whole window back, bars included.
     Surface wholeWindow() {
         session->render();
@@ -109,18 +124,7 @@ public:
         return {static_cast<int>(s.x),
                 static_cast<int>(static_cast<float>(engine.camera().screenHeight()) - s.y)};
     }
-    // Resizes the window and waits for the picture to follow.
-    bool resize(int w, int h) {
-        SDL_SetWindowSize(session->window().window(), w, h);
-        for (int i = 0; i < 200; ++i) {
-            session->pumpEvents();
-            if (session->window().letterbox().outputWidth() == w &&
-                session->window().letterbox().outputHeight() == h)
-                return true;
-            SDL_Delay(5);
-        }
-        return false;
-    }
+    bool resize(int w, int h) { return desktoptest::resize(*session, w, h); }
 
     platform::Engine engine;
     std::unique_ptr<platform::desktop::DesktopSession> session;

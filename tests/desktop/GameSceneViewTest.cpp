@@ -49,25 +49,8 @@ protected:
         }
         return nullptr;
     }
-    // Resizes the window and waits for the picture to follow.
-    bool resize(int w, int h) {
-        SDL_SetWindowSize(session->window().window(), w, h);
-        for (int i = 0; i < 200; ++i) {
-            session->pumpEvents();
-            if (session->window().letterbox().outputWidth() == w &&
-                session->window().letterbox().outputHeight() == h)
-                return true;
-            SDL_Delay(5);
-        }
-        return false;
-    }
-    desktoptest::Surface picture() {
-        session->render();
-        std::string error;
-        desktoptest::Surface s(session->window().readPicture(error));
-        EXPECT_TRUE(s) << error;
-        return s;
-    }
+    bool resize(int w, int h) { return desktoptest::resize(*session, w, h); }
+    desktoptest::Surface picture() { return desktoptest::picture(*session); }
     SDL_Point toPicture(const platform::Vec3& world) {
         const platform::Vec2 s = engine.camera().worldToScreen(world);
         return {static_cast<int>(s.x),

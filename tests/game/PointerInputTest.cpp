@@ -60,6 +60,17 @@ TEST(PointerInput, ReleaseNeedsNoTouchAndNoHeldButton) {
     EXPECT_FALSE(PointerInput::released(withTouch(TouchPhase::Ended, {1, 1})));
 }
 
+TEST(PointerInput, TouchDownIsALandingTouchElseAFreshMouseDown) {
+    const Vec2 at{7, 8};
+    EXPECT_EQ(PointerInput::touchDownPoint(withTouch(TouchPhase::Began, at)), at);
+    EXPECT_EQ(PointerInput::touchDownPoint(withTouch(TouchPhase::Moved, at)), std::nullopt);
+    Input down;
+    down.mouseDown = true;
+    down.mouse = at;
+    EXPECT_EQ(PointerInput::touchDownPoint(down), at);
+    EXPECT_EQ(PointerInput::touchDownPoint(Input{}), std::nullopt);
+}
+
 TEST(PointerInput, TapIsALiftingTouchElseAMouseRelease) {
     const Vec2 at{5, 6};
     EXPECT_EQ(PointerInput::tapPoint(withTouch(TouchPhase::Ended, at)), at);
