@@ -6,7 +6,7 @@
 #include "customers/RecipeCheck.h"
 #include "effects/TextMeshController.h"
 #include "game/PrefsKeys.h"
-#include "host_bridge/HostFakes.h"
+#include "support/HostFakes.h"
 #include "kitchen/PlateController.h"
 #include "side_requests/CandyController.h"
 #include "side_requests/SideRequestsController.h"

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "host_bridge/AdvertisingSystem.h"
-#include "host_bridge/HostFakes.h"
+#include "support/HostFakes.h"
 
 using bunstack::AdvertisingSystem;
 using platform::Engine;

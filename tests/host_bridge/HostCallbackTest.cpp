@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "host_bridge/ADEvent.h"
-#include "host_bridge/HostFakes.h"
+#include "support/HostFakes.h"
 #include "platform/GameObject.h"
 #include "roster/GameBehaviours.h"
 

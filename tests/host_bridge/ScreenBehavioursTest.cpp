@@ -5,7 +5,7 @@
 
 #include "host_bridge/ADEvent.h"
 #include "host_bridge/AdShowIcon.h"
-#include "host_bridge/HostFakes.h"
+#include "support/HostFakes.h"
 #include "host_bridge/yszc.h"
 #include "platform/GameObject.h"
 #include "roster/GameBehaviours.h"

@@ -13,27 +13,10 @@
 #include "kitchen/ProductMover.h"
 #include "kitchen/TrashBinController.h"
 #include "platform/Input.h"
+#include "support/Finger.h"
 #include "support/GameWorld.h"
 
 namespace bunstack::testing {
-
-// The mouse, driven by the test a frame at a time, at world points on the counter's plane.
-class Finger : public platform::InputSource {
-public:
-    explicit Finger(platform::Engine& engine) : engine_(engine) {}
-    void poll(long, platform::Input& input) override {
-        input.mouse = engine_.camera().worldToScreen(at);
-        input.mouseHeld = held;
-        input.mouseDown = pressing;
-        pressing = false;
-    }
-    Vec3 at;
-    bool held = false;
-    bool pressing = false;
-
-private:
-    platform::Engine& engine_;
-};
 
 class Kitchen : public ::testing::Test {
 protected:
@@ -51,7 +34,7 @@ protected:
         MainGameController::deliveryQueueIsFull = false;
         MainGameController::gameIsFinished = false;
         MainGameController::totalMoneyMade = 0;
-        world.engine.setInputSource(&finger);
+        finger.drive();
         // A view where points on a quarter-unit grid survive the trip to the screen and back
         // exactly, so that the edges of the catch radii can be tested.
         world.engine.camera().halfHeight = 4.0f;

@@ -1,7 +1,7 @@
 // The coin-pack screen as shipped: its cards, its grants, and the host's two callbacks.
 #include <gtest/gtest.h>
 
-#include "host_bridge/HostFakes.h"
+#include "support/HostFakes.h"
 #include "menus/MenuWorld.h"
 #include "platform/PrefsStore.h"
 #include "support/ShippedGame.h"

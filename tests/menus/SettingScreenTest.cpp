@@ -2,7 +2,7 @@
 // the host bridge through their scene data.
 #include <gtest/gtest.h>
 
-#include "host_bridge/HostFakes.h"
+#include "support/HostFakes.h"
 #include "menus/MenuWorld.h"
 #include "platform/PrefsStore.h"
 #include "support/ShippedGame.h"

@@ -18,46 +18,10 @@
 #include "side_requests/CoffeeMakerController.h"
 #include "side_requests/SideRequestMover.h"
 #include "side_requests/SideRequestsController.h"
+#include "support/Finger.h"
 #include "support/GameWorld.h"
 
 namespace bunstack::testing {
-
-// The player's one finger, set for the next frame. Points are world points on the counter.
-class Finger : public platform::InputSource {
-public:
-    explicit Finger(platform::Engine& engine) : engine_(engine) {}
-
-    void press(const Vec3& at) {
-        mouseAt_ = at;
-        pressNow_ = true;
-        held_ = true;
-    }
-    void moveTo(const Vec3& at) { mouseAt_ = at; }
-    void lift() {
-        held_ = false;
-        touch_.reset();
-    }
-    void touch(platform::TouchPhase phase, const Vec3& at) {
-        touch_ = phase;
-        mouseAt_ = at;
-    }
-
-    void poll(long, platform::Input& input) override {
-        input.mouse = engine_.camera().worldToScreen(mouseAt_);
-        input.mouseDown = pressNow_;
-        input.mouseHeld = held_;
-        input.touches.clear();
-        if (touch_) input.touches.push_back({*touch_, input.mouse});
-        pressNow_ = false;
-    }
-
-private:
-    platform::Engine& engine_;
-    Vec3 mouseAt_;
-    bool pressNow_ = false;
-    bool held_ = false;
-    std::optional<platform::TouchPhase> touch_;
-};
 
 class SideWorld : public GameWorld {
 public:
@@ -74,7 +38,7 @@ public:
                                        {"pop", 0.1f},
                                        {"coin", 0.3f},
                                        {"wrong", 0.3f}});
-        engine.setInputSource(&finger);
+        finger.drive();
         for (GameObject* side : sides)
             side->collider.emplace();
         IngredientsController::itemIsInHand = false;
