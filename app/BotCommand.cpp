@@ -127,12 +127,10 @@ bool playInWindow(platform::Engine& engine, platform::RunSetup& run, const bot::
     }
     session->pumpEvents();
     if (!run.loadFirstScene(engine, o.run, err)) return false;
+    platform::FrameLoop loop(engine, *session);
     platform::desktop::FramePacer pacer;
-    for (long frame = 0; frame < o.run.frames && !bot.player().done(); ++frame) {
-        if (!session->pumpEvents()) break;
-        engine.step(o.run.step);
-        session->render();
-        session->present();
+    while (loop.frames() < o.run.frames && !bot.player().done()) {
+        if (!loop.runFrame(o.run.step)) break;
         pacer.waitForFrameEnd(engine.time().targetFrameRate(), session->window().vsync());
     }
     return true;

@@ -9,12 +9,12 @@
 #include "platform/desktop/Letterbox.h"
 #include "platform/desktop/QuadGeometry.h"
 
+using platform::ScreenQuad;
 using platform::Vec2;
 using platform::desktop::ArtLibrary;
 using platform::desktop::Letterbox;
 using platform::desktop::PixelRect;
 using platform::desktop::QuadGeometry;
-using platform::desktop::ScreenQuad;
 
 namespace {
 
@@ -95,10 +95,10 @@ TEST(QuadGeometryTest, FlipsOnlyFacesThatWouldShowMirrored) {
         {"plane whose u runs backwards, turned", plane, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(QuadGeometry::mirrored(c.quad), c.mirrored) << c.what;
+        EXPECT_EQ(c.quad.mirrored(), c.mirrored) << c.what;
         ScreenQuad q = c.quad;
-        QuadGeometry::makeReadable(q);
-        EXPECT_FALSE(QuadGeometry::mirrored(q)) << c.what;
+        q.makeReadable();
+        EXPECT_FALSE(q.mirrored()) << c.what;
     }
 }
 
@@ -148,7 +148,7 @@ TEST(QuadGeometryTest, ScrollingCutsTheFaceAtTheWrapSeam) {
     };
     for (const Case& c : cases) {
         ScreenQuad q = upright(0, 0, 100, 50);
-        QuadGeometry::scroll(q, {c.offset, 0.0f});
+        q.scroll({c.offset, 0.0f});
         const std::vector<Piece> pieces = piecesAlongX(q);
         ASSERT_EQ(pieces.size(), c.expected.size()) << c.what;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -162,7 +162,7 @@ TEST(QuadGeometryTest, ScrollingCutsTheFaceAtTheWrapSeam) {
 
 TEST(QuadGeometryTest, VRunsUpThePictureAndBrokenOffsetsAreIgnored) {
     ScreenQuad q = upright(0, 0, 100, 50);
-    QuadGeometry::scroll(q, {NAN, INFINITY});
+    q.scroll({NAN, INFINITY});
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     QuadGeometry::append(q, SDL_Color{1, 2, 3, 4}, v, idx);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/Engine.h"
+#include "platform/FrameLoop.h"
 #include "platform/RunSetup.h"
 #include "platform/SceneLibrary.h"
 #include "platform/desktop/DesktopHost.h"
@@ -19,12 +20,10 @@ constexpr long kScreenshotFrames = 60;
 
 // Real time, paced to the game's frame rate, until the window closes (or the frames run out).
 void playInWindow(Engine& engine, DesktopSession& session, long frameLimit) {
+    FrameLoop loop(engine, session);
     FramePacer pacer;
-    for (long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
-        if (!session.pumpEvents()) return;
-        engine.step(pacer.nextStep());
-        session.render();
-        session.present();
+    while (frameLimit < 0 || loop.frames() < frameLimit) {
+        if (!loop.runFrame(pacer.nextStep())) return;
         pacer.waitForFrameEnd(engine.time().targetFrameRate(), session.window().vsync());
     }
 }
@@ -32,17 +31,16 @@ void playInWindow(Engine& engine, DesktopSession& session, long frameLimit) {
 // Fixed steps, so the picture is the same on every run; only the last frame is drawn.
 bool playForScreenshot(Engine& engine, DesktopSession& session, long frames, double step,
                        const std::string& file, std::ostream& err) {
-    for (long frame = 0; frame < frames; ++frame) {
-        session.pumpEvents();
-        engine.step(step);
-    }
-    session.render();
+    FrameLoop loop(engine, session);
+    while (loop.frames() < frames)
+        loop.stepFrame(step);
+    loop.drawFrame();
     std::string error;
     if (!session.saveScreenshot(file, error)) {
         err << "bunstack: " << error << "\n";
         return false;
     }
-    session.present();
+    loop.present();
     return true;
 }
 

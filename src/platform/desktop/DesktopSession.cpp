@@ -70,6 +70,11 @@ void DesktopSession::render() {
     scene_->draw(engine_);
 }
 
+void DesktopSession::draw(const DrawList& list) {
+    window_->beginFrame();
+    scene_->draw(list);
+}
+
 void DesktopSession::present() {
     window_->present();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/FrameLoop.h"
 #include "platform/desktop/DesktopWindow.h"
 
 namespace platform {
@@ -28,25 +29,27 @@ struct SessionSettings {
 
 // The desktop front-end attached to one engine: the window, the art, the texts, the speakers and
 // the player's input.
-class DesktopSession {
+class DesktopSession : public FrameFrontend {
 public:
     // On failure returns null with one line in `error`.
     static std::unique_ptr<DesktopSession> open(Engine& engine, const SessionSettings& settings,
                                                 std::string& error);
     // Hands sound and input back to the engine before anything goes away.
-    ~DesktopSession();
+    ~DesktopSession() override;
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
     // Handles the events waiting; false once the player has closed the window.
-    bool pumpEvents();
+    bool pumpEvents() override;
     // Closes the window at the next pumpEvents, as the player's close button would.
     void requestClose() { closed_ = true; }
     // The camera sees exactly the picture: its screen is the letterboxed area, in pixels.
     void fitCamera();
     // Draws the scene as it stands; present() shows it.
     void render();
-    void present();
+    // Draws a frame's list into the cleared picture.
+    void draw(const DrawList& list) override;
+    void present() override;
     bool saveScreenshot(const std::string& pngPath, std::string& error) const;
 
     DesktopWindow& window() { return *window_; }

@@ -53,39 +53,7 @@ Vec2 pointAt(const ScreenQuad& q, float s, float t) {
     return lerp(lerp(q.corners[0], q.corners[1], s), lerp(q.corners[2], q.corners[3], s), t);
 }
 
-float length(const Vec2& a, const Vec2& b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 }  // namespace
-
-bool QuadGeometry::mirrored(const ScreenQuad& quad) {
-    const Vec2& o = quad.corners[0];
-    const Vec2 alongS{quad.corners[1].x - o.x, quad.corners[1].y - o.y};
-    const Vec2 alongT{quad.corners[2].x - o.x, quad.corners[2].y - o.y};
-    // With y down, a face whose u runs right and v runs up has a negative cross product.
-    const float cross = alongS.x * alongT.y - alongS.y * alongT.x;
-    const float uSign = quad.u1 >= quad.u0 ? 1.0f : -1.0f;
-    const float vSign = quad.v1 >= quad.v0 ? 1.0f : -1.0f;
-    return cross * uSign * vSign > 0.0f;
-}
-
-void QuadGeometry::makeReadable(ScreenQuad& quad) {
-    if (!mirrored(quad)) return;
-    quad.u0 = 1.0f - quad.u0;
-    quad.u1 = 1.0f - quad.u1;
-}
-
-void QuadGeometry::scroll(ScreenQuad& quad, const Vec2& offset) {
-    if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) return;
-    // Only the fraction matters; dropping the whole part keeps big offsets precise.
-    const float du = offset.x - std::floor(offset.x);
-    const float dv = offset.y - std::floor(offset.y);
-    quad.u0 += du;
-    quad.u1 += du;
-    quad.v0 += dv;
-    quad.v1 += dv;
-}
 
 void QuadGeometry::append(const ScreenQuad& quad, const SDL_Color& color,
                           std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
@@ -107,12 +75,6 @@ void QuadGeometry::append(const ScreenQuad& quad, const SDL_Color& color,
                 indices.push_back(first + i);
         }
     }
-}
-
-Vec2 QuadGeometry::drawnSize(const ScreenQuad& quad) {
-    const auto& c = quad.corners;
-    return {std::max(length(c[0], c[1]), length(c[2], c[3])),
-            std::max(length(c[0], c[2]), length(c[1], c[3]))};
 }
 
 }  // namespace platform::desktop

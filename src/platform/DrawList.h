@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Components.h"
+#include "platform/Math.h"
+#include "platform/ScreenQuad.h"
+
+namespace platform {
+
+class Camera;
+class Engine;
+class GameObject;
+
+// One thing to draw: a textured (or plain) quad, or a 3D text.
+struct DrawItem {
+    enum class Kind { Quad, Text };
+    Kind kind = Kind::Quad;
+    const GameObject* object = nullptr;  // good until the next frame
+    float depth = 0.0f;                  // world z: bigger is further
+    int order = 0;                       // the renderer's sort order
+
+    // A quad: the mesh face in the world and on the screen, its art (empty: plain colour).
+    std::array<Vec3, 4> world;
+    ScreenQuad quad;
+    const std::string* texture = nullptr;
+    Color color;
+
+    // A text: its lines, anchored at `at` (picture pixels, y down), each line linePx high and
+    // widthScale times as wide as the font draws it.
+    const std::string* text = nullptr;
+    TextAnchor anchor = TextAnchor::Center;
+    Vec3 worldAt;
+    Vec2 at;
+    float linePx = 0.0f;
+    float widthScale = 1.0f;
+};
+
+// What is drawn this frame, back to front, as every front-end draws it: each shown renderer and
+// 3D text of an active object that lands on the picture, in the camera's picture pixels.
+class DrawList {
+public:
+    // Reads the running scene as it stands now.
+    void build(Engine& engine);
+    const std::vector<DrawItem>& items() const { return items_; }
+
+    // Where a renderer's mesh face lands on the screen (picture pixels, y down), art turned to
+    // read the right way and the texture offset applied; nothing when it is edge-on or broken.
+    static bool faceOnScreen(const GameObject& object, const Camera& camera, DrawItem& item);
+    // A colour channel as 0..255, as both front-ends put it on the screen.
+    static int channel(float value);
+
+private:
+    bool addQuad(const GameObject& object, const Camera& camera, DrawItem& item);
+    bool addText(const GameObject& object, const Camera& camera, DrawItem& item);
+
+    std::vector<DrawItem> items_;
+};
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#include "platform/FrameLoop.h"
+
+#include "platform/Engine.h"
+
+namespace platform {
+
+bool FrameLoop::runFrame(double realStep) {
+    if (!frontend_.pumpEvents()) return false;
+    engine_.step(realStep);
+    ++frames_;
+    drawFrame();
+    frontend_.present();
+    return true;
+}
+
+bool FrameLoop::stepFrame(double realStep) {
+    const bool open = frontend_.pumpEvents();
+    engine_.step(realStep);
+    ++frames_;
+    return open;
+}
+
+void FrameLoop::drawFrame() {
+    list_.build(engine_);
+    frontend_.draw(list_);
+}
+
+}  // namespace platform

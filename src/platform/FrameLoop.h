@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/DrawList.h"
+
+namespace platform {
+
+class Engine;
+
+// What a front-end does around each frame of the loop: the desktop window and the web page.
+class FrameFrontend {
+public:
+    virtual ~FrameFrontend() = default;
+    // Takes in what happened since the last frame; false once the player has closed the game.
+    virtual bool pumpEvents() = 0;
+    // Turns the frame's list into pixels (not shown yet).
+    virtual void draw(const DrawList& list) = 0;
+    // Shows what was drawn.
+    virtual void present() = 0;
+};
+
+// The frame loop every front-end runs: events, one engine step, the draw list built, drawn and
+// shown. The caller chooses each step's length (real time, or a fixed step) and the pacing.
+class FrameLoop {
+public:
+    FrameLoop(Engine& engine, FrameFrontend& frontend) : engine_(engine), frontend_(frontend) {}
+
+    // One whole frame of `realStep` seconds. False, with nothing stepped, once the front-end
+    // has closed.
+    bool runFrame(double realStep);
+    // Events and a step, nothing drawn (a screenshot draws only its last frame).
+    bool stepFrame(double realStep);
+    // Draws the scene as it stands, without showing it.
+    void drawFrame();
+    void present() { frontend_.present(); }
+
+    long frames() const { return frames_; }
+    const DrawList& drawList() const { return list_; }
+
+private:
+    Engine& engine_;
+    FrameFrontend& frontend_;
+    DrawList list_;
+    long frames_ = 0;
+};
+
+}  // namespace platform
