@@ -10,7 +10,6 @@
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
-#include "platform/Saturating.h"
 
 namespace bunstack {
 
@@ -344,8 +343,7 @@ void MainGameController::saveTheWin() {
     store.writeTogether([&] {
         saveCareerProgress();
         const int prize = store.getInt(keys::kCareerPrize);
-        store.setInt(keys::kPlayerMoney,
-                     platform::saturatingAdd(store.getInt(keys::kPlayerMoney), prize));
+        store.addInt(keys::kPlayerMoney, prize);
         const int level = store.getInt(keys::kCareerLevelId);
         store.setFloat(keys::levelTimeKey(level), static_cast<float>(secondsSinceSceneLoad()));
     });

@@ -8,7 +8,6 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PrefsStore.h"
-#include "platform/Saturating.h"
 
 namespace bunstack {
 
@@ -68,8 +67,8 @@ void MoneyController::frame() {
 
 // Saved at once, before any wait or reload.
 void MoneyController::grant(int amount) {
-    availableMoney = platform::saturatingAdd(availableMoney, amount);
-    prefs().setInt(keys::kPlayerMoney, availableMoney);
+    // An increment of what is stored now: a game beside this one may have changed it.
+    availableMoney = prefs().addInt(keys::kPlayerMoney, amount);
 }
 
 platform::Sequence MoneyController::takePack(platform::ObjectRef card, int amount) {

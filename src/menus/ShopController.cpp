@@ -6,7 +6,6 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PrefsStore.h"
-#include "platform/Saturating.h"
 
 namespace bunstack {
 
@@ -99,21 +98,27 @@ void ShopController::countDownNotice() {
 platform::Sequence ShopController::tapItem(platform::ObjectRef item) {
     const auto* p = item ? item->getBehaviour<ShopItemProperties>() : nullptr;
     if (!p) co_return;
-    if (availableMoney < p->itemPrice) {
+    if (!buy(*p)) {
         showNotice();
         co_return;
     }
     startSequence(animateButton(item));
-    availableMoney = platform::saturatingSub(availableMoney, p->itemPrice);
-    saveName = keys::shopItemKey(p->itemIndex);
-    // The money and the upgrade are one purchase: both are saved, or neither.
-    prefs().writeTogether([this] {
-        prefs().setInt(keys::kPlayerMoney, availableMoney);
-        prefs().setInt(saveName, 1);
-    });
     playSfx(coinsCheckout);
     co_await platform::waitSeconds(kLeaveSeconds);
     loadScene(engine().activeSceneName());
+}
+
+// The money and the upgrade are one purchase: both are saved, or neither. The stored money
+// decides, since another game on this store may have spent or granted some since the shop opened.
+bool ShopController::buy(const ShopItemProperties& item) {
+    bool paid = false;
+    saveName = keys::shopItemKey(item.itemIndex);
+    prefs().writeTogether([&] {
+        paid = prefs().spendInt(keys::kPlayerMoney, item.itemPrice);
+        if (paid) prefs().setInt(saveName, 1);
+    });
+    availableMoney = prefs().getInt(keys::kPlayerMoney);
+    return paid;
 }
 
 void ShopController::showNotice() {

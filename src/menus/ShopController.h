@@ -9,6 +9,8 @@
 
 namespace bunstack {
 
+class ShopItemProperties;
+
 // The shop: shows the money, paints what was bought, sells an upgrade the player can afford and
 // shows a notice for a while when the money is short.
 class ShopController : public platform::Behaviour {
@@ -39,6 +41,7 @@ private:
     void markBoughtItems();
     void countDownNotice();
     platform::Sequence tapItem(platform::ObjectRef item);
+    bool buy(const ShopItemProperties& item);
     void showNotice();
     platform::Sequence back(platform::ObjectRef button);
 

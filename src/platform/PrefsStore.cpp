@@ -20,6 +20,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/Saturating.h"
+
 namespace platform {
 namespace {
 
@@ -377,8 +379,9 @@ struct PrefsStore::Impl {
         }
     }
 
-    // Commits when asked and nothing went wrong; otherwise nothing of it stays.
-    void endTogether(bool commit) {
+    // Commits when asked and nothing went wrong; otherwise nothing of it stays. Says whether
+    // it was saved.
+    bool endTogether(bool commit) {
         togetherDepth = 0;
         if (commit && !togetherTrouble &&
             sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -392,7 +395,9 @@ struct PrefsStore::Impl {
             say("prefs: saving settings together in " + where() + " failed: " + *togetherTrouble +
                 "; none of them was saved");
         }
+        const bool saved = commit && !togetherTrouble;
         togetherTrouble.reset();
+        return saved;
     }
 
     // `from`, when given, is a healthy file whose settings the memory store starts with; if they
@@ -605,7 +610,7 @@ void PrefsStore::setString(std::string_view key, std::string_view value) {
     impl_->store(q, key, kText, q.text(3, value));
 }
 
-void PrefsStore::writeTogether(const std::function<void()>& writes) {
+bool PrefsStore::writeTogether(const std::function<void()>& writes) {
     Impl& impl = *impl_;
     if (impl.together()) {
         // Joins the outer call, which commits or rolls back the lot.
@@ -615,7 +620,7 @@ void PrefsStore::writeTogether(const std::function<void()>& writes) {
             ~Leave() { --depth; }
         } leave{impl.togetherDepth};
         if (writes) writes();
-        return;
+        return !impl.togetherTrouble;
     }
     impl.beginTogether();
     try {
@@ -624,7 +629,28 @@ void PrefsStore::writeTogether(const std::function<void()>& writes) {
         impl.endTogether(false);
         throw;
     }
-    impl.endTogether(true);
+    return impl.endTogether(true);
+}
+
+int PrefsStore::addInt(std::string_view key, int amount) {
+    int now = 0;
+    const bool saved = writeTogether([&] {
+        now = saturatingAdd(getInt(key), amount);
+        setInt(key, now);
+    });
+    return saved ? now : getInt(key);
+}
+
+bool PrefsStore::spendInt(std::string_view key, int amount) {
+    if (amount < 0) return false;
+    bool spent = false;
+    const bool saved = writeTogether([&] {
+        const int held = getInt(key);
+        if (held < amount) return;
+        setInt(key, held - amount);
+        spent = true;
+    });
+    return spent && saved;
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::list() const {

@@ -47,8 +47,21 @@ public:
     // Every set* made inside `writes` commits together: all of them or none. A call made inside
     // another joins the outer one. If a write fails (or a NaN is refused) the whole lot is rolled
     // back and reported in one line, never thrown; the set* calls after it do nothing. An
-    // exception from `writes` rolls back too and is passed on. Reads inside see the writes.
-    void writeTogether(const std::function<void()>& writes);
+    // exception from `writes` rolls back too and is passed on. Reads inside see the writes, and
+    // no other process writes in between: what is read inside is still so when it commits.
+    // Returns whether the lot was saved (inside another call: whether nothing failed so far).
+    bool writeTogether(const std::function<void()>& writes);
+
+    // Money and counts change by amounts, never by writing back a total read earlier, so a game
+    // running beside this one on the same store keeps its change too. Each reads, checks and
+    // writes inside one writeTogether() (joining one already open).
+    //
+    // Adds `amount` to the integer under `key` (absent, or of another type: 0), stopping at the
+    // ends of the int range. Returns the value now stored (the old one if the write failed).
+    int addInt(std::string_view key, int amount);
+    // Takes `amount` (0 or more) from the integer under `key` only if it holds at least that
+    // much, and says whether it did; otherwise nothing is written.
+    bool spendInt(std::string_view key, int amount);
 
     struct Entry {
         std::string key;

@@ -594,6 +594,129 @@ TEST_F(PrefsStoreFileTest, WritesTogetherThatCannotCommitAreReportedOnceAndKeepT
     EXPECT_EQ(1u, reports.size());
 }
 
+TEST(PrefsStoreAmounts, AddSaturatesAndSpendTakesOnlyWhatIsThere) {
+    struct Case {
+        const char* name;
+        std::optional<int> held;  // absent when empty
+        bool spend;               // spendInt, else addInt
+        int amount;
+        int after;
+        bool done;  // spendInt's answer
+    };
+    const int top = std::numeric_limits<int>::max();
+    const int bottom = std::numeric_limits<int>::min();
+    const Case cases[] = {
+        {"add to nothing", std::nullopt, false, 250, 250, true},
+        {"add a loss", 100, false, -15, 85, true},
+        {"add stops at the top", top - 5, false, 300, top, true},
+        {"add stops at the bottom", bottom + 5, false, -300, bottom, true},
+        {"spend exactly what is there", 300, true, 300, 0, true},
+        {"spend less", 1000, true, 750, 250, true},
+        {"spend more than is there", 299, true, 300, 299, false},
+        {"spend from nothing", std::nullopt, true, 1, 0, false},
+        {"spend nothing from a debt", -5, true, 0, -5, false},
+        {"a negative spend is no grant", 10, true, -100, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = PrefsStore::openInMemory();
+        if (c.held) store->setInt("PlayerMoney", *c.held);
+        if (c.spend) {
+            EXPECT_EQ(c.done, store->spendInt("PlayerMoney", c.amount));
+        } else {
+            EXPECT_EQ(c.after, store->addInt("PlayerMoney", c.amount));
+        }
+        EXPECT_EQ(c.after, store->getInt("PlayerMoney"));
+        EXPECT_EQ(c.held.has_value() || (c.done && !c.spend), store->hasKey("PlayerMoney"))
+            << "a refused spend writes nothing";
+    }
+}
+
+TEST_F(PrefsStoreFileTest, AmountsJoinWritesTogetherAndFailWithThem) {
+    const std::string path = file("prefs.sqlite");
+    auto store = open(path);
+    store->setInt("PlayerMoney", 500);
+    // A purchase: the money and the item, or neither.
+    EXPECT_TRUE(store->writeTogether([&] {
+        if (store->spendInt("PlayerMoney", 300)) store->setInt("shopItem-1", 1);
+    }));
+    EXPECT_EQ(200, store->getInt("PlayerMoney"));
+    EXPECT_EQ(1, store->getInt("shopItem-1"));
+    {
+        const NoRoomOnDisk full;
+        EXPECT_FALSE(store->spendInt("PlayerMoney", 100));
+        EXPECT_EQ(200, store->addInt("PlayerMoney", 250)) << "what is stored, not what was hoped";
+        EXPECT_FALSE(store->writeTogether([&] {
+            store->addInt("PlayerMoney", 100);
+            store->setFloat("Level-1", 42.0f);
+        }));
+    }
+    store = open(path);
+    EXPECT_EQ(200, store->getInt("PlayerMoney"));
+    EXPECT_FALSE(store->hasKey("Level-1"));
+}
+
+// Games on one store at once, each granting and spending: every change is kept, and no spend
+// goes through that the money did not cover at that moment.
+TEST_F(PrefsStoreFileTest, ProcessesChangingMoneyAtOnceLoseNoChange) {
+    constexpr int kProcesses = 6;
+    constexpr int kRounds = 40;
+    const std::string path = file("prefs.sqlite");
+    open(path)->setInt("PlayerMoney", 0);
+    int gate[2];
+    int results[2];
+    ASSERT_EQ(0, pipe(gate));
+    ASSERT_EQ(0, pipe(results));
+    std::vector<pid_t> children;
+    for (int n = 0; n < kProcesses; ++n) {
+        const pid_t child = fork();
+        ASSERT_NE(-1, child);
+        if (child == 0) {
+            close(gate[1]);
+            char go;
+            if (read(gate[0], &go, 1) != 0) _exit(4);
+            bool quiet = true;
+            auto store = PrefsStore::open(path, [&](const std::string&) { quiet = false; });
+            if (store->inMemory()) _exit(2);
+            // Even cooks sell upgrades, odd ones take coin packs.
+            std::int32_t bought = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                if (n % 2 == 1) {
+                    store->addInt("PlayerMoney", 250);
+                } else if (store->writeTogether([&] {
+                               if (store->spendInt("PlayerMoney", 300)) {
+                                   store->addInt("bought", 1);
+                                   ++bought;
+                               }
+                           }) == false) {
+                    _exit(5);
+                }
+            }
+            if (write(results[1], &bought, sizeof bought) != sizeof bought) _exit(6);
+            _exit(quiet ? 0 : 3);
+        }
+        children.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    close(results[1]);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    int sold = 0;
+    for (std::int32_t bought = 0; read(results[0], &bought, sizeof bought) == sizeof bought;)
+        sold += bought;
+    close(results[0]);
+    auto store = open(path);
+    const int granted = (kProcesses / 2) * kRounds * 250;
+    EXPECT_EQ(sold, store->getInt("bought"));
+    EXPECT_EQ(granted - 300 * sold, store->getInt("PlayerMoney"));
+    EXPECT_GE(store->getInt("PlayerMoney"), 0);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
 // A child saves three keys together over and over and is killed at a random moment: the file
 // it leaves holds all three from the same round, or none.
 TEST_F(PrefsStoreFileTest, KeysSavedTogetherSurviveKill9AllOrNone) {
