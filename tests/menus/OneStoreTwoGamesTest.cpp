@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "host_bridge/HostFakes.h"
 #include "menus/MenuWorld.h"
 #include "platform/PrefsStore.h"
+#include "support/HostFakes.h"
 #include "support/ShippedGame.h"
 #include "support/TempDir.h"
 
