@@ -1,0 +1,535 @@
+#include "platform/SceneLoader.h"
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "platform/Engine.h"
+#include "platform/JsonData.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+
+// Each level of children is a step down the tree; copying a template walks it whole.
+constexpr int kMaxChildDepth = 16;
+
+bool isGoodName(const std::string& name) {
+    return !name.empty() && !hasControlCharacter(name);
+}
+
+// What a reader found wrong: the field as the error line names it, and the problem.
+struct Problem {
+    std::string field;
+    std::string what;
+};
+using Result = std::optional<Problem>;
+
+// One reader per key of a block such as "renderer"; returns "" or what is wrong with the value.
+using KeyReader = std::pair<std::string_view, std::function<std::string(const json&)>>;
+
+// Reads a component block key by key; an unknown key is refused.
+Result readBlock(const std::string& component, const json& block,
+                 std::initializer_list<KeyReader> readers) {
+    if (!block.is_object()) return Problem{component, "expected an object"};
+    for (const auto& [key, value] : block.items()) {
+        const KeyReader* reader = nullptr;
+        for (const KeyReader& r : readers) {
+            if (r.first == key) reader = &r;
+        }
+        if (!reader) return Problem{component + "." + key, "unknown key"};
+        if (std::string e = reader->second(value); !e.empty()) {
+            return Problem{component + "." + key, std::move(e)};
+        }
+    }
+    return std::nullopt;
+}
+
+// A value written as one of a few words.
+template <class E, std::size_t N>
+std::string readChoice(const json& v, E& out,
+                       const std::array<std::pair<std::string_view, E>, N>& words,
+                       const char* expectedWords) {
+    if (v.is_string()) {
+        for (const auto& [word, value] : words) {
+            if (v.get_ref<const std::string&>() == word) {
+                out = value;
+                return {};
+            }
+        }
+    }
+    return std::string("expected ") + expectedWords;
+}
+
+constexpr std::array<std::pair<std::string_view, Mesh>, 3> kMeshes{
+    {{"quad", Mesh::Quad}, {"plane", Mesh::Plane}, {"box", Mesh::Box}}};
+constexpr std::array<std::pair<std::string_view, TextAnchor>, 3> kAnchors{
+    {{"left", TextAnchor::Left}, {"center", TextAnchor::Center}, {"right", TextAnchor::Right}}};
+
+// One load of one or more files: builds objects first, then sets fields once every object
+// exists, so references can point anywhere in the group.
+
+}  // namespace
+
+class SceneLoader::Impl {
+public:
+    Impl(Engine& engine, bool staged, const FileReader& read,
+         const std::vector<ObjectRef>& sharedTemplates)
+        : engine_(engine), staged_(staged), read_(read), sharedTemplates_(sharedTemplates) {
+        values_.clipExists = [this](const std::string& clip) {
+            return engine_.sound().hasClip(clip);
+        };
+    }
+
+    // Parses a file; false with error set when it is not a JSON object.
+    bool parseFile(const std::string& displayName, const std::string& fullPath, json& out,
+                   std::string& error) {
+        std::string text;
+        if (!read_(fullPath, text)) {
+            error = displayName + ": cannot read the file";
+            return false;
+        }
+        std::string problem;
+        if (!parseJsonData(text, out, problem)) {
+            error = displayName + ": " + problem;
+            return false;
+        }
+        if (!out.is_object()) {
+            error = displayName + ": expected a JSON object at the top";
+            return false;
+        }
+        return true;
+    }
+
+    // Creates the objects of a list. `isTemplate` lists resolve refs within each root's tree.
+    bool build(const std::string& file, const json& list, bool isTemplate,
+               std::vector<GameObject*>& roots, std::string& error) {
+        if (!list.is_array()) {
+            error = file + ": expected a list of objects";
+            return false;
+        }
+        for (const auto& node : list) {
+            GameObject* root = buildObject(file, node, nullptr, isTemplate, "", 0, error);
+            if (!root) return false;
+            if (isTemplate && !isNewTemplate(file, *root, error)) return false;
+            roots.push_back(root);
+        }
+        return true;
+    }
+
+    // Sets every behaviour field of what was built; checks each behaviour.
+    // Checks run once every field of the load is set, so a check may look at other objects.
+    bool applyFields(std::string& error) {
+        for (const Pending& p : pending_) {
+            if (!applyOne(p, error)) return false;
+        }
+        for (const Pending& p : pending_) {
+            if (!checkOne(p, error)) return false;
+        }
+        return true;
+    }
+
+    // Undoes a failed load, half-built trees too.
+    void discard() {
+        for (GameObject* root : created_)
+            engine_.destroy(root);
+        created_.clear();
+    }
+
+    void addTemplatePool(const std::vector<GameObject*>& roots) {
+        for (GameObject* r : roots)
+            templatePool_.push_back(r);
+    }
+    void setSceneRoots(const std::vector<GameObject*>* roots) { sceneRoots_ = roots; }
+
+private:
+    struct Pending {
+        GameObject* object;
+        std::string file;
+        const json* behaviours;
+        GameObject* treeRoot;  // for template objects; null for scene objects
+    };
+    // An object being read: the lists its keys leave for after the components.
+    struct Node {
+        GameObject& object;
+        const json* behaviours = nullptr;
+        const json* children = nullptr;
+    };
+    using ComponentReader = Result (Impl::*)(const json& value, Node& node);
+    struct Component {
+        std::string_view key;
+        ComponentReader read;
+    };
+
+    // Every key an object may have, each with its reader.
+    static const std::array<Component, 12>& components() {
+        static const std::array<Component, 12> table{{
+            {"name", &Impl::readName},
+            {"tag", &Impl::readTag},
+            {"active", &Impl::readActive},
+            {"position", &Impl::readPosition},
+            {"rotation", &Impl::readRotation},
+            {"scale", &Impl::readScale},
+            {"renderer", &Impl::readRenderer},
+            {"collider", &Impl::readCollider},
+            {"text", &Impl::readText},
+            {"sound", &Impl::readSound},
+            {"behaviours", &Impl::readBehaviours},
+            {"children", &Impl::readChildren},
+        }};
+        return table;
+    }
+
+    static std::string where(const std::string& file, const std::string& path) {
+        return file + ": object \"" + path + "\"";
+    }
+
+    // The field readers of the behaviours, for the values of the components.
+    template <class V>
+    std::string load(V& target, const json& v) const {
+        return FieldTraits<V>::load(target, v, values_);
+    }
+    template <class V>
+    std::function<std::string(const json&)> into(V& target) const {
+        return [this, &target](const json& v) { return load(target, v); };
+    }
+    template <class V>
+    Result readWhole(const char* key, V& target, const json& v) const {
+        if (std::string e = load(target, v); !e.empty()) return Problem{key, std::move(e)};
+        return std::nullopt;
+    }
+
+    GameObject* buildObject(const std::string& file, const json& node, GameObject* parent,
+                            bool isTemplate, const std::string& parentPath, int depth,
+                            std::string& error) {
+        const std::string under = parentPath.empty() ? "/" : parentPath;
+        if (!node.is_object()) {
+            error = file + ": under \"" + under + "\": expected an object";
+            return nullptr;
+        }
+        const auto nameIt = node.find("name");
+        if (nameIt == node.end() || !nameIt->is_string() ||
+            nameIt->get_ref<const std::string&>().empty()) {
+            error = file + ": under \"" + under + "\": field \"name\": every object needs a name";
+            return nullptr;
+        }
+        const std::string& name = nameIt->get_ref<const std::string&>();
+        if (!isGoodName(name)) {
+            error = file + ": under \"" + under +
+                    "\": field \"name\": a name has no line breaks or other control characters";
+            return nullptr;
+        }
+        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        if (depth > kMaxChildDepth) {
+            error = where(file, path) + ": children nest more than " +
+                    std::to_string(kMaxChildDepth) + " deep";
+            return nullptr;
+        }
+        GameObject& o =
+            staged_ ? engine_.createStaged(name, parent) : engine_.createTemplate(name, parent);
+        if (!parent) created_.push_back(&o);  // so that a failure further in is undone
+        auto fail = [&](const std::string& field, const std::string& problem) -> GameObject* {
+            error = where(file, path) + ", field \"" + field + "\": " + problem;
+            return nullptr;
+        };
+        Node read{o};
+        for (const auto& [key, value] : node.items()) {
+            const Component* component = nullptr;
+            for (const Component& c : components()) {
+                if (c.key == key) component = &c;
+            }
+            if (!component) return fail(key, "unknown key");
+            if (const Result problem = (this->*component->read)(value, read)) {
+                return fail(problem->field, problem->what);
+            }
+        }
+        if (read.behaviours) {
+            if (const Result problem = attachBehaviours(file, *read.behaviours, o, isTemplate)) {
+                return fail(problem->field, problem->what);
+            }
+        }
+        if (read.children) {
+            for (const auto& child : *read.children) {
+                if (!buildObject(file, child, &o, isTemplate, path, depth + 1, error)) {
+                    return nullptr;
+                }
+            }
+        }
+        return &o;
+    }
+
+    // ---- the components of an object ----
+
+    Result readName(const json&, Node&) { return std::nullopt; }  // read before the object
+
+    Result readTag(const json& v, Node& n) {
+        if (auto problem = readWhole("tag", n.object.tag, v)) return problem;
+        if (hasControlCharacter(n.object.tag)) {
+            return Problem{"tag", "a tag has no line breaks or other control characters"};
+        }
+        return std::nullopt;
+    }
+
+    Result readActive(const json& v, Node& n) {
+        bool active = true;
+        if (auto problem = readWhole("active", active, v)) return problem;
+        n.object.setActive(active);
+        return std::nullopt;
+    }
+
+    Result readPosition(const json& v, Node& n) {
+        return readWhole("position", n.object.localPosition, v);
+    }
+
+    Result readRotation(const json& v, Node& n) {
+        Vec3 euler;
+        if (auto problem = readWhole("rotation", euler, v)) return problem;
+        n.object.setLocalEulerAngles(euler);
+        return std::nullopt;
+    }
+
+    Result readScale(const json& v, Node& n) { return readWhole("scale", n.object.localScale, v); }
+
+    Result readRenderer(const json& v, Node& n) {
+        Renderer r;
+        const Result problem = readBlock(
+            "renderer", v,
+            {{"enabled", into(r.enabled)},
+             {"mesh",
+              [&r](const json& x) { return readChoice(x, r.mesh, kMeshes, "quad, plane or box"); }},
+             {"color", into(r.material.color)},
+             {"texture", into(r.material.mainTexture)},
+             {"offset", into(r.material.textureOffset)},
+             {"order", into(r.sortOrder)}});
+        if (!problem) n.object.renderer = r;
+        return problem;
+    }
+
+    Result readCollider(const json& v, Node& n) {
+        Collider c;
+        const Result problem = readBlock("collider", v,
+                                         {{"enabled", into(c.enabled)},
+                                          {"mesh", into(c.mesh)},
+                                          {"center", into(c.center)},
+                                          {"size", into(c.size)}});
+        if (!problem) n.object.collider = c;
+        return problem;
+    }
+
+    Result readText(const json& v, Node& n) {
+        TextMesh t;
+        const Result problem =
+            readBlock("text", v,
+                      {{"text", into(t.text)},
+                       {"size", into(t.characterSize)},
+                       {"color", into(t.color)},
+                       {"anchor", [&t](const json& x) {
+                            return readChoice(x, t.anchor, kAnchors, "left, center or right");
+                        }}});
+        if (!problem) n.object.text = t;
+        return problem;
+    }
+
+    Result readSound(const json& v, Node& n) {
+        SoundClip clip;
+        float volume = 1.0f;
+        const Result problem =
+            readBlock("sound", v, {{"clip", into(clip)}, {"volume", into(volume)}});
+        if (problem) return problem;
+        SoundSource& s = n.object.addSound();
+        s.clip = clip;
+        s.volume = volume;
+        return std::nullopt;
+    }
+
+    Result readBehaviours(const json& v, Node& n) {
+        if (!v.is_array()) return Problem{"behaviours", "expected a list"};
+        n.behaviours = &v;
+        return std::nullopt;
+    }
+
+    Result readChildren(const json& v, Node& n) {
+        if (!v.is_array()) return Problem{"children", "expected a list of objects"};
+        n.children = &v;
+        return std::nullopt;
+    }
+
+    // Behaviours exist from pass one so that the class of each is known early; their fields are
+    // set once every object of the load exists.
+    Result attachBehaviours(const std::string& file, const json& list, GameObject& o,
+                            bool isTemplate) {
+        GameObject* treeRoot = nullptr;
+        if (isTemplate) {
+            treeRoot = &o;
+            while (treeRoot->parent())
+                treeRoot = treeRoot->parent();
+        }
+        pending_.push_back({&o, file, &list, treeRoot});
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const json& b = list[i];
+            const std::string label = "behaviours[" + std::to_string(i) + "]";
+            const auto typeIt = b.is_object() ? b.find("type") : b.end();
+            if (!b.is_object() || typeIt == b.end() || !typeIt->is_string()) {
+                return Problem{label, "expected {\"type\": class name, \"fields\": {...}}"};
+            }
+            const std::string& typeName = typeIt->get_ref<const std::string&>();
+            const BehaviourType* type = engine_.registry().find(typeName);
+            if (!type) return Problem{label + ".type", "unknown behaviour '" + typeName + "'"};
+            engine_.attachBehaviour(o, type->make(), *type);
+        }
+        return std::nullopt;
+    }
+
+    // A template name says which template a reference means: it is given once.
+    bool isNewTemplate(const std::string& file, const GameObject& root, std::string& error) {
+        bool twice = !templateNames_.insert(root.name).second;
+        for (const ObjectRef& shared : sharedTemplates_) {
+            if (shared && shared->name == root.name) twice = true;
+        }
+        if (twice) {
+            error = where(file, root.name) + ", field \"name\": template \"" + root.name +
+                    "\" is given twice";
+        }
+        return !twice;
+    }
+
+    std::optional<ObjectRef> resolve(const json& node, const Pending& p, std::string& error) {
+        if (const auto t = node.find("template"); t != node.end()) {
+            if (!t->is_string()) return error = "template: expected a name", std::nullopt;
+            const std::string& name = t->get_ref<const std::string&>();
+            for (GameObject* root : templatePool_) {
+                if (root->name == name) return ObjectRef(root);
+            }
+            // Only the shared ones: the running scene's templates go when it does.
+            for (const ObjectRef& shared : sharedTemplates_) {
+                if (shared && shared->name == name) return shared;
+            }
+            error = "no template named '" + name + "'";
+            return std::nullopt;
+        }
+        const auto r = node.find("ref");
+        if (!r->is_string()) return error = "ref: expected a path", std::nullopt;
+        const std::string& path = r->get_ref<const std::string&>();
+        const auto slash = path.find('/');
+        const std::string first = path.substr(0, slash);
+        const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+        std::vector<GameObject*> candidates;
+        if (p.treeRoot) {
+            candidates.push_back(p.treeRoot);
+        } else if (sceneRoots_) {
+            candidates = *sceneRoots_;
+        }
+        for (GameObject* root : candidates) {
+            if (root->name != first) continue;
+            GameObject* found = rest.empty() ? root : root->findChild(rest);
+            if (found) return ObjectRef(found);
+        }
+        error = p.treeRoot
+                    ? "no object \"" + path + "\" inside template \"" + p.treeRoot->name + "\""
+                    : "no object \"" + path + "\" in the scene";
+        return std::nullopt;
+    }
+
+    bool applyOne(const Pending& p, std::string& error) {
+        FieldLoadContext ctx = values_;
+        ctx.resolve = [&](const json& node, std::string& e) { return resolve(node, p, e); };
+        const std::string path = p.object->path();
+        for (std::size_t i = 0; i < p.behaviours->size(); ++i) {
+            const json& b = (*p.behaviours)[i];
+            Behaviour& behaviour = *p.object->behaviours()[i];
+            const BehaviourType& type = behaviour.type();
+            for (const auto& [key, value] : b.items()) {
+                if (key == "type") continue;
+                if (key == "enabled" && value.is_boolean()) {
+                    behaviour.enabled = value.get<bool>();
+                    continue;
+                }
+                if (key != "fields" || !value.is_object()) {
+                    error = where(p.file, path) + ", field \"" + type.name + "." + key +
+                            "\": unknown key (a behaviour has \"type\", \"enabled\", \"fields\")";
+                    return false;
+                }
+                for (const auto& [fieldName, fieldValue] : value.items()) {
+                    const Field* field = type.field(fieldName);
+                    const std::string label = type.name + "." + fieldName;
+                    if (!field) {
+                        error = where(p.file, path) + ", field \"" + label + "\": " + type.name +
+                                " has no such field";
+                        return false;
+                    }
+                    const std::string problem = field->load(behaviour, fieldValue, ctx);
+                    if (!problem.empty()) {
+                        error = where(p.file, path) + ", field \"" + label + "\": " + problem;
+                        return false;
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+    bool checkOne(const Pending& p, std::string& error) const {
+        for (std::size_t i = 0; i < p.behaviours->size(); ++i) {
+            const Behaviour& behaviour = *p.object->behaviours()[i];
+            const BehaviourType& type = behaviour.type();
+            for (const auto& check : type.checks) {
+                if (const auto problem = check(behaviour)) {
+                    error = where(p.file, p.object->path()) + ", field \"" + type.name + "." +
+                            problem->field + "\": " + problem->problem;
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    Engine& engine_;
+    bool staged_;
+    const FileReader& read_;
+    const std::vector<ObjectRef>& sharedTemplates_;
+    FieldLoadContext values_;  // for component values: clips, no references
+    std::vector<Pending> pending_;
+    std::vector<GameObject*> created_;
+    std::vector<GameObject*> templatePool_;
+    std::set<std::string> templateNames_;
+    const std::vector<GameObject*>* sceneRoots_ = nullptr;
+};
+
+SceneLoader::SceneLoader(Engine& engine, bool staged, const FileReader& read,
+                         const std::vector<ObjectRef>& sharedTemplates)
+    : impl_(std::make_unique<Impl>(engine, staged, read, sharedTemplates)) {}
+
+SceneLoader::~SceneLoader() = default;
+
+bool SceneLoader::parseFile(const std::string& displayName, const std::string& fullPath, json& out,
+                            std::string& error) {
+    return impl_->parseFile(displayName, fullPath, out, error);
+}
+
+bool SceneLoader::build(const std::string& file, const json& list, bool isTemplate,
+                        std::vector<GameObject*>& roots, std::string& error) {
+    return impl_->build(file, list, isTemplate, roots, error);
+}
+
+bool SceneLoader::applyFields(std::string& error) {
+    return impl_->applyFields(error);
+}
+
+void SceneLoader::discard() {
+    impl_->discard();
+}
+
+void SceneLoader::addTemplatePool(const std::vector<GameObject*>& roots) {
+    impl_->addTemplatePool(roots);
+}
+
+void SceneLoader::setSceneRoots(const std::vector<GameObject*>* roots) {
+    impl_->setSceneRoots(roots);
+}
+
+}  // namespace platform
