@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
-#include "platform/FieldTable.h"
+#include "platform/BehaviourType.h"
 
 namespace bunstack {
 

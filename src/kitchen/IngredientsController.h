@@ -5,7 +5,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
-#include "platform/FieldTable.h"
+#include "platform/BehaviourType.h"
 #include "platform/ObjectRef.h"
 #include "platform/Sequence.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FieldTable.h"
+#include "platform/BehaviourType.h"
 #include "platform/Math.h"
 #include "platform/ObjectRef.h"
 #include "platform/Sequence.h"

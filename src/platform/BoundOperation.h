@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/FieldTable.h"
+#include "platform/BehaviourType.h"
 #include "platform/ObjectRef.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Camera.h"
-#include "platform/FieldTable.h"
+#include "platform/BehaviourRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/GameTime.h"
 #include "platform/HostActivity.h"

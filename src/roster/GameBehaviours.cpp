@@ -29,7 +29,7 @@
 #include "menus/ShopController.h"
 #include "menus/ShopItemProperties.h"
 #include "menus/SoundSettings.h"
-#include "platform/FieldTable.h"
+#include "platform/BehaviourRegistry.h"
 #include "side_requests/CandyController.h"
 #include "side_requests/CandyMover.h"
 #include "side_requests/CoffeeMakerController.h"

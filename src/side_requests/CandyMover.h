@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Behaviour.h"
-#include "platform/FieldTable.h"
+#include "platform/BehaviourType.h"
 #include "platform/Math.h"
 
 namespace bunstack {

@@ -4,7 +4,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
-#include "platform/FieldTable.h"
+#include "platform/BehaviourType.h"
 #include "platform/ObjectRef.h"
 
 namespace bunstack {

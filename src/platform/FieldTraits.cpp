@@ -1,4 +1,4 @@
-#include "platform/FieldTable.h"
+#include "platform/FieldTraits.h"
 
 #include <cmath>
 #include <cstdint>
@@ -210,24 +210,6 @@ json FieldTraits<std::vector<bool>>::save(const std::vector<bool>& in, const Ref
     for (bool b : in)
         arr.push_back(b);
     return arr;
-}
-
-const Field* BehaviourType::field(std::string_view fieldName) const {
-    for (const auto& f : fields) {
-        if (f->name() == fieldName) return f.get();
-    }
-    return nullptr;
-}
-
-std::string writeField(Behaviour& target, std::string_view fieldName, const nlohmann::json& value) {
-    const Field* f = target.type().field(fieldName);
-    if (!f) return target.type().name + " has no field \"" + std::string(fieldName) + "\"";
-    return f->load(target, value, FieldLoadContext{});
-}
-
-const BehaviourType* BehaviourRegistry::find(std::string_view name) const {
-    const auto it = types_.find(name);
-    return it == types_.end() ? nullptr : it->second;
 }
 
 }  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/BehaviourType.h"
+
+namespace platform {
+
+class Engine;
+
+// Behaviour classes by name, for the scene loader.
+
+class BehaviourRegistry {
+public:
+    // Run after every scene load, once its objects have had their creation step and before their
+    // first frame: for app-wide settings that every scene starts with.
+    using SceneStart = std::function<void(Engine&)>;
+    void addSceneStart(SceneStart start) { sceneStarts_.push_back(std::move(start)); }
+    const std::vector<SceneStart>& sceneStarts() const { return sceneStarts_; }
+
+    template <class T>
+    void add() {
+        const BehaviourType& t = typeOf<T>();
+        types_[t.name] = &t;
+    }
+    const BehaviourType* find(std::string_view name) const;
+
+private:
+    std::map<std::string, const BehaviourType*, std::less<>> types_;
+    std::vector<SceneStart> sceneStarts_;
+};
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FieldTraits.h"
+
+namespace platform {
+
+class Behaviour;
+
+// A method the host activity may call by name, with no argument or one text.
+using HostMethod = std::function<void(Behaviour&, const std::optional<std::string>&)>;
+// An operation that scene data may bind to a tapped button (see BoundOperation).
+using ButtonMethod = std::function<void(Behaviour&)>;
+
+// A value that loads fine but that the class cannot work with.
+struct FieldProblem {
+    std::string field;
+    std::string problem;
+};
+using FieldCheck = std::function<std::optional<FieldProblem>(const Behaviour&)>;
+
+// Everything the engine knows of one behaviour class.
+struct BehaviourType {
+    std::string name;
+    std::function<std::unique_ptr<Behaviour>()> make;
+    std::vector<std::unique_ptr<Field>> fields;
+    std::map<std::string, HostMethod, std::less<>> hostMethods;
+    std::map<std::string, ButtonMethod, std::less<>> buttonOperations;
+    std::vector<FieldCheck> checks;
+    // Whether the class has its own frame or late-frame update; the frame loop skips the
+    // calls that would do nothing.
+    bool hasFrame = true;
+    bool hasLateFrame = true;
+
+    const Field* field(std::string_view fieldName) const;
+};
+
+// Used by each class's describe(): declares its name, fields, host-callable methods and button
+// operations once.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(BehaviourType& type) : type_(type) {}
+
+    TypeBuilder& name(std::string n) {
+        type_.name = std::move(n);
+        return *this;
+    }
+    template <class V>
+    TypeBuilder& field(std::string fieldName, V T::*member) {
+        type_.fields.push_back(std::make_unique<MemberField<T, V>>(std::move(fieldName), member));
+        return *this;
+    }
+    // Run by the scene loader after the fields are set; refuses the file on a problem.
+    TypeBuilder& check(std::function<std::optional<FieldProblem>(const T&)> fn) {
+        type_.checks.push_back(
+            [fn = std::move(fn)](const Behaviour& b) { return fn(static_cast<const T&>(b)); });
+        return *this;
+    }
+    TypeBuilder& hostCallable(std::string method, void (T::*fn)()) {
+        type_.hostMethods[std::move(method)] =
+            [fn](Behaviour& b, const std::optional<std::string>&) { (static_cast<T&>(b).*fn)(); };
+        return *this;
+    }
+    TypeBuilder& hostCallable(std::string method, void (T::*fn)(const std::string&)) {
+        type_.hostMethods[std::move(method)] = [fn](Behaviour& b,
+                                                    const std::optional<std::string>& arg) {
+            (static_cast<T&>(b).*fn)(arg.value_or(std::string()));
+        };
+        return *this;
+    }
+
+    // An operation a button in the scene data may call when tapped; nothing else is reachable.
+    TypeBuilder& buttonOperation(std::string operation, void (T::*fn)()) {
+        type_.buttonOperations[std::move(operation)] = [fn](Behaviour& b) {
+            (static_cast<T&>(b).*fn)();
+        };
+        return *this;
+    }
+
+private:
+    BehaviourType& type_;
+};
+
+// The one description of class T, built on first use from T::describe.
+template <class T>
+const BehaviourType& typeOf() {
+    static const BehaviourType type = [] {
+        BehaviourType t;
+        t.make = [] { return std::unique_ptr<Behaviour>(new T()); };
+        // An update T leaves alone is Behaviour's own, which does nothing.
+        t.hasFrame = !std::is_same_v<decltype(&T::frame), void (Behaviour::*)()>;
+        t.hasLateFrame = !std::is_same_v<decltype(&T::lateFrame), void (Behaviour::*)()>;
+        TypeBuilder<T> builder(t);
+        T::describe(builder);
+        return t;
+    }();
+    return type;
+}
+
+// Sets one declared field of a behaviour from a value as a scene file writes it, for code that
+// knows another behaviour only by its declared names. Returns "" on success, else what was wrong.
+std::string writeField(Behaviour& target, std::string_view fieldName, const nlohmann::json& value);
+
+}  // namespace platform
