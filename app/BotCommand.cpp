@@ -191,7 +191,9 @@ int playTheBot(const BotOptions& opts, const platform::GameBoot::RegisterBehavio
     }
     const bot::BotResult& result = bot.player().result();
     out << "bot: " << result.line() << "\n";
+    if (!result.problem.empty()) err << "bunstack: the bot stopped: " << result.problem << "\n";
     if (!run.finish(engine, o->run, err)) return 2;
+    if (!result.problem.empty()) return 1;
     if (o->level == 0) return result.reachedGame ? 0 : 1;
     return result.won ? 0 : 1;
 }

@@ -29,9 +29,13 @@ void BotPlayer::play(long frame) {
     }
     if (hand_.busy(frame)) return;
     screens_.play(frame, frame - sceneSince_, result_);
-    if (!result_.problem.empty() || (result_.finished && result_.won && result_.stars > 0)) {
-        done_ = true;
-    }
+    stopOnAProblem();
+    if (result_.finished && result_.won && result_.stars > 0) done_ = true;
+}
+
+void BotPlayer::stopOnAProblem() {
+    if (result_.problem.empty()) result_.problem = reader_.problem();
+    if (!result_.problem.empty()) done_ = true;
 }
 
 void BotPlayer::watchTheScreen(long frame) {
@@ -44,6 +48,8 @@ void BotPlayer::watchTheScreen(long frame) {
 void BotPlayer::playTheCounter(long frame) {
     const SeenKitchen seen = reader_.kitchen();
     result_.reachedGame = true;
+    stopOnAProblem();
+    if (done_) return;
     if (result_.finished) {
         seeTheEnd(frame);
         return;

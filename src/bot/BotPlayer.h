@@ -32,6 +32,8 @@ private:
     void countWhoLeaves(const SeenKitchen& seen);
     void seeTheEnd(long frame);
     void watchTheScreen(long frame);
+    // A screen the bot cannot read ends its game: the result line says why.
+    void stopOnAProblem();
 
     platform::Engine& engine_;
     SceneReader reader_;

@@ -1,5 +1,6 @@
 #include "bot/SceneReader.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "customers/CustomerController.h"
@@ -49,6 +50,56 @@ nlohmann::json SceneReader::field(const platform::Behaviour& behaviour, std::str
     return f->save(behaviour, [](const platform::ObjectRef&) { return nlohmann::json(); });
 }
 
+namespace {
+
+template <class T>
+bool isKind(const nlohmann::json& v) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return v.is_boolean();
+    } else if constexpr (std::is_same_v<T, int>) {
+        return v.is_number_integer();
+    } else if constexpr (std::is_same_v<T, float>) {
+        return v.is_number();
+    } else {
+        return v.is_array() && std::all_of(v.begin(), v.end(), [](const nlohmann::json& e) {
+                   return e.is_number_integer();
+               });
+    }
+}
+
+template <class T>
+const char* kindName() {
+    if constexpr (std::is_same_v<T, bool>) {
+        return "a flag";
+    } else if constexpr (std::is_same_v<T, int>) {
+        return "a whole number";
+    } else if constexpr (std::is_same_v<T, float>) {
+        return "a number";
+    } else {
+        return "a list of whole numbers";
+    }
+}
+
+}  // namespace
+
+template <class T>
+T SceneReader::declared(const platform::Behaviour& behaviour, std::string_view name) const {
+    const nlohmann::json v = field(behaviour, name);
+    if (isKind<T>(v)) return v.get<T>();
+    if (problem_.empty()) {
+        problem_ = "cannot read " + behaviour.type().name + "." + std::string(name) + ": " +
+                   (v.is_null() ? std::string("the class declares no such field")
+                                : std::string("not ") + kindName<T>());
+    }
+    return T{};
+}
+
+template bool SceneReader::declared<bool>(const platform::Behaviour&, std::string_view) const;
+template int SceneReader::declared<int>(const platform::Behaviour&, std::string_view) const;
+template float SceneReader::declared<float>(const platform::Behaviour&, std::string_view) const;
+template std::vector<int> SceneReader::declared<std::vector<int>>(const platform::Behaviour&,
+                                                                  std::string_view) const;
+
 GameObject* SceneReader::named(std::string_view name) const {
     return engine_.findByName(name);
 }
@@ -63,30 +114,14 @@ SeenCustomer SceneReader::customer(GameObject& object) const {
     seen.position = object.position();
     const auto* c = object.getBehaviour<CustomerController>();
     if (!c) return seen;
-    // A field the customer no longer declares reads as its fallback, never as a crash.
-    auto read = [&](std::string_view name, auto fallback) {
-        const nlohmann::json v = field(*c, name);
-        using T = decltype(fallback);
-        if constexpr (std::is_same_v<T, bool>) {
-            return v.is_boolean() ? v.get<bool>() : fallback;
-        } else if constexpr (std::is_same_v<T, int>) {
-            return v.is_number_integer() ? v.get<int>() : fallback;
-        } else {
-            return v.is_number() ? v.get<float>() : fallback;
-        }
-    };
-    seen.seated = read("isOnSeat", false);
-    seen.leaving = read("isLeaving", false);
-    seen.paid = read("moodIndex", 0) == kPaidMood;
-    seen.wantsBurger = !read("mainOrderIsFulfilled", true);
-    const nlohmann::json recipe = field(*c, "productIngredientsIDs");
-    if (seen.wantsBurger && recipe.is_array()) {
-        for (const auto& id : recipe)
-            if (id.is_number_integer()) seen.recipe.push_back(id.get<int>());
-    }
-    if (!read("sideRequestIsFulfilled", true))
-        seen.drink = drinkIdOf(*c, read("customerSideReq", -1));
-    seen.patience = read("currentCustomerPatience", 0.0f);
+    seen.seated = declared<bool>(*c, "isOnSeat");
+    seen.leaving = declared<bool>(*c, "isLeaving");
+    seen.paid = declared<int>(*c, "moodIndex") == kPaidMood;
+    seen.wantsBurger = !declared<bool>(*c, "mainOrderIsFulfilled");
+    if (seen.wantsBurger) seen.recipe = declared<std::vector<int>>(*c, "productIngredientsIDs");
+    if (!declared<bool>(*c, "sideRequestIsFulfilled"))
+        seen.drink = drinkIdOf(*c, declared<int>(*c, "customerSideReq"));
+    seen.patience = declared<float>(*c, "currentCustomerPatience");
     seen.fullPatience = c->customerPatience;
     return seen;
 }
@@ -186,8 +221,7 @@ bool SceneReader::dispenserReady(const GameObject& dispenser) const {
         return d->canCreate && !IngredientsController::itemIsInHand;
     }
     if (const auto* d = dispenser.getBehaviour<SideRequestsController>()) {
-        const nlohmann::json ready = field(*d, "canCreate");
-        return ready.is_boolean() && ready.get<bool>();
+        return declared<bool>(*d, "canCreate");
     }
     return false;
 }

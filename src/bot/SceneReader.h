@@ -74,8 +74,15 @@ public:
     platform::GameObject* named(std::string_view name) const;
     bool visible(const platform::GameObject* object) const;
 
-    // A declared field of a behaviour as the scene data writes it.
+    // A declared field of a behaviour as the scene data writes it (null when not declared).
     static nlohmann::json field(const platform::Behaviour& behaviour, std::string_view name);
+    // A declared field read as a bool, an int, a float or a list of ints. A field the class does
+    // not declare, or of another kind, reads as T{} and becomes the reader's problem: the bot
+    // stops on it and says so, rather than playing on a guess.
+    template <class T>
+    T declared(const platform::Behaviour& behaviour, std::string_view name) const;
+    // The first field that could not be read, "" while every read went right.
+    const std::string& problem() const { return problem_; }
 
 private:
     SeenCustomer customer(platform::GameObject& object) const;
@@ -85,6 +92,7 @@ private:
     void readGame(SeenKitchen& seen) const;
 
     platform::Engine& engine_;
+    mutable std::string problem_;
 };
 
 }  // namespace bunstack::bot
