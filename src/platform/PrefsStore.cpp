@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,14 +125,22 @@ struct Trouble {
     std::string what;
     bool moveAside = false;  // only for files that are plainly not a good prefs file
     bool busy = false;       // another process holds the file; worth trying again
+    bool noRoom = false;     // the disk is full: the file is fine, it only cannot grow
 };
+
+// SQLite says SQLITE_FULL only for some of the ways a full disk shows.
+bool noRoomLeft(sqlite3* db, int primary) {
+    const int err = sqlite3_system_errno(db);
+    return primary == SQLITE_FULL || err == ENOSPC || err == EDQUOT || err == EFBIG;
+}
 
 Trouble fromSqlite(sqlite3* db, int rc) {
     const int primary = rc & 0xff;
     const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
     return {
         std::string(damaged ? "is damaged (" : "could not be used (") + sqlite3_errmsg(db) + ")",
-        damaged, primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
+        damaged, primary == SQLITE_BUSY || primary == SQLITE_LOCKED,
+        !damaged && noRoomLeft(db, primary)};
 }
 
 // How long a store waits for another process that holds its file, per statement and in all
@@ -147,6 +156,15 @@ bool rightShape(const Rows& cols) {
            is(2, "value", "0");
 }
 
+bool startsAsSqlite(const std::string& path) {
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    char head[sizeof kMagic] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(head, sizeof head);
+    return in.gcount() == sizeof head && std::equal(head, head + sizeof head, kMagic);
+}
+
 // SQLite starts a log and index beside any file that has a -wal companion, even garbage, so
 // garbage is caught before SQLite sees it and everything is kept aside exactly as found.
 bool plainlyNotSqlite(const std::string& path) {
@@ -154,12 +172,28 @@ bool plainlyNotSqlite(const std::string& path) {
     if (!fs::is_regular_file(fs::status(path, ec)) || fs::file_size(path, ec) == 0 || ec) {
         return false;
     }
-    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
-                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-    char head[sizeof kMagic] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(head, sizeof head);
-    return in.gcount() != sizeof head || !std::equal(head, head + sizeof head, kMagic);
+    return !startsAsSqlite(path);
+}
+
+// A symbolic link that leads back to itself: not a damaged store, nothing to move aside.
+bool leadsRoundInALoop(const std::string& path) {
+    struct stat link {};
+    struct stat target {};
+    return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+           ::stat(path.c_str(), &target) != 0 && errno == ELOOP;
+}
+
+// Which file a name stands for, so a file swapped in under the same name is noticed.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+};
+
+std::optional<FileId> idOf(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino, st.st_size};
 }
 
 // Reads only, so it also serves for a file this user may not write.
@@ -192,9 +226,11 @@ std::string whyNotWritable(const std::string& path) {
     return "it opens read-only";
 }
 
-// A read-only look that never leaves a -shm or -wal beside the file, as a plain read-only
-// open of a file in write-ahead mode would (owned by this user, in another user's folder).
-std::string immutableUri(const std::string& absolutePath) {
+// A read-only look at the file. `how` is "immutable=1", which never leaves a -shm or -wal
+// beside the file as a plain read-only open of a file in write-ahead mode would (owned by this
+// user, in another user's folder), or "mode=ro&readonly_shm=1", which also reads what the log
+// holds and writes nothing (on a full disk).
+std::string readOnlyUri(const std::string& absolutePath, const char* how) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string uri = "file:";
     for (const char ch : absolutePath) {
@@ -210,7 +246,7 @@ std::string immutableUri(const std::string& absolutePath) {
             uri += kHex[c & 15];
         }
     }
-    return uri + "?immutable=1";
+    return uri + "?" + how;
 }
 
 bool taken(const std::string& path) {
@@ -238,6 +274,26 @@ std::string oneLine(std::string text) {
 
 std::string errnoText(int err) {
     return std::generic_category().message(err);
+}
+
+// Which of the log and index files sit beside the store file.
+std::vector<std::string> companionsOf(const std::string& file) {
+    std::vector<std::string> found;
+    for (const char* companion : {"-wal", "-shm"}) {
+        if (taken(file + companion)) found.push_back(file + companion);
+    }
+    return found;
+}
+
+// Takes away the empty log and index that a try at opening made, and nothing else.
+void removeEmptyCompanions(const std::string& file, const std::vector<std::string>& before) {
+    for (const std::string& made : companionsOf(file)) {
+        std::error_code ec;
+        if (std::find(before.begin(), before.end(), made) != before.end()) continue;
+        if (fs::is_regular_file(fs::symlink_status(made, ec)) && fs::file_size(made, ec) == 0) {
+            fs::remove(made, ec);
+        }
+    }
 }
 
 // Keeps the player's old file (and its journal companions) next to where it was.
@@ -272,6 +328,13 @@ struct PrefsStore::Impl {
     std::string path;
     Report report;
     bool readOnlyCopy = false;
+    bool meantToSave = false;  // opened for a file, not as a plain memory store
+    bool lastWriteFailed = false;
+    // The file as SQLite names it, what it was when opened, and the write-ahead log beside it.
+    std::string dbFile;
+    FileId opened;
+    std::string walFile;
+    std::optional<FileId> wal;
     // writeTogether(): how deep the calls are, and what first went wrong in the outermost one.
     int togetherDepth = 0;
     std::optional<std::string> togetherTrouble;
@@ -311,7 +374,11 @@ struct PrefsStore::Impl {
         if (rc == SQLITE_OK) rc = q.text(1, key);
         if (rc == SQLITE_OK) rc = q.text(2, type);
         if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
-        if (rc == SQLITE_DONE) return;
+        if (rc == SQLITE_DONE) {
+            if (!together()) lastWriteFailed = false;
+            return;
+        }
+        if (!together()) lastWriteFailed = true;
         if (together()) {
             // Rolled back as a whole when the outermost writeTogether() ends.
             failTogether("could not save '" + std::string(key) + "' (" + sqlite3_errmsg(db.get()) +
@@ -396,9 +463,99 @@ struct PrefsStore::Impl {
                 "; none of them was saved");
         }
         const bool saved = commit && !togetherTrouble;
+        if (commit) lastWriteFailed = !saved;
         togetherTrouble.reset();
         return saved;
     }
+
+    // Remembers the file just opened, and its log (a read makes SQLite open the log).
+    void noteTheFile() {
+        const char* name = sqlite3_db_filename(db.get(), "main");
+        dbFile = name ? name : "";
+        opened = idOf(dbFile).value_or(FileId{});
+        hasKeyQuietly();
+        const char* log = name ? sqlite3_filename_wal(name) : nullptr;
+        walFile = log ? log : "";
+        wal = idOf(walFile);
+    }
+
+    void hasKeyQuietly() {
+        const Use q(has);
+        if (q.text(1, "") == SQLITE_OK) sqlite3_step(q.get());
+    }
+
+    enum class Change { none, gone, replaced, damaged };
+
+    // Whether the file at the path is still the one opened: same file, not shorter (nothing
+    // here ever shrinks it, not even another game on it), still starting as SQLite does.
+    Change fileChange() {
+        const auto now = idOf(dbFile);
+        if (!now) return Change::gone;
+        if (now->device != opened.device || now->inode != opened.inode) return Change::replaced;
+        if (now->size < opened.size || (now->size > 0 && !startsAsSqlite(dbFile))) {
+            return Change::damaged;
+        }
+        opened.size = now->size;
+        return Change::none;
+    }
+
+    static const char* changeText(Change change) {
+        switch (change) {
+            case Change::gone:
+                return "was deleted";
+            case Change::replaced:
+                return "was replaced by another file";
+            default:
+                return "was cut short or overwritten";
+        }
+    }
+
+    // Before a write: a file that is no longer ours gets nothing more from this store.
+    void checkTheFile() {
+        if (path.empty() || together()) return;
+        const Change change = fileChange();
+        if (change == Change::none) return;
+        std::string copyFailed;
+        auto memory = inMemory(report, db.get(), &copyFailed);
+        letGoOfTheFile(change);
+        db = std::move(memory->db);
+        has = std::move(memory->has);
+        get = std::move(memory->get);
+        put = std::move(memory->put);
+        all = std::move(memory->all);
+        const std::string was = where();
+        path.clear();
+        say("prefs: " + was + " " + changeText(change) +
+            " while the game ran; it was left as it is, and " +
+            (copyFailed.empty() ? "the settings it held last only until the game closes"
+                                : "its settings could not be kept (" + copyFailed + ")") +
+            "; changes will not be saved");
+    }
+
+    // Closes the connection without folding the log into the file. Our log must not be left
+    // beside another file either: SQLite would play it into that file at the next start.
+    void letGoOfTheFile(Change change) {
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        all.reset();
+        put.reset();
+        get.reset();
+        has.reset();
+        db.reset();
+        if (change == Change::damaged || !wal) return;
+        const auto now = idOf(walFile);
+        if (now && now->device == wal->device && now->inode == wal->inode) {
+            ::unlink(walFile.c_str());
+        }
+    }
+
+    ~Impl() {
+        if (path.empty() || dbFile.empty() || !db) return;
+        if (const Change change = fileChange(); change != Change::none) letGoOfTheFile(change);
+    }
+
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     // `from`, when given, is a healthy file whose settings the memory store starts with; if they
     // cannot be copied, `copyFailed` says why and the store starts empty.
@@ -428,11 +585,11 @@ struct PrefsStore::Impl {
     // A store this user may read but not write: the game sees its saved settings, changes last
     // only until it closes, and the file is never touched.
     static std::unique_ptr<Impl> copyOfReadOnly(const std::string& path, const std::string& target,
-                                                const Report& report) {
-        const std::string start =
-            "prefs: '" + path + "' cannot be written (" + whyNotWritable(path) + "); ";
+                                                const Report& report, const std::string& why,
+                                                const char* how = "immutable=1") {
+        const std::string start = "prefs: '" + path + "' cannot be written (" + why + "); ";
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(immutableUri(target).c_str(), &raw,
+        const int rc = sqlite3_open_v2(readOnlyUri(target, how).c_str(), &raw,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         const Db file(raw);
         std::optional<Trouble> trouble;
@@ -445,6 +602,7 @@ struct PrefsStore::Impl {
         }
         std::string copyFailed;
         auto impl = inMemory(report, trouble ? nullptr : raw, &copyFailed);
+        impl->meantToSave = true;
         if (!copyFailed.empty()) trouble = Trouble{"could not be read (" + copyFailed + ")", false};
         if (trouble) {
             impl->say(start + "it " + trouble->what +
@@ -466,9 +624,15 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Repo
             report(
                 oneLine("prefs: " + problem + "; settings will last only until the game closes"));
         }
-        return std::unique_ptr<PrefsStore>(new PrefsStore(Impl::inMemory(report)));
+        auto impl = Impl::inMemory(report);
+        impl->meantToSave = true;
+        return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
     };
     if (path.empty()) return fallBack("no place to keep settings (no home folder found)");
+    if (leadsRoundInALoop(path)) {
+        return fallBack("'" + path +
+                        "' is a symbolic link that leads round in a loop; it was left in place");
+    }
 
     std::error_code ec;
     const fs::path file(path);
@@ -495,6 +659,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Repo
         // Some set-up steps (the first one on a new file, the switch to write-ahead logging)
         // give up at once while another process holds the file instead of waiting for it, so
         // the whole set-up is tried again until the wait runs out.
+        const auto companionsBefore = companionsOf(target);
         auto pause = std::chrono::milliseconds(2);
         const auto giveUp =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
@@ -508,8 +673,8 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Repo
             impl->db.reset(raw);
             if (rc == SQLITE_OK && sqlite3_db_readonly(raw, "main") == 1) {
                 impl.reset();  // nothing has been read through it yet
-                return std::unique_ptr<PrefsStore>(
-                    new PrefsStore(Impl::copyOfReadOnly(path, target, report)));
+                return std::unique_ptr<PrefsStore>(new PrefsStore(
+                    Impl::copyOfReadOnly(path, target, report, whyNotWritable(path))));
             }
             if (rc == SQLITE_OK) {
                 trouble = impl->setUp(true);
@@ -517,13 +682,27 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Repo
                 trouble =
                     Trouble{std::string("could not be opened (") + sqlite3_errmsg(raw) + ")", true};
             }
+            if (trouble && trouble->noRoom) {
+                impl.reset();
+                removeEmptyCompanions(target, companionsBefore);
+                // The last writes may still sit in the log; only a look that reads it sees them.
+                std::error_code sizeError;
+                const bool logHolds = fs::file_size(target + "-wal", sizeError) > 0 && !sizeError;
+                return std::unique_ptr<PrefsStore>(new PrefsStore(
+                    Impl::copyOfReadOnly(path, target, report, "the disk is full",
+                                         logHolds ? "mode=ro&readonly_shm=1" : "immutable=1")));
+            }
             if (!trouble || !trouble->busy || std::chrono::steady_clock::now() >= giveUp) break;
             impl.reset();
             std::this_thread::sleep_for(pause);
             pause = std::min(pause * 2, std::chrono::milliseconds(50));
         }
     }
-    if (!trouble) return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+    if (!trouble) {
+        impl->meantToSave = true;
+        impl->noteTheFile();
+        return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+    }
 
     impl.reset();  // let go of the file before moving it
     std::string problem = "'" + path + "' " + trouble->what;
@@ -587,6 +766,7 @@ std::string PrefsStore::getString(std::string_view key, std::string_view default
 }
 
 void PrefsStore::setInt(std::string_view key, int value) {
+    impl_->checkTheFile();
     const Use q(impl_->put);
     impl_->store(q, key, kInt, sqlite3_bind_int64(q.get(), 3, value));
 }
@@ -601,11 +781,13 @@ void PrefsStore::setFloat(std::string_view key, float value) {
         impl_->say("prefs: not saving '" + std::string(key) + "' because it is not a number (NaN)");
         return;
     }
+    impl_->checkTheFile();
     const Use q(impl_->put);
     impl_->store(q, key, kFloat, sqlite3_bind_double(q.get(), 3, static_cast<double>(value)));
 }
 
 void PrefsStore::setString(std::string_view key, std::string_view value) {
+    impl_->checkTheFile();
     const Use q(impl_->put);
     impl_->store(q, key, kText, q.text(3, value));
 }
@@ -622,6 +804,7 @@ bool PrefsStore::writeTogether(const std::function<void()>& writes) {
         if (writes) writes();
         return !impl.togetherTrouble;
     }
+    impl.checkTheFile();
     impl.beginTogether();
     try {
         if (writes) writes();
@@ -671,6 +854,10 @@ bool PrefsStore::inMemory() const {
 
 bool PrefsStore::readOnly() const {
     return impl_->readOnlyCopy;
+}
+
+bool PrefsStore::notSaving() const {
+    return impl_->meantToSave && (impl_->path.empty() || impl_->lastWriteFailed);
 }
 
 const std::string& PrefsStore::path() const {

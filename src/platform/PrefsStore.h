@@ -18,9 +18,14 @@ public:
     // Opens or creates the store file. If it cannot be opened or is damaged, reports ONE clear
     // line (naming the path and what was wrong), renames the file aside as "<path>.damaged-<N>"
     // (first unused N, never deleting or overwriting anything), and returns a store that works
-    // in memory. A file this user may not read is reported and left as it is. A file that can
-    // be read but not written is copied into memory, so its saved settings still read back;
-    // changes then last until the game closes. A file busy with another process is waited for.
+    // in memory. A file this user may not read, or a symbolic link that leads round in a loop,
+    // is reported and left as it is. A file that can be read but not written (also on a disk
+    // that is full) is copied into memory, so its saved settings still read back; changes then
+    // last until the game closes. A file busy with another process is waited for.
+    //
+    // Before each write the store checks that the file at the path is still the one it opened.
+    // One replaced, truncated or deleted meanwhile is reported once and left as it is; the store
+    // goes on in memory with what it held, and never writes into that file or deletes it.
     static std::unique_ptr<PrefsStore> open(const std::string& path, const Report& report);
     static std::unique_ptr<PrefsStore> openInMemory();
 
@@ -74,6 +79,10 @@ public:
     bool inMemory() const;
     // In memory but started from a file this user may read and not write (it says so once).
     bool readOnly() const;
+    // Changes are not being saved: the store meant to keep a file but runs in memory (the file
+    // could not be used, is read-only or was replaced), or its last write failed. The store has
+    // said why in its report; screens may tell the player once. Never so for openInMemory().
+    bool notSaving() const;
     const std::string& path() const;  // empty for in-memory
 
 private:

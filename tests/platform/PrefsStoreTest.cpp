@@ -455,10 +455,12 @@ TEST_F(PrefsStoreFileTest, FailedWriteIsReportedAndKeepsTheOldValue) {
     EXPECT_NE(std::string::npos, reports[1].find("chef")) << reports[1];
     EXPECT_EQ(5, store->getInt("coins"));
     EXPECT_FALSE(store->hasKey("chef"));
+    EXPECT_TRUE(store->notSaving());
 
     // Once there is room again, saving simply works.
     store->setInt("coins", 11);
     EXPECT_EQ(2u, reports.size());
+    EXPECT_FALSE(store->notSaving());
     store.reset();
     EXPECT_EQ(11, open(path)->getInt("coins"));
 }
@@ -926,6 +928,158 @@ TEST_F(PrefsStoreFileTest, ReadOnlyStoreKeepsItsProgressReadableAndSaysOnceChang
     EXPECT_EQ(250, store->getInt("coins"));
     EXPECT_FALSE(store->hasKey("tips"));
     EXPECT_TRUE(reports.empty());
+}
+
+// Every name in `dir` with its size and a digest of its bytes (links as where they point), short
+// enough to read in a failure.
+std::map<std::string, std::string> listing(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& item : fs::directory_iterator(dir)) {
+        const auto name = item.path().filename().string();
+        if (fs::is_symlink(item.symlink_status())) {
+            files[name] = "-> " + fs::read_symlink(item.path()).string();
+        } else {
+            const std::string bytes = readBytes(item.path());
+            files[name] = std::to_string(bytes.size()) + " bytes, digest " +
+                          std::to_string(std::hash<std::string>{}(bytes));
+        }
+    }
+    return files;
+}
+
+// A full disk is not a damaged store: the progress it holds is read and shown, and the game
+// says once that changes cannot be saved. Also with the last writes still in its log.
+TEST_F(PrefsStoreFileTest, StoreOnAFullDiskOpensReadOnlyWithItsProgress) {
+    for (const bool logLeftByACrash : {false, true}) {
+        SCOPED_TRACE(logLeftByACrash ? "log left by a crash" : "closed cleanly");
+        const std::string path = file(logLeftByACrash ? "crashed.sqlite" : "clean.sqlite");
+        open(path)->setInt("PlayerMoney", 250);
+        if (logLeftByACrash) {
+            rawExec(path, "UPDATE prefs SET value = 900 WHERE key = 'PlayerMoney'", true);
+        }
+        const auto before = listing(temp_.dir());
+        reports.clear();
+        {
+            const NoRoomOnDisk full;
+            auto store = open(path);
+            EXPECT_EQ(logLeftByACrash ? 900 : 250, store->getInt("PlayerMoney"));
+            EXPECT_TRUE(store->readOnly());
+            EXPECT_TRUE(store->notSaving());
+            store->setInt("PlayerMoney", 1);
+            EXPECT_EQ(1, store->getInt("PlayerMoney")) << "the game goes on in memory";
+        }
+        ASSERT_EQ(1u, reports.size()) << reports.back();
+        EXPECT_NE(std::string::npos, reports[0].find("the disk is full")) << reports[0];
+        EXPECT_NE(std::string::npos, reports[0].find("changes will not be saved")) << reports[0];
+        // SQLite resets its shared index (-shm) when it tries the file; that is no data.
+        auto withoutIndex = [](std::map<std::string, std::string> files) {
+            for (auto& [name, bytes] : files) {
+                if (name.ends_with("-shm")) bytes = "index";
+            }
+            return files;
+        };
+        EXPECT_EQ(withoutIndex(before), withoutIndex(listing(temp_.dir())))
+            << "nothing moved aside or written";
+        EXPECT_EQ(logLeftByACrash ? 900 : 250, open(path)->getInt("PlayerMoney"));
+    }
+}
+
+// The file is changed behind the running game's back. The next write notices, says so once and
+// goes on in memory with what the store held; the file found at the path is never written into
+// nor deleted, also on close, and our own log is not left to be played into it later.
+TEST_F(PrefsStoreFileTest, StoreFileChangedWhileTheGameRunsIsLeftAlone) {
+    const std::string other = file("other.sqlite");
+    open(other)->setInt("someoneElse", 7);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        const char* said;
+        std::optional<int> otherKeyAfter;  // what a fresh open finds at the path, when a store
+    };
+    const std::vector<Case> cases = {
+        {"replaced by another store",
+         [&](const std::string& path) {
+             fs::copy_file(other, path + ".new");
+             fs::rename(path + ".new", path);
+         },
+         "was replaced", 7},
+        {"overwritten with junk", [](const std::string& path) { writeBytes(path, "junk"); },
+         "cut short or overwritten", std::nullopt},
+        {"truncated",
+         [](const std::string& path) { fs::resize_file(path, fs::file_size(path) / 2); },
+         "cut short or overwritten", std::nullopt},
+        {"deleted", [](const std::string& path) { fs::remove(path); }, "was deleted", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(std::string(c.name) + ".sqlite");
+        auto store = open(path);
+        store->setInt("PlayerMoney", 250);
+        store->setInt("shopItem-1", 1);  // in the log, not yet in the file
+        c.change(path);
+        const bool gone = !fs::exists(path);
+        const std::string found = gone ? "" : readBytes(path);
+        reports.clear();
+
+        store->setInt("PlayerMoney", 300);
+        store->writeTogether([&] { store->setInt("shopItem-2", 1); });
+        EXPECT_EQ(300, store->getInt("PlayerMoney"));
+        EXPECT_EQ(1, store->getInt("shopItem-1")) << "what it held is kept in memory";
+        EXPECT_TRUE(store->inMemory());
+        EXPECT_TRUE(store->notSaving());
+        ASSERT_EQ(1u, reports.size());
+        EXPECT_NE(std::string::npos, reports[0].find(path)) << reports[0];
+        EXPECT_NE(std::string::npos, reports[0].find(c.said)) << reports[0];
+        store.reset();
+
+        EXPECT_EQ(gone, !fs::exists(path)) << "nothing made or deleted";
+        if (!gone) {
+            EXPECT_EQ(found, readBytes(path)) << "not one byte written into it";
+        }
+        if (c.otherKeyAfter) {
+            reports.clear();
+            auto again = open(path);
+            EXPECT_EQ(*c.otherKeyAfter, again->getInt("someoneElse"));
+            EXPECT_FALSE(again->hasKey("PlayerMoney")) << "our log was not played into it";
+            EXPECT_TRUE(reports.empty()) << reports.front();
+        }
+    }
+}
+
+TEST_F(PrefsStoreFileTest, StoreFileStillOursIsUsedOnAndSaysNothing) {
+    const std::string path = file("prefs.sqlite");
+    auto store = open(path);
+    auto otherGame = open(path);
+    for (int n = 0; n < 300; ++n) {  // enough for the log to be folded into the file
+        store->addInt("PlayerMoney", 1);
+        otherGame->setString("note-" + std::to_string(n), std::string(200, 'x'));
+    }
+    EXPECT_FALSE(store->inMemory());
+    EXPECT_FALSE(store->notSaving());
+    EXPECT_FALSE(PrefsStore::openInMemory()->notSaving()) << "memory by choice saves nothing";
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    store.reset();
+    otherGame.reset();
+    EXPECT_EQ(300, open(path)->getInt("PlayerMoney"));
+}
+
+TEST_F(PrefsStoreFileTest, SymlinkLoopIsLeftInPlaceAndTheGameRunsInMemory) {
+    const std::string path = file("prefs.sqlite");
+    fs::create_symlink("loop-b", file("loop-a"));
+    fs::create_symlink("loop-a", file("loop-b"));
+    fs::create_symlink("prefs.sqlite", path);
+    for (const std::string& link : {path, file("loop-a")}) {
+        SCOPED_TRACE(link);
+        const auto before = listing(temp_.dir());
+        reports.clear();
+        auto store = open(link);
+        expectOneReportThenMemory(reports, link, *store);
+        EXPECT_NE(std::string::npos, reports[0].find("symbolic link that leads round in a loop"))
+            << reports[0];
+        EXPECT_TRUE(store->notSaving());
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(before, listing(temp_.dir())) << "nothing renamed aside";
+    }
 }
 
 // Sets or clears an environment variable for one scope.
