@@ -580,17 +580,17 @@ TEST_F(PrefsStoreFileTest, WritesTogetherThatCannotCommitAreReportedOnceAndKeepT
     store->setInt("coins", 5);
     {
         const NoRoomOnDisk full;
-        store->writeTogether([&] {
+        EXPECT_FALSE(store->writeTogether([&] {
             store->setInt("coins", 9);
             store->setString("chef", "Pat");
-        });
+        })) << "the caller learns that nothing was saved";
     }
     ASSERT_EQ(1u, reports.size());
     EXPECT_NE(std::string::npos, reports[0].find("none of them")) << reports[0];
     EXPECT_EQ(5, store->getInt("coins"));
     EXPECT_FALSE(store->hasKey("chef"));
 
-    store->writeTogether([&] { store->setInt("coins", 11); });
+    EXPECT_TRUE(store->writeTogether([&] { store->setInt("coins", 11); }));
     store = open(path);
     EXPECT_EQ(11, store->getInt("coins"));
     EXPECT_EQ(1u, reports.size());
