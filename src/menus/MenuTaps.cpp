@@ -16,13 +16,13 @@ MenuTaps::MenuTaps(platform::Behaviour& owner, std::vector<Button> table, Option
     : owner_(owner), table_(std::move(table)), options_(options) {}
 
 void MenuTaps::gate(bool canTap) {
-    if (canTap) owner_.startSequence(tapManager());
+    press_.notePress(owner_.engine(), PointerInput::touchDownPoint(owner_.input()));
+    if (canTap && !leaving_) owner_.startSequence(tapManager());
 }
 
 platform::Sequence MenuTaps::tapManager() {
-    const auto point = PointerInput::tapPoint(owner_.input());
-    if (!point) co_return;
-    platform::GameObject* hit = PointerInput::pick(owner_.engine(), *point);
+    platform::GameObject* hit =
+        press_.tapped(owner_.engine(), PointerInput::tapPoint(owner_.input()));
     if (!hit) co_return;
     if (options_.logHitName) owner_.log().write(hit->name);
     if (options_.popOnEveryHit) AdvertisingSystem::ADShowPop();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ButtonTap.h"
 #include "platform/Components.h"
 #include "platform/ObjectRef.h"
 #include "platform/Sequence.h"
@@ -41,11 +42,15 @@ public:
         : MenuTaps(owner, std::move(table), Options{}) {}
 
     // The tap gate: while taps are accepted, a new tapManager on every frame, so a tap is
-    // handled in the frame in which the finger lifts.
+    // handled in the frame in which the finger lifts. Presses are noted on every frame.
     void gate(bool canTap);
-    // Handles at most one tap: the lifting finger or mouse release, the pick, the first button
-    // of the table that matches.
+    // Handles at most one tap: the lifting finger or mouse release over the object the press
+    // began on, the pick, the first button of the table that matches.
     platform::Sequence tapManager();
+    // A button has started the change to another screen: the first choice wins, and the screen
+    // takes no more taps.
+    void leave() { leaving_ = true; }
+    bool leaving() const { return leaving_; }
     // The first button of the table that the object matches, or none.
     const Button* choose(const platform::GameObject& hit) const;
 
@@ -59,6 +64,8 @@ private:
     platform::Behaviour& owner_;
     std::vector<Button> table_;
     Options options_;
+    ButtonTap press_;
+    bool leaving_ = false;
 };
 
 }  // namespace bunstack

@@ -88,6 +88,7 @@ platform::Sequence MoneyController::watchAdvert(platform::ObjectRef card) {
 }
 
 platform::Sequence MoneyController::back(platform::ObjectRef button) {
+    taps_.leave();
     playSfx(tapSfx);
     startSequence(animateButton(button));
     co_await platform::waitSeconds(kLeaveSeconds);

@@ -27,9 +27,9 @@ void OperationButton::frame() {
     }
 }
 
-bool OperationButton::tappedHere() const {
-    const auto point = PointerInput::tapPoint(input());
-    return point && PointerInput::pick(engine(), *point) == &gameObject();
+bool OperationButton::tappedHere() {
+    press_.notePress(engine(), PointerInput::touchDownPoint(input()));
+    return press_.tapped(engine(), PointerInput::tapPoint(input())) == &gameObject();
 }
 
 void OperationButton::playSfx(const platform::SoundClip& clip) {

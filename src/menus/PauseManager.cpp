@@ -1,5 +1,6 @@
 #include "menus/PauseManager.h"
 
+#include <optional>
 #include <string_view>
 
 #include "game/MainGameController.h"
@@ -53,8 +54,11 @@ void PauseManager::touchManager() {
         {"End-Menu", &PauseManager::menuFromEnd},       {"Button-08", &PauseManager::privacyPolicy},
     };
     const platform::Input& pointer = input();
-    if (!pointer.mouseButtonUp()) return;
-    const platform::GameObject* hit = PointerInput::pick(engine(), pointer.mousePosition());
+    const auto at = [&](bool now) {
+        return now ? std::optional(pointer.mousePosition()) : std::nullopt;
+    };
+    press_.notePress(engine(), at(pointer.mouseButtonDown()));
+    const platform::GameObject* hit = press_.tapped(engine(), at(pointer.mouseButtonUp()));
     if (!hit) return;
     for (const PanelButton& button : kButtons) {
         if (hit->name == button.name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ButtonTap.h"
 #include "platform/Behaviour.h"
 
 namespace bunstack {
@@ -40,6 +41,8 @@ private:
     void privacyPolicy();
     void showPanel(bool shown);
     void reloadActiveScene();
+
+    ButtonTap press_;
 };
 
 }  // namespace bunstack

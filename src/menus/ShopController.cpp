@@ -128,6 +128,7 @@ void ShopController::showNotice() {
 }
 
 platform::Sequence ShopController::back(platform::ObjectRef button) {
+    taps_.leave();
     playSfx(tapSfx);
     startSequence(animateButton(button));
     co_await platform::waitSeconds(kLeaveSeconds);

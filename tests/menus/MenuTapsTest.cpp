@@ -4,6 +4,8 @@
 
 #include "menus/MenuTaps.h"
 #include "menus/MenuWorld.h"
+#include "platform/PrefsStore.h"
+#include "support/ShippedGame.h"
 
 using bunstack::MenuTaps;
 using menutest::MenuWorld;
@@ -176,3 +178,35 @@ TEST_F(MenuTapsTest, PickIsLoggedAndPopsBeforeTheChoiceWhenTheScreenAsks) {
 }
 
 }  // namespace
+
+// A screen that has set off for the menu takes no later tap: a purchase, a pack or a level
+// tapped during the back button's wait changes nothing.
+TEST(LeavingScreens, TakeNoTapAfterTheBackButton) {
+    struct Case {
+        const char* scene;
+        const char* button;
+        const char* key;  // what the tap would have written
+    };
+    const Case cases[] = {
+        {"Shop-c#", "shopItem-1", "shopItem-1"},
+        {"BuyCoinPack-c#", "coinPack-1", "PlayerMoney"},
+        {"LevelSelection-c#", "Level-1", "careerLevelID"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        testsupport::ShippedGame game;
+        game.engine.prefs().setInt("PlayerMoney", 5000);
+        ASSERT_TRUE(game.open(c.scene));
+        menutest::Finger finger{game.engine};
+        finger.run(2);
+        finger.tap("BackButton");
+        finger.seconds(0.4);  // the pulse is over
+        finger.tap(c.button);
+        finger.seconds(0.8);
+        EXPECT_EQ(game.engine.activeSceneName(), "Menu-c#");
+        EXPECT_EQ(game.engine.prefs().getInt("PlayerMoney"), 5000);
+        if (std::string(c.key) != "PlayerMoney") {
+            EXPECT_FALSE(game.engine.prefs().hasKey(c.key));
+        }
+    }
+}
