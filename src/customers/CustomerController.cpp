@@ -9,6 +9,7 @@
 #include "customers/RecipeCheck.h"
 #include "effects/TextMeshController.h"
 #include "game/MainGameController.h"
+#include "game/NextGame.h"
 #include "game/PrefsKeys.h"
 #include "game/SceneTags.h"
 #include "host_bridge/AdvertisingSystem.h"
@@ -293,20 +294,20 @@ void CustomerController::drawOrder() {
 }
 
 void CustomerController::drawProduct() {
-    const bool career = prefs().getString(keys::kGameMode) == keys::kModeCareer;
+    const bool career = NextGame::getString(prefs(), keys::kGameMode) == keys::kModeCareer;
     if (career && drawCareerProduct()) return;
     customerNeeds = random().range(0, static_cast<int>(availableProducts.size()));
 }
 
 // False when the level's products cannot be used; the customer then orders from its own menu.
 bool CustomerController::drawCareerProduct() {
-    const int count = prefs().getInt(keys::kAvailableProducts);
+    const int count = NextGame::getInt(prefs(), keys::kAvailableProducts);
     if (count <= 0) {
         warn("the level lists no products (" + std::string(keys::kAvailableProducts) + " is " +
              std::to_string(count) + "); ordering from the whole menu");
         return false;
     }
-    const int number = prefs().getInt(keys::careerProductKey(random().range(0, count)));
+    const int number = NextGame::getInt(prefs(), keys::careerProductKey(random().range(0, count)));
     if (number < 1 || static_cast<std::size_t>(number) > availableProducts.size()) {
         warn("product number " + std::to_string(number) +
              " of the level is not on the menu; ordering from the whole menu");

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <optional>
 
+#include "game/CareerProgress.h"
+#include "game/NextGame.h"
 #include "game/PrefsKeys.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -172,16 +174,18 @@ void MainGameController::showBoughtUpgrades() {
 }
 
 void MainGameController::loadGameMode() {
-    gameMode = prefs().hasKey(keys::kGameMode) ? prefs().getString(keys::kGameMode)
-                                               : std::string(keys::kModeFreeplay);
+    const platform::PrefsStore& store = prefs();
+    gameMode = NextGame::hasKey(store, keys::kGameMode)
+                   ? NextGame::getString(store, keys::kGameMode)
+                   : std::string(keys::kModeFreeplay);
     if (gameMode == keys::kModeFreeplay) {
         requiredBalance = freeplayGoalBallance;
         gameTime = 0;
         canUseCandy = true;
     } else if (gameMode == keys::kModeCareer) {
-        requiredBalance = prefs().getInt(keys::kCareerGoalBalance);
-        availableTime = prefs().getInt(keys::kCareerAvailableTime);
-        canUseCandy = prefs().getInt(keys::kCanUseCandy) == 1;
+        requiredBalance = NextGame::getInt(store, keys::kCareerGoalBalance);
+        availableTime = NextGame::getInt(store, keys::kCareerAvailableTime);
+        canUseCandy = NextGame::getInt(store, keys::kCanUseCandy) == 1;
     }
     // Any other mode text leaves the goal, the clock and the candy as they were.
 }
@@ -338,14 +342,22 @@ void MainGameController::winTheGame() {
 }
 
 // Progress, prize and time are one event: a crash or a failed write keeps all or none of them.
+// A level the career does not have gets its prize but no progress and no time.
 void MainGameController::saveTheWin() {
     platform::PrefsStore& store = prefs();
+    const int level = NextGame::getInt(store, keys::kCareerLevelId);
+    if (!CareerProgress::isLevel(level)) {
+        log().write(std::string(keys::kCareerLevelId) + " " + std::to_string(level) +
+                    " is not a career level (1-" + std::to_string(CareerProgress::kLevels) +
+                    "); the win's progress and time are not saved");
+    }
     store.writeTogether([&] {
         saveCareerProgress();
-        const int prize = store.getInt(keys::kCareerPrize);
+        const int prize = NextGame::getInt(store, keys::kCareerPrize);
         store.addInt(keys::kPlayerMoney, prize);
-        const int level = store.getInt(keys::kCareerLevelId);
-        store.setFloat(keys::levelTimeKey(level), static_cast<float>(secondsSinceSceneLoad()));
+        if (CareerProgress::isLevel(level)) {
+            store.setFloat(keys::levelTimeKey(level), static_cast<float>(secondsSinceSceneLoad()));
+        }
     });
 }
 
@@ -358,8 +370,9 @@ void MainGameController::showEndPanel(std::size_t picture) {
 }
 
 void MainGameController::saveCareerProgress() {
-    const int level = prefs().getInt(keys::kCareerLevelId);
-    const int advance = prefs().getInt(keys::kUserLevelAdvance);
+    const int level = NextGame::getInt(prefs(), keys::kCareerLevelId);
+    if (!CareerProgress::isLevel(level)) return;
+    const int advance = CareerProgress::advance(prefs(), log());
     if (advance < level) prefs().setInt(keys::kUserLevelAdvance, advance + 1);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "effects/HeartBeatAnimationEffect.h"
+#include "game/CareerProgress.h"
 #include "game/PrefsKeys.h"
 #include "menus/CareerMapManager.h"
 #include "platform/GameObject.h"
@@ -21,7 +22,10 @@ constexpr platform::Color kFullySeen{1.0f, 1.0f, 1.0f, 1.0f};
 
 std::optional<platform::FieldProblem> checkCard(const CareerLevelSetup& card) {
     using P = platform::FieldProblem;
-    if (card.levelID < 1) return P{"levelID", "must be 1 or more"};
+    if (!CareerProgress::isLevel(card.levelID)) {
+        return P{"levelID",
+                 "must be a career level, 1 to " + std::to_string(CareerProgress::kLevels)};
+    }
     if (card.careerAvailableTime < 1) return P{"careerAvailableTime", "must be 1 s or more"};
     if (card.careerGoalBallance < 0) return P{"careerGoalBallance", "must not be negative"};
     if (card.levelPrize < 0) return P{"levelPrize", "must not be negative"};
@@ -29,6 +33,8 @@ std::optional<platform::FieldProblem> checkCard(const CareerLevelSetup& card) {
         if (product < 1) return P{"availableProducts", "product numbers start at 1"};
     }
     if (!card.label || !card.label->text) return P{"label", "needs an object with a text"};
+    if (!card.goalText || !card.goalText->text) return P{"goalText", "needs an object with a text"};
+    if (!card.timeText || !card.timeText->text) return P{"timeText", "needs an object with a text"};
     if (!card.levelStarsGo || !card.levelStarsGo->renderer)
         return P{"levelStarsGo", "needs an object with a renderer"};
     if (card.starMats.size() < kStarRatings)
@@ -54,10 +60,13 @@ void CareerLevelSetup::describe(platform::TypeBuilder<CareerLevelSetup>& t) {
         .field("starMats", &CareerLevelSetup::starMats)
         .field("levelSavedTime", &CareerLevelSetup::levelSavedTime)
         .field("timeDifference", &CareerLevelSetup::timeDifference)
+        .field("goalText", &CareerLevelSetup::goalText)
+        .field("timeText", &CareerLevelSetup::timeText)
         .check(checkCard);
 }
 
 void CareerLevelSetup::firstFrame() {
+    showGoalAndTime();
     const int advance = CareerMapManager::userLevelAdvance;
     if (advance < levelID - 1) {
         showLocked();
@@ -69,7 +78,7 @@ void CareerLevelSetup::firstFrame() {
 void CareerLevelSetup::showLocked() {
     platform::GameObject& card = gameObject();
     if (card.collider) card.collider->enabled = false;
-    setLabel(kLockedText);
+    setText(label, kLockedText);
     if (card.renderer) card.renderer->material.color = kHalfSeen;
     showStars(0, &kHalfSeen);
     beat(false);
@@ -78,7 +87,7 @@ void CareerLevelSetup::showLocked() {
 void CareerLevelSetup::showPlayable(int advance) {
     platform::GameObject& card = gameObject();
     if (card.collider) card.collider->enabled = true;
-    setLabel(std::to_string(levelID));
+    setText(label, std::to_string(levelID));
     if (card.renderer) card.renderer->material.color = kFullySeen;
     const float limit = static_cast<float>(careerAvailableTime);
     levelSavedTime = prefs().getFloat(keys::levelTimeKey(levelID), limit);
@@ -95,20 +104,39 @@ int CareerLevelSetup::starsFor(float secondsLeft) {
     return 0;
 }
 
-void CareerLevelSetup::writeLevelSettings() const {
-    platform::PrefsStore& store = prefs();
-    store.setInt(keys::kCareerLevelId, levelID);
-    store.setInt(keys::kCareerPrize, levelPrize);
-    store.setInt(keys::kCareerGoalBalance, careerGoalBallance);
-    store.setInt(keys::kCareerAvailableTime, careerAvailableTime);
-    store.setInt(keys::kAvailableProducts, static_cast<int>(availableProducts.size()));
+std::vector<NextGame::Setting> CareerLevelSetup::levelSettings() const {
+    std::vector<NextGame::Setting> settings = {
+        {std::string(keys::kCareerLevelId), levelID},
+        {std::string(keys::kCareerPrize), levelPrize},
+        {std::string(keys::kCareerGoalBalance), careerGoalBallance},
+        {std::string(keys::kCareerAvailableTime), careerAvailableTime},
+        {std::string(keys::kAvailableProducts), static_cast<int>(availableProducts.size())},
+    };
     for (std::size_t i = 0; i < availableProducts.size(); ++i)
-        store.setInt(keys::careerProductKey(static_cast<int>(i)), availableProducts[i]);
-    store.setInt(keys::kCanUseCandy, canUseCandy ? 1 : 0);
+        settings.push_back({keys::careerProductKey(static_cast<int>(i)), availableProducts[i]});
+    settings.push_back({std::string(keys::kCanUseCandy), canUseCandy ? 1 : 0});
+    return settings;
 }
 
-void CareerLevelSetup::setLabel(const std::string& text) const {
-    if (label && label->text) label->text->text = text;
+std::string CareerLevelSetup::goalLine(int goal) {
+    return std::string("Goal $").append(std::to_string(goal));
+}
+
+std::string CareerLevelSetup::timeLine(int seconds) {
+    const int s = seconds % 60;
+    return std::string("Time ")
+        .append(std::to_string(seconds / 60))
+        .append(s < 10 ? ":0" : ":")
+        .append(std::to_string(s));
+}
+
+void CareerLevelSetup::showGoalAndTime() const {
+    setText(goalText, goalLine(careerGoalBallance));
+    setText(timeText, timeLine(careerAvailableTime));
+}
+
+void CareerLevelSetup::setText(const platform::ObjectRef& holder, const std::string& text) {
+    if (holder && holder->text) holder->text->text = text;
 }
 
 void CareerLevelSetup::showStars(int stars, const platform::Color* tint) const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "game/NextGame.h"
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
 
@@ -26,17 +28,25 @@ public:
     std::vector<platform::Material> starMats;
     float levelSavedTime = 0.0f;
     float timeDifference = 0.0f;
+    // Texts on the card that show the level's goal and time limit, written from the settings
+    // above so that they never tell another level's story.
+    platform::ObjectRef goalText;
+    platform::ObjectRef timeText;
 
     void firstFrame() override;
-    // The level's settings for the game scene, all in one go.
-    void writeLevelSettings() const;
+    // The level's settings for the game scene, in the order they are handed over.
+    std::vector<NextGame::Setting> levelSettings() const;
     // 0 to 3 stars by the seconds that were left at the last win.
     static int starsFor(float secondsLeft);
+    // "Goal $300", "Time 2:00".
+    static std::string goalLine(int goal);
+    static std::string timeLine(int seconds);
 
 private:
     void showLocked();
     void showPlayable(int advance);
-    void setLabel(const std::string& text) const;
+    void showGoalAndTime() const;
+    static void setText(const platform::ObjectRef& holder, const std::string& text);
     void showStars(int stars, const platform::Color* tint) const;
     void beat(bool on) const;
 };

@@ -1,5 +1,7 @@
 #include "menus/CareerMapManager.h"
 
+#include "game/CareerProgress.h"
+#include "game/NextGame.h"
 #include "game/PrefsKeys.h"
 #include "game/SceneNames.h"
 #include "game/SceneTags.h"
@@ -65,8 +67,7 @@ void CareerMapManager::create() {
     // turns run on game time.
     time().setTimeScale(1.0f);
     canTap = true;
-    userLevelAdvance =
-        prefs().hasKey(keys::kUserLevelAdvance) ? prefs().getInt(keys::kUserLevelAdvance) : 0;
+    userLevelAdvance = CareerProgress::advance(prefs(), log());
 }
 
 // Opens on the page that holds the next level to play; a finished career opens on page 1.
@@ -118,13 +119,15 @@ platform::Sequence CareerMapManager::chooseLevel(platform::ObjectRef card) {
         co_return;
     }
     canTap = false;  // for good: the game is on its way
+    taps_.leave();
     playSfx(menuTap);
     startSequence(animateButton(card));
     AdvertisingSystem::ADShowPop();
-    prefs().writeTogether([&] {
-        prefs().setString(keys::kGameMode, keys::kModeCareer);
-        level->writeLevelSettings();
-    });
+    std::vector<NextGame::Setting> settings = level->levelSettings();
+    settings.insert(settings.begin(),
+                    {std::string(keys::kGameMode), std::string(keys::kModeCareer)});
+    // A pick the store cannot save still plays: the game reads it from what is kept.
+    NextGame::handOver(prefs(), log(), settings);
     co_await platform::waitSeconds(kCardToGameSeconds);
     loadScene(scenes::kGame);
 }
@@ -149,6 +152,7 @@ void CareerMapManager::turnPage(const platform::ObjectRef& arrow, int dir) {
 }
 
 platform::Sequence CareerMapManager::backToMenu(platform::ObjectRef button) {
+    taps_.leave();
     playSfx(menuTap);
     AdvertisingSystem::ADShowPop();
     startSequence(animateButton(button));

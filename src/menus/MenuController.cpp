@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/NextGame.h"
 #include "game/PrefsKeys.h"
 #include "game/SceneNames.h"
 #include "host_bridge/AdvertisingSystem.h"
@@ -76,8 +77,9 @@ void MenuController::playSfx(const platform::SoundClip& _clip) {
 
 platform::Sequence MenuController::startGame(platform::ObjectRef button, std::string_view mode,
                                              const char* scene) {
+    taps_.leave();
     playSfx(tapSfx);
-    prefs().setString(keys::kGameMode, mode);
+    NextGame::handOver(prefs(), log(), {{std::string(keys::kGameMode), std::string(mode)}});
     startSequence(animateButton(button));
     AdvertisingSystem::ADShowPop();
     co_await platform::waitSeconds(kLeaveSeconds);
@@ -85,6 +87,7 @@ platform::Sequence MenuController::startGame(platform::ObjectRef button, std::st
 }
 
 platform::Sequence MenuController::openScreen(platform::ObjectRef button, const char* scene) {
+    taps_.leave();
     playSfx(tapSfx);
     startSequence(animateButton(button));
     AdvertisingSystem::ADShowPop();
@@ -99,6 +102,7 @@ platform::Sequence MenuController::quit(platform::ObjectRef) {
 }
 
 platform::Sequence MenuController::openSettings(platform::ObjectRef) {
+    taps_.leave();
     co_await platform::waitSeconds(kLeaveSeconds);
     loadScene(scenes::kSetting);
 }

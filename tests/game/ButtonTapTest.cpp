@@ -6,11 +6,11 @@
 #include <string>
 
 #include "game/MainGameController.h"
-#include "host_bridge/HostFakes.h"
-#include "menus/MenuWorld.h"
+#include "support/Finger.h"
+#include "support/HostFakes.h"
 #include "support/ShippedGame.h"
 
-using menutest::Finger;
+using bunstack::testing::Finger;
 using platform::GameObject;
 using platform::Input;
 using platform::TouchPhase;

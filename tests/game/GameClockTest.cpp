@@ -177,6 +177,44 @@ TEST(CareerGame, WinSavesProgressPrizeAndTime) {
     }
 }
 
+// The store may hold anything; the career only takes levels 1 to 24 and progress 0 to 24. A
+// level outside still pays its prize, but writes no progress and no time.
+TEST(CareerGame, StoredValuesOutsideTheCareerAreTakenWithinIt) {
+    struct Case {
+        int level;
+        int advance;
+        int advanceAfter;
+        bool timeSaved;
+    };
+    const Case cases[] = {
+        {1, -1, 1, true},              // a negative progress is none yet
+        {24, INT_MAX, INT_MAX, true},  // every level won already; nothing to raise
+        {25, 0, 0, false},
+        {0, 3, 3, false},
+        {-3, -5, -5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " with progress " +
+                     std::to_string(c.advance));
+        GameWorld world;
+        setUpCareer(world, 90, c.level, 100);
+        auto& store = world.engine.prefs();
+        store.setInt(keys::kUserLevelAdvance, c.advance);
+        store.setInt(keys::kPlayerMoney, 50);
+        world.openGame();
+        Game::totalMoneyMade = kGoal;
+        world.step();
+        ASSERT_TRUE(Game::gameIsFinished);
+        EXPECT_EQ(store.getInt(keys::kUserLevelAdvance), c.advanceAfter);
+        EXPECT_EQ(store.getInt(keys::kPlayerMoney), 150);
+        EXPECT_EQ(store.hasKey(keys::levelTimeKey(c.level)), c.timeSaved);
+        EXPECT_EQ(world.linesContaining("is not a career level (1-24)"), c.timeSaved ? 0 : 1);
+        for (const auto& entry : store.list()) {
+            EXPECT_TRUE(c.timeSaved || entry.key.rfind("Level-", 0) != 0) << entry.key;
+        }
+    }
+}
+
 TEST(CareerGame, PrizeStopsAtTheTopOfTheMoneyRange) {
     struct Case {
         int money;

@@ -1,8 +1,14 @@
 // The career map as shipped: which page it opens on, how each card shows its level, what a card
 // hands to the game, and the page arrows.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <climits>
+#include <cstdio>
+
+#include "customers/CustomerController.h"
 #include "effects/HeartBeatAnimationEffect.h"
+#include "game/MainGameController.h"
 #include "game/PrefsKeys.h"
 #include "menus/CareerLevelSetup.h"
 #include "menus/CareerMapManager.h"
@@ -70,6 +76,33 @@ TEST(CareerMap, OpensOnThePageOfTheNextLevel) {
     }
 }
 
+// A damaged store cannot lock level 1 nor overflow the map: progress counts within 0 to 24.
+TEST(CareerMap, StoredProgressOutsideTheCareerIsTakenWithinIt) {
+    struct Case {
+        int stored;
+        int advance;
+        int playable;  // levels open
+        int beating;   // 0: none
+    };
+    const Case cases[] = {{-1, 0, 1, 1}, {INT_MIN, 0, 1, 1}, {25, 24, 24, 0}, {INT_MAX, 24, 24, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CareerMap m(c.stored);
+        m.finger.seconds(0.3);
+        EXPECT_EQ(CareerMapManager::userLevelAdvance, c.advance);
+        EXPECT_EQ(m.map().currentHolderIndex, 1);
+        EXPECT_EQ(m.lines("userLevelAdvance " + std::to_string(c.stored) +
+                          " is outside the career (0-24); taken as " + std::to_string(c.advance)),
+                  1);
+        for (int level = 1; level <= 24; ++level) {
+            EXPECT_EQ(m.card(level).collider->enabled, level <= c.playable) << level;
+            EXPECT_EQ(m.card(level).getBehaviour<HeartBeatAnimationEffect>()->enabled,
+                      level == c.beating)
+                << level;
+        }
+    }
+}
+
 TEST(CareerMap, LockedCardsAreHalfSeenAndCannotBePicked) {
     CareerMap m(2);
     for (int level = 1; level <= 24; ++level) {
@@ -90,6 +123,23 @@ TEST(CareerMap, LockedCardsAreHalfSeenAndCannotBePicked) {
     EXPECT_EQ(m.game.engine.activeSceneName(), "LevelSelection-c#");
     EXPECT_FALSE(m.game.engine.prefs().hasKey(keys::kCareerLevelId));
     EXPECT_EQ(m.lines("Level-4"), 0) << "the pick went through the locked card";
+}
+
+// Each card tells its own level's goal and time, locked or not, whatever the scene's texts say.
+TEST(CareerMap, EveryCardShowsItsOwnGoalAndTime) {
+    CareerMap m(2);
+    for (int level = 1; level <= 24; ++level) {
+        SCOPED_TRACE(level);
+        const CareerLevelSetup& setup = m.setup(level);
+        const int time = setup.careerAvailableTime;
+        char clock[16];
+        std::snprintf(clock, sizeof clock, "%d:%02d", time / 60, time % 60);
+        EXPECT_EQ(m.card(level).findChild("GoalText")->text->text,
+                  "Goal $" + std::to_string(setup.careerGoalBallance));
+        EXPECT_EQ(m.card(level).findChild("TimeText")->text->text, std::string("Time ") + clock);
+    }
+    EXPECT_EQ(m.setup(24).careerGoalBallance, 4050) << "the last level as the README has it";
+    EXPECT_EQ(CareerLevelSetup::timeLine(65), "Time 1:05");
 }
 
 TEST(CareerMap, StarsShowTheTimeLeftAtTheLastWin) {
@@ -136,6 +186,96 @@ TEST(CareerMap, APickedCardHandsItsLevelToTheGame) {
     EXPECT_EQ(m.game.engine.activeSceneName(), "LevelSelection-c#");
     m.finger.seconds(0.1);
     EXPECT_EQ(m.game.engine.activeSceneName(), "Game-c#");
+}
+
+// Turns the store file into one that takes no more writes, as a full disk does.
+void refuseEveryWrite(const std::string& path, bool refuse) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const char* sql = refuse ? "CREATE TRIGGER full1 BEFORE INSERT ON prefs BEGIN "
+                               "SELECT RAISE(ABORT, 'database or disk is full'); END;"
+                               "CREATE TRIGGER full2 BEFORE UPDATE ON prefs BEGIN "
+                               "SELECT RAISE(ABORT, 'database or disk is full'); END;"
+                             : "DROP TRIGGER full1; DROP TRIGGER full2;";
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// A pick the store cannot save still plays the level picked, with that level's own settings,
+// and the player hears once that progress cannot be saved. Once there is room again, the next
+// pick is saved as usual.
+TEST(CareerMap, APickThatCannotBeSavedStillPlaysThatLevel) {
+    testsupport::ShippedGame game;
+    platform::PrefsStore& store = game.engine.prefs();
+    ASSERT_FALSE(store.inMemory());
+    store.setInt(keys::kUserLevelAdvance, 23);
+    store.setString(keys::kGameMode, "CAREER");  // level 1 was picked before
+    store.setInt(keys::kCareerLevelId, 1);
+    store.setInt(keys::kCareerGoalBalance, 300);
+    store.setInt(keys::kCareerAvailableTime, 120);
+    store.setInt(keys::kCanUseCandy, 1);
+    store.setInt(keys::kAvailableProducts, 1);
+    store.setInt(keys::careerProductKey(0), 6);
+    refuseEveryWrite(store.path(), true);
+    Finger finger{game.engine};
+    const std::string cannotSave = "Progress cannot be saved";
+
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        ASSERT_TRUE(game.open("LevelSelection-c#"));
+        finger.run(2);
+        finger.seconds(0.3);  // the map slides to page 3
+        finger.tap("Level-24");
+        finger.seconds(0.4);
+        ASSERT_EQ(game.engine.activeSceneName(), "Game-c#");
+        EXPECT_EQ(store.getInt(keys::kCareerLevelId), 1) << "the store kept the old pick";
+        EXPECT_EQ(bunstack::MainGameController::gameMode, "CAREER");
+        EXPECT_EQ(bunstack::MainGameController::requiredBalance, 4050);
+        EXPECT_FALSE(bunstack::MainGameController::canUseCandy);
+        finger.seconds(3);  // the first customer orders from level 24's three products
+        platform::GameObject* customer = game.engine.findWithTag("customer");
+        ASSERT_NE(customer, nullptr);
+        const int wants = customer->getBehaviour<bunstack::CustomerController>()->customerNeeds;
+        EXPECT_TRUE(wants >= 2 && wants <= 4) << wants;
+        EXPECT_EQ(menutest::linesWith(game.engine, cannotSave), 1) << "said once";
+    }
+
+    // Restarting plays the same level. With room on the disk again, winning it saves level 24's
+    // progress, prize and time, not the old pick's.
+    finger.key(platform::Key::R, true);
+    finger.run(2);
+    EXPECT_EQ(bunstack::MainGameController::requiredBalance, 4050);
+    refuseEveryWrite(store.path(), false);
+    bunstack::MainGameController::totalMoneyMade = 4050;
+    finger.run(2);
+    ASSERT_TRUE(bunstack::MainGameController::gameIsFinished);
+    EXPECT_EQ(store.getInt(keys::kUserLevelAdvance), 24);
+    EXPECT_EQ(store.getInt(keys::kPlayerMoney), 500);
+    EXPECT_TRUE(store.hasKey(keys::levelTimeKey(24)));
+    EXPECT_FALSE(store.hasKey(keys::levelTimeKey(1)));
+
+    // The next pick is saved as usual and nothing kept stands in front of it.
+    ASSERT_TRUE(game.open("LevelSelection-c#"));
+    finger.run(2);
+    finger.tap("Level-2");
+    finger.seconds(0.4);
+    EXPECT_EQ(store.getInt(keys::kCareerLevelId), 2);
+    EXPECT_EQ(bunstack::MainGameController::requiredBalance, 350);
+
+    // The menu's choice of freeplay is handed over the same way: a full disk does not turn it
+    // into the career game stored before.
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "disk full" : "room again");
+        refuseEveryWrite(store.path(), full);
+        ASSERT_TRUE(game.open("Menu-c#"));
+        finger.run(2);
+        finger.tap("Button-01");
+        finger.seconds(1.1);
+        ASSERT_EQ(game.engine.activeSceneName(), "Game-c#");
+        EXPECT_EQ(bunstack::MainGameController::gameMode, "FREEPLAY");
+        EXPECT_EQ(store.getString(keys::kGameMode), full ? "CAREER" : "FREEPLAY");
+    }
+    EXPECT_EQ(menutest::linesWith(game.engine, cannotSave), 1) << "said once in the run";
 }
 
 TEST(CareerMap, ACardWithNoProductsWritesACountOfNone) {

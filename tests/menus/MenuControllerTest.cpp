@@ -96,16 +96,39 @@ TEST_F(MenuControllerTest, EachButtonLeadsWhereItSays) {
     }
 }
 
-TEST_F(MenuControllerTest, TheFirstWaitToEndDecides) {
-    openMenu();
-    world.tap(named("Button-01"));
-    world.run();
-    world.seconds(0.5);  // the pulse is long over
-    world.tap(named("Button-03"));
-    world.run();
-    world.seconds(0.5);
-    EXPECT_EQ(world.engine.activeSceneName(), "Game-c#");
-    EXPECT_EQ(world.hostCalls("ADShowPop"), 2) << "the second tap was taken";
+// Once a button has set off for another screen, the menu takes no more taps: Freeplay and then
+// Career a moment later must not load the game as a career game with no level picked.
+TEST_F(MenuControllerTest, TheFirstChoiceWins) {
+    struct Case {
+        const char* first;
+        const char* second;
+        int framesBetween;
+        const char* scene;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {"Button-01", "Button-02", 20, "Game-c#", "FREEPLAY"},
+        {"Button-01", "Button-02", 49, "Game-c#", "FREEPLAY"},
+        {"Button-02", "Button-01", 30, "LevelSelection-c#", "CAREER"},
+        {"Button-01", "Button-03", 25, "Game-c#", "FREEPLAY"},  // the pulse is long over
+        {"Button-08", "Button-01", 5, "Setting", "none"},       // no pulse at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        world.engine.loadSceneNow("Menu-c#");
+        world.engine.prefs().setString(keys::kGameMode, "none");
+        world.host.calls.clear();
+        world.sound.played.clear();
+        openMenu();
+        world.tap(named(c.first));
+        world.run(c.framesBetween);
+        world.tap(named(c.second));
+        world.seconds(1.2);
+        EXPECT_EQ(world.engine.activeSceneName(), c.scene);
+        EXPECT_EQ(world.engine.prefs().getString(keys::kGameMode), c.mode);
+        EXPECT_LE(world.hostCalls("ADShowPop"), 1) << "the second tap was not taken";
+        EXPECT_LE(world.sound.played.size(), 1u);
+    }
 }
 
 }  // namespace
