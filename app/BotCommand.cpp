@@ -46,15 +46,20 @@ std::optional<BotOptions> parseBotArgs(const std::vector<std::string>& args, std
     BotOptions o;
     o.run.boot.assetsDir = BUNSTACK_ASSETS_DIR;
     o.run.boot.seeded = true;
+    bool freeplay = false;
+    bool levelGiven = false;
     for (ArgReader reader(args, error); reader.more();) {
         const std::string& a = reader.flag();
+        if (!reader.once()) return std::nullopt;
         bool ok = true;
         if (a == "--freeplay") {
             o.level = 0;
+            freeplay = true;
         } else if (a == "--window") {
             o.window = true;
         } else if (a == "--level") {
             ok = reader.number(o.level, 1, kLevels, "a level from 1 to 24");
+            levelGiven = true;
         } else if (a == "--seed") {
             ok = reader.number(o.run.boot.seed, std::uint64_t{0}, UINT64_MAX,
                                "a whole number from 0");
@@ -67,7 +72,7 @@ std::optional<BotOptions> parseBotArgs(const std::vector<std::string>& args, std
             ok = reader.number(o.run.step, 1e-4, platform::GameTime::kMaxStep,
                                "seconds above 0 and at most 0.1");
         } else if (a == "--record" || a == "--prefs" || a == "--assets" || a == "--log") {
-            const auto v = reader.value();
+            const auto v = a == "--record" || a == "--log" ? reader.outputFile() : reader.value();
             ok = v.has_value();
             if (ok && a == "--record") o.recordFile = *v;
             if (ok && a == "--prefs") o.run.boot.prefsPath = *v;
@@ -78,6 +83,10 @@ std::optional<BotOptions> parseBotArgs(const std::vector<std::string>& args, std
             ok = false;
         }
         if (!ok) return std::nullopt;
+    }
+    if (freeplay && levelGiven) {
+        error = "--freeplay and --level cannot go together: freeplay has no level";
+        return std::nullopt;
     }
     if (!o.framesGiven) o.run.frames = o.level == 0 ? kFreeplayFrames : kCareerFrameLimit;
     return o;

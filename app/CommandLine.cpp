@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 
+#include <set>
 #include <sstream>
 
+#include "ArgReader.h"
 #include "ParseNumber.h"
 #include "platform/GameTime.h"
 
@@ -34,12 +36,23 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, st
         cmd.mode = Command::Mode::Prefs;
         i = 1;
     }
+    // An empty value names nothing: an empty --prefs would mean the player's own store.
     auto value = [&](const std::string& flag) -> std::optional<std::string> {
         if (i + 1 >= args.size()) {
             error = flag + " needs a value";
             return std::nullopt;
         }
+        if (args[i + 1].empty()) {
+            error = flag + " needs a value, got an empty one";
+            return std::nullopt;
+        }
         return args[++i];
+    };
+    std::set<std::string> seen;  // a flag given twice: which one would count?
+    auto once = [&](const std::string& flag) {
+        if (seen.insert(flag).second) return true;
+        error = flag + " is given twice";
+        return false;
     };
     bool optionsEnded = false;  // after "--", keys and values may look like options
     for (; i < args.size(); ++i) {
@@ -50,6 +63,7 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, st
             } else if (a == "--") {
                 optionsEnded = true;
             } else if (a == "--prefs") {
+                if (!once(a)) return std::nullopt;
                 auto v = value(a);
                 if (!v) return std::nullopt;
                 cmd.run.boot.prefsPath = *v;
@@ -58,6 +72,7 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, st
             }
             continue;
         }
+        if (!once(a)) return std::nullopt;
         if (a == "--help" || a == "-h") {
             cmd.mode = Command::Mode::Help;
         } else if (a == "--headless") {
@@ -107,6 +122,15 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, st
             error = "unknown argument '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (seen.count("--headless") && seen.count("--screenshot")) {
+        error = "--screenshot and --headless cannot go together: a screenshot needs the window";
+        return std::nullopt;
+    }
+    if (const auto problem = outputFileProblem("--dump", cmd.run.dumpFile);
+        !cmd.run.dumpFile.empty() && !problem.empty()) {
+        error = problem;
+        return std::nullopt;
     }
     if (cmd.mode == Command::Mode::Prefs && cmd.prefsArgs.empty()) {
         error = "prefs needs list, get KEY or set KEY TYPE VALUE";

@@ -3,6 +3,7 @@
 #include "ParseNumber.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "platform/PrefsStore.h"
 
@@ -11,12 +12,22 @@ namespace bunstack {
 int runPrefsCommand(const std::string& givenPath, const std::vector<std::string>& args,
                     std::ostream& out, std::ostream& err) {
     const std::string path = givenPath.empty() ? platform::PrefsStore::defaultPath() : givenPath;
+    const std::string& verb = args[0];
+    // Looking must not make a store (or its folders) where there was none.
+    std::error_code ec;
+    if (verb != "set" && !std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        err << "there is no store at " << path << " (nothing was saved there yet)\n";
+        return 2;
+    }
+    if (verb == "set" && args.size() == 4 && args[1].empty()) {
+        err << "prefs set needs a key that is not empty\n";
+        return 2;
+    }
     bool damaged = false;
     auto store = platform::PrefsStore::open(path, [&](const std::string& line) {
         err << line << "\n";
         damaged = true;
     });
-    const std::string& verb = args[0];
     if (verb == "list" && args.size() == 1) {
         const bool unusable = store->inMemory() && !store->readOnly();
         out << "# store: " << path

@@ -34,6 +34,7 @@ std::optional<SoakOptions> parseSoakArgs(const std::vector<std::string>& args, s
     o.run.boot.seeded = true;
     for (ArgReader reader(args, error); reader.more();) {
         const std::string& a = reader.flag();
+        if (!reader.once()) return std::nullopt;
         bool ok = true;
         if (a == "--events") {
             ok = reader.number(o.events, 1L, 1000000000L, "a whole number of events from 1");
@@ -46,7 +47,7 @@ std::optional<SoakOptions> parseSoakArgs(const std::vector<std::string>& args, s
             ok = reader.number(o.run.step, 1e-4, platform::GameTime::kMaxStep,
                                "seconds above 0 and at most 0.1");
         } else if (a == "--prefs" || a == "--assets" || a == "--log" || a == "--dump") {
-            const auto v = reader.value();
+            const auto v = a == "--dump" || a == "--log" ? reader.outputFile() : reader.value();
             ok = v.has_value();
             if (ok && a == "--prefs") o.run.boot.prefsPath = *v;
             if (ok && a == "--assets") o.run.boot.assetsDir = *v;

@@ -53,6 +53,10 @@ bool RunSetup::loadFirstScene(Engine& engine, const HeadlessOptions& options, st
 
 bool RunSetup::finish(Engine& engine, const HeadlessOptions& options, std::ostream& err) {
     if (logOut_) logOut_->flush();
+    // A log that could not be written (a full disk) must not pass for a run that went well.
+    if (logFile_.is_open() && !logFile_) {
+        return fail(err, "could not write the whole log to " + options.logFile);
+    }
     if (options.dumpFile.empty()) return true;
     std::ofstream dump(options.dumpFile, std::ios::trunc);
     dump << dumpScene(engine).dump(2) << '\n';

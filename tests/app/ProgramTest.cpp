@@ -101,6 +101,54 @@ TEST_F(ProgramTest, RunsThatCouldNotDoWhatWasAskedAreRefusedWithTheReason) {
     EXPECT_EQ(run("--headless --frames 2 --dt 0.1 " + prefs).code, 0);  // the limit itself runs
 }
 
+// Each of these used to run silently (or on the wrong store); now one line says why, exit 2.
+TEST_F(ProgramTest, ArgumentsThatCannotMeanOneThingAreRefusedWithOneLine) {
+    const std::string folder = dir.string();
+    const std::string missing = (dir / "no-such-folder" / "stuck.json").string();
+    const std::string store = (dir / "never-made.sqlite").string();
+    const std::string none = "--prefs '" + store + "'";
+    const std::pair<std::string, std::string> cases[] = {
+        {"soak --events 5 --dump '" + folder + "' " + prefs,
+         "--dump names a folder, not a file: " + folder},
+        {"soak --events 5 --dump '" + missing + "' " + prefs,
+         "--dump names a file in a folder that does not exist: " + missing},
+        {"--headless --frames 2 --dump '" + folder + "' " + prefs,
+         "--dump names a folder, not a file"},
+        {"--screenshot shot.png --headless " + prefs,
+         "--screenshot and --headless cannot go together"},
+        {"bot --freeplay --level 3 " + prefs, "--freeplay and --level cannot go together"},
+        {"bot --level 3 --freeplay " + prefs, "--freeplay and --level cannot go together"},
+        {"--headless --seed 1 --seed 2 " + prefs, "--seed is given twice"},
+        {"--headless --headless " + prefs, "--headless is given twice"},
+        {"bot --seed 1 --seed 1 " + prefs, "--seed is given twice"},
+        {"soak --events 5 --events 6 " + prefs, "--events is given twice"},
+        {"prefs " + prefs + " --prefs other.sqlite list", "--prefs is given twice"},
+        {"--headless --scene '' " + prefs, "--scene needs a value, got an empty one"},
+        {"--headless --prefs ''", "--prefs needs a value, got an empty one"},
+        {"bot --prefs ''", "--prefs needs a value, got an empty one"},
+        {"soak --prefs ''", "--prefs needs a value, got an empty one"},
+        {"prefs --prefs '' list", "--prefs needs a value, got an empty one"},
+        {"--headless --scene Game-c# --frames 600 --log /dev/full " + prefs,
+         "could not write the whole log to /dev/full"},
+        {"prefs " + prefs + " set '' int 1", "prefs set needs a key that is not empty"},
+        {"prefs " + none + " list", "there is no store at " + store},
+        {"prefs " + none + " get PlayerMoney", "there is no store at " + store},
+    };
+    for (const auto& [args, expected] : cases) {
+        SCOPED_TRACE(args);
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.find("\nusage:") == std::string::npos
+                                        ? r.out.size() - 1
+                                        : r.out.find("\nusage:"))
+            << "one line, then at most the usage";
+    }
+    EXPECT_FALSE(fs::exists(store)) << "looking at a missing store makes none";
+    EXPECT_EQ(run("prefs --prefs '" + (dir / "new" / "prefs.sqlite").string() + "' list").code, 2);
+    EXPECT_FALSE(fs::exists(dir / "new")) << "nor its folder";
+}
+
 TEST_F(ProgramTest, HeadlessRunDumpsEveryLiveObject) {
     const fs::path dump = dir / "dump.json";
     const Result r =
