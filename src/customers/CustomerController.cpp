@@ -277,6 +277,7 @@ void CustomerController::resetState() {
     isOnlyAskingForDrink = false;
     isOnSeat = false;
     isLeaving = false;
+    hasPaid = false;
     moodIndex = kMoodContent;
     leaveTime = 0.0f;
     customerSideReq = -1;
@@ -450,7 +451,10 @@ void CustomerController::showIngredientIcons() {
         copy->name = "helperIngredient #" + std::to_string(j);
         if (auto* mover = copy->getBehaviour<ProductMover>()) mover->enabled = false;
         copy->setParent(pictureHolder());
-        if (!showProductIngredientHelpers && copy->renderer) copy->renderer->enabled = false;
+        // A customer who only wants a drink shows the drink alone: an ingredient column without
+        // its burger reads as a picture gone missing.
+        const bool hidden = !showProductIngredientHelpers || isOnlyAskingForDrink;
+        if (hidden && copy->renderer) copy->renderer->enabled = false;
         helperIngredients[j] = copy;
     }
 }
@@ -588,12 +592,19 @@ void CustomerController::giveSeatBack() {
 // ---- receipt: who is within reach of what is held ----
 
 void CustomerController::lateFrame() {
-    if (PlateController::canDeliverOrder) checkDistanceToDelivery();
-    if (CandyController::canDeliverCandy) checkDistanceToCandy();
-    if (SideRequestsController::canDeliverSideRequest && customerSideReq != -1) {
-        checkDistanceToSideRequest();
+    if (isOnSeat) {
+        if (PlateController::canDeliverOrder) checkDistanceToDelivery();
+        if (CandyController::canDeliverCandy) checkDistanceToCandy();
+        if (SideRequestsController::canDeliverSideRequest && customerSideReq != -1) {
+            checkDistanceToSideRequest();
+        }
+    } else {
+        // Still walking in: whatever is held is meant for someone already seated.
+        isCloseEnoughToDelivery = false;
+        isCloseEnoughToCandy = false;
+        isCloseEnoughToSideRequest = false;
     }
-    if (sideRequestIsFulfilled && mainOrderIsFulfilled && !isLeaving) settle();
+    if (sideRequestIsFulfilled && mainOrderIsFulfilled && !hasPaid) settle();
 }
 
 float CustomerController::distanceFromBubble(const GameObject& item) const {
@@ -700,9 +711,10 @@ void CustomerController::receiveCandy() {
 // ---- payment ----
 
 void CustomerController::settle() {
-    // A customer pays once: one that is already walking out (paid, served wrong or out of
-    // patience) takes what it is handed and pays nothing for it.
-    if (isLeaving) return;
+    // A customer pays once. One walking out unpaid (out of patience, or served wrong first)
+    // still pays for a right order.
+    if (hasPaid) return;
+    hasPaid = true;
     moodIndex = kMoodPaid;
     const int amount = payment();
     MainGameController::totalMoneyMade =

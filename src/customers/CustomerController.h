@@ -47,7 +47,7 @@ public:
     void receiveCandy();
     void orderIsCorrect();
     void OrderIsIncorrect();
-    // Pays and walks out; a customer already on its way out pays nothing.
+    // Pays and walks out; a customer that has paid once pays nothing more.
     void settle();
     void playSfx(const platform::SoundClip& clip);
 
@@ -122,6 +122,7 @@ private:
     float leaveTime = 0.0f;
     float creationTime = 0.0f;
     bool isLeaving = false;
+    bool hasPaid = false;
     platform::Vec3 startingPosition;
     platform::ObjectRef productImage;
     std::vector<platform::ObjectRef> helperIngredients;

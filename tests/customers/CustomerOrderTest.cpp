@@ -248,7 +248,15 @@ TEST(CustomerOrder, DrinkWithoutLaterLookAndDrinkOnlyAtTheAnchor) {
     GameObject* product = bubbleChild(c, "customerNeeds");
     ASSERT_NE(product, nullptr);
     EXPECT_FALSE(product->activeSelf());
-    EXPECT_NE(bubbleChild(c, "helperIngredient #0"), nullptr) << "icons are made all the same";
+    // Mended: the icons are made all the same, but a bubble with the drink alone shows no
+    // ingredient column, which read as a burger picture gone missing.
+    int icons = 0;
+    for (GameObject* o : c.requestBubble->children()) {
+        if (o->tag != "ingIcon") continue;
+        ++icons;
+        EXPECT_FALSE(o->renderer->enabled) << o->name;
+    }
+    EXPECT_EQ(icons, static_cast<int>(field(c, "productIngredientsIDs").size()));
 }
 
 // Order data that does not fit is left out of the bubble, never read past its end.

@@ -125,12 +125,67 @@ TEST_F(Counter, RightPlatePaysPriceTipsAndBonusOnce) {
     EXPECT_EQ(field(c, "moodIndex"), 2);
     EXPECT_TRUE(field(c, "isLeaving").get<bool>());
 
-    // Mended: walking out, it takes another right plate but pays nothing for it.
+    // Having paid, it takes another right plate on its way out but pays nothing more.
     c.receiveOrder({1, 2, 1});
     world.step(5);
     EXPECT_EQ(money() - before, 128);
     EXPECT_EQ(popCalls(), 1);
     EXPECT_EQ(world.linesContaining("FinalMoney: "), 1);
+}
+
+// Mended: one that walks out unpaid still pays for a right order, once; it used to take the
+// plate and pay nothing.
+TEST_F(Counter, ALeavingCustomerWhoHasNotPaidPaysForARightOrderOnce) {
+    const struct {
+        const char* what;
+        int sideRequest;
+        std::function<void(GameWorld&, CustomerController&)> sendAway;
+        std::function<void(CustomerController&)> serve;
+    } cases[] = {
+        {"out of patience", -1,
+         [](GameWorld& w, CustomerController& c) {
+             setField(c, "currentCustomerPatience", 0.001f);
+             w.stepUntil([&] { return field(c, "isLeaving").get<bool>(); }, 10);
+         },
+         [](CustomerController& c) {
+             c.receiveOrder({1, 2, 1});
+         }},
+        {"a wrong plate first", -1,
+         [](GameWorld&, CustomerController& c) {
+             c.receiveOrder({1, 1, 2});
+         },
+         [](CustomerController& c) {
+             c.receiveOrder({1, 2, 1});
+         }},
+        {"out of patience, then the plate and the drink", 1,
+         [](GameWorld& w, CustomerController& c) {
+             setField(c, "currentCustomerPatience", 0.001f);
+             w.stepUntil([&] { return field(c, "isLeaving").get<bool>(); }, 10);
+         },
+         [](CustomerController& c) {
+             c.receiveOrder({1, 2, 1});
+             c.receiveSideRequest(2);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        CustomerController& c = seated(k.sideRequest);
+        // Served in the frame its patience ran out, or any frame after.
+        k.sendAway(world, c);
+        ASSERT_TRUE(field(c, "isLeaving").get<bool>());
+        const int before = money();
+        const int pops = popCalls();
+        k.serve(c);
+        world.step(2);
+        EXPECT_GT(money(), before + 50);
+        EXPECT_EQ(popCalls(), pops + 1);
+        EXPECT_EQ(field(c, "moodIndex"), 2);
+        k.serve(c);
+        world.step(2);
+        EXPECT_EQ(popCalls(), pops + 1) << "pays once";
+        world.step(400);  // out of the door
+    }
+    EXPECT_EQ(world.linesContaining("FinalMoney: "), 3);
 }
 
 TEST_F(Counter, TwoServedCustomersBothPayAndANegativeBonusShowsAfterTheDollar) {
@@ -277,4 +332,47 @@ TEST_F(Counter, HeldItemsDarkenTheCustomerWithinReach) {
     world.step();
     EXPECT_FALSE(c.isCloseEnoughToCandy);
     EXPECT_FLOAT_EQ(tint(), 1.0f);
+}
+
+// Mended: a customer still walking in across a seat took a drink or candy meant for the one
+// sitting there. Until it sits it takes nothing and stays untinted; once seated it keeps the
+// rules, also on its way out.
+TEST_F(Counter, OnlySeatedCustomersAreWithinReach) {
+    GameObject& plate = world.engine.createObject("Plate");
+    plate.tag = "serverPlate";
+    GameObject& candy = world.engine.createObject("Candy");
+    candy.tag = "deliveryCandy";
+    GameObject& drink = world.engine.createObject("Drink");
+    drink.tag = "deliverySideRequest";
+    PlateController::canDeliverOrder = true;
+    CandyController::canDeliverCandy = true;
+    SideRequestsController::canDeliverSideRequest = true;
+    CustomerController& c = world.walkIn(5.0f);
+    setField(c, "customerSideReq", 0);
+    auto holdAllAtTheCustomer = [&] {
+        for (GameObject* held : {&plate, &candy, &drink})
+            held->setPosition(c.gameObject().position());
+    };
+    auto reached = [&] {
+        return c.isCloseEnoughToDelivery || c.isCloseEnoughToCandy || c.isCloseEnoughToSideRequest;
+    };
+    for (int frame = 0; frame < 60; ++frame) {
+        holdAllAtTheCustomer();
+        world.step();
+        ASSERT_FALSE(field(c, "isOnSeat").get<bool>());
+        EXPECT_FALSE(reached()) << frame;
+        EXPECT_FLOAT_EQ(c.gameObject().renderer->material.color.r, 1.0f) << frame;
+    }
+    world.stepUntil([&] { return field(c, "isOnSeat").get<bool>(); }, 1000);
+    holdAllAtTheCustomer();
+    world.step();
+    EXPECT_TRUE(c.isCloseEnoughToDelivery && c.isCloseEnoughToCandy &&
+                c.isCloseEnoughToSideRequest);
+    EXPECT_FLOAT_EQ(c.gameObject().renderer->material.color.r, 0.5f);
+    c.receiveOrder({3, 3, 3});
+    world.step(30);
+    ASSERT_TRUE(field(c, "isLeaving").get<bool>());
+    holdAllAtTheCustomer();
+    world.step();
+    EXPECT_TRUE(reached()) << "walking out, it still takes what it is handed";
 }

@@ -78,3 +78,15 @@ TEST(KitchenScript, ABurntPattyInTheBinCostsFifteen) {
     EXPECT_NEAR(floating[0]["position"][0].get<float>(), bin[0].get<float>(), 1e-4);
     EXPECT_NEAR(floating[0]["position"][2].get<float>(), bin[2].get<float>() - 0.8f, 1e-4);
 }
+
+// Mended: a customer walking out unpaid took a right burger and paid nothing.
+TEST(KitchenScript, ARightBurgerForACustomerWalkingOutUnpaidIsStillPaid) {
+    testsupport::TempDir dir("kitchen-late");
+    const Round r = play(dir, "serve_leaving_customer.txt", 1900);
+    ASSERT_EQ(r.result.code, 0) << r.result.out;
+    const std::string& log = r.result.out;
+    EXPECT_NE(log.find("Order is correct.\n"), std::string::npos) << log;
+    EXPECT_EQ(count(log, "FinalMoney: 116\n"), 1u) << log;
+    EXPECT_EQ(count(log, "FinalMoney: "), 1u);
+    EXPECT_EQ(objectsNamed(r.dump, "MoneyText")[0]["text"], "$116");
+}
