@@ -273,7 +273,9 @@ platform::Sequence ProductMover::followInputTimeIndependent() {
                 landOnThePlate();
                 co_return;
             }
+            // Back on its seat the drag is over, or the next press would carry the patty off.
             backOnTheGrill();
+            co_return;
         }
         co_await platform::waitFrame();
     }
@@ -333,6 +335,7 @@ platform::Sequence ProductMover::discardIngredient() {
                 co_return;
             }
             backOnTheGrill();
+            co_return;
         }
         co_await platform::waitFrame();
     }

@@ -79,7 +79,8 @@ void SideRequestMover::frame() {
     }
     if (!needsProcess || gameObject().isDestroyed()) return;
     if (isProcessed && !IngredientsController::itemIsInHand) manageSecondDrag();
-    if (GameObject* machineObject = target.get(); machineObject && (!processFlag || isProcessed)) {
+    // Only the cup in the hand shades the machine; one waiting on it marks nothing.
+    if (GameObject* machineObject = target.get(); machineObject && canGetDragged) {
         changeTargetsColor(*machineObject);
     }
 }
@@ -208,7 +209,9 @@ platform::Sequence SideRequestMover::followInputTimeIndependent() {
                 destroy(&gameObject(), kHandOverSeconds);
                 co_return;
             }
+            // Back on the machine the drag is over, or the next press would carry the cup off.
             returnToTheMachine();
+            co_return;
         }
         co_await platform::waitFrame();
     }

@@ -177,3 +177,37 @@ TEST_F(Kitchen, ABurntPattyThrownInTheBinCostsFifteenAndFreesTheGrill) {
     step();
     EXPECT_EQ(light(), "light_off");
 }
+
+// Mended: a patty put back on the grill kept its drag, so a press on a dispenser in the very
+// next frame carried it off its seat with the new item, and the grill stayed taken.
+TEST_F(Kitchen, APattyPutBackOnTheGrillStaysThereWhenTheNextPressComesAtOnce) {
+    for (bool burnt : {false, true}) {
+        SCOPED_TRACE(burnt ? "burnt" : "cooked");
+        GameObject* mine = burnt ? burntPatty() : cookedPatty();
+        step(2);
+        press(onGrill());
+        dragTo(kPlateAt + Vec3{0, 3, 0});
+        lift();
+        ASSERT_EQ(mine->position(), onGrill());
+        press(kBunBoxAt);
+        dragTo(kPlateAt + Vec3{0, 2, 0});
+        dragTo(kPlateAt);
+        lift();
+        EXPECT_EQ(mine->position(), onGrill());
+        EXPECT_EQ(mine->parent(), grill);
+        EXPECT_EQ(queue(), std::vector<int>{kBun}) << "the bun went onto the plate alone";
+        step(60);
+
+        // It still goes where it belongs, and frees the grill.
+        dragAndDrop(onGrill(), burnt ? kBinAt : kPlateAt);
+        EXPECT_TRUE(grillState().isEmpty);
+        step(60);
+        if (!burnt) {
+            MainGameController::deliveryQueueItems = 0;
+            MainGameController::deliveryQueueItemsContent.clear();
+            for (GameObject* o : tagged("deliveryQueueItem"))
+                world.engine.destroy(o);
+            step();
+        }
+    }
+}

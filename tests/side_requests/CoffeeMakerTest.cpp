@@ -151,3 +151,46 @@ TEST(CoffeeMaker, BrewedCupWithNoOneToTakeItReturnsOrGoes) {
     brewAt(w, w.kMachineAt);
     EXPECT_NE(w.cup(), nullptr) << "the free machine takes the next cup";
 }
+
+// Mended: a brewed cup put back kept its drag, so the next press carried it off with the new
+// item; and waiting on the machine it shaded the machine whenever anything was carried, a shade
+// that stayed once the hand was free. Only the cup in the hand shades the machine now.
+TEST(CoffeeMaker, ABrewedCupPutBackWaitsThereAndShadesNothing) {
+    SideWorld w;
+    w.openCorner();
+    w.walkIn(-5.0f);
+    brewAt(w, w.kMachineAt);
+    w.step(260);
+    const Vec3 seat = w.kMachineAt + SideRequestMover::kBrewingSeat;
+    w.drag(seat, {0.0f, 2.0f, 0.0f});
+    GameObject& cup = w.cup()->gameObject();
+    const Vec3 waiting = w.kMachineAt + SideRequestMover::kWaitingSeat;
+    expectNear(cup.position(), waiting);
+
+    // The very next frame a cola is taken and carried past the machine.
+    w.finger.press(w.kColaAt);
+    w.step();
+    for (const Vec3& at : {w.kMachineAt, Vec3{0.0f, 2.0f, 0.0f}}) {
+        w.finger.moveTo(at);
+        w.step();
+        expectNear(cup.position(), waiting);
+        EXPECT_EQ(cup.tag, "sideRequest");
+        EXPECT_FLOAT_EQ(w.machineColour().r, 1.0f);
+    }
+    w.letGo();
+    w.step();
+    expectNear(cup.position(), waiting);
+    EXPECT_FLOAT_EQ(w.machineColour().r, 1.0f) << "no hand, no shade";
+
+    // The raw cup in the hand still shades the machine it is near.
+    w.engine.destroy(&cup);
+    w.machine->isEmpty = true;
+    w.step(60);
+    w.finger.press(w.kCoffeeAt);
+    w.step();
+    w.finger.moveTo(w.kMachineAt);
+    w.step();
+    EXPECT_FLOAT_EQ(w.machineColour().r, 0.5f);
+    w.letGo();
+    EXPECT_FLOAT_EQ(w.machineColour().r, 1.0f);
+}
