@@ -30,8 +30,8 @@ constexpr const char* kCarriedName = "DeliveryCandy";
 const platform::Vec3 kInFrontOfCounter{0.0f, 0.0f, -1.0f};
 const platform::Vec3 kCandyTurn{180.0f, 180.0f, 0.0f};
 const platform::Vec3 kCandyScale{1.3f, 1.3f, 0.001f};
-// The price paid floats up beside the counter.
-const platform::Vec3 kPriceBeside{3.0f, 0.0f, 0.0f};
+// The price paid floats up by the jar, on its side toward the room, in front of the counter.
+const platform::Vec3 kPriceByTheJar{-1.5f, 0.3f, -0.8f};
 constexpr float kIconLeft = 1.0f;
 constexpr float kIconEmpty = 0.5f;
 
@@ -114,10 +114,12 @@ int CandyController::purchasePrice() const {
     return platform::saturatingMul(kCandiesPerPurchase, candyPrice);
 }
 
-// Tested against the full price, even one too large for the money counter.
+// Only once 100 has been made in this game, and never more than has been made: the full price
+// is tested, even one too large for the money counter.
 bool CandyController::canAfford() const {
     const std::int64_t price = std::int64_t{kCandiesPerPurchase} * candyPrice;
-    return MainGameController::totalMoneyMade >= price;
+    const int made = MainGameController::totalMoneyMade;
+    return made >= kMoneyMadeBeforeBuying && made >= price;
 }
 
 void CandyController::buyCandy() {
@@ -127,7 +129,7 @@ void CandyController::buyCandy() {
     MainGameController::totalMoneyMade =
         platform::saturatingSub(MainGameController::totalMoneyMade, price);
     playSfx(checkout);
-    GameObject* paid = instantiate(moneyText, gameObject().position() + kPriceBeside, {});
+    GameObject* paid = instantiate(moneyText, gameObject().position() + kPriceByTheJar, {});
     if (!paid) return;
     if (auto* text = paid->getBehaviour<TextMeshController>()) {
         text->myText = "-$" + std::to_string(price);

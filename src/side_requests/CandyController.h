@@ -26,8 +26,9 @@ public:
     platform::Sequence reactivate();
     void playSfx(const platform::SoundClip& clip);
 
-    // How many candies one purchase brings.
+    // How many candies one purchase brings, and the money this game must have made first.
     static constexpr int kCandiesPerPurchase = 5;
+    static constexpr int kMoneyMadeBeforeBuying = 100;
 
     // A candy is being carried.
     inline static bool canDeliverCandy = false;

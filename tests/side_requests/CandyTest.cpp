@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "SideWorld.h"
 
@@ -49,7 +50,7 @@ TEST(Candy, StockShowsInTextIconAndTheButtonOneFrameLate) {
     EXPECT_FALSE(buttonShown(w));
 }
 
-TEST(Candy, PurchaseNeedsFiveTimesThePriceInMoneyMade) {
+TEST(Candy, PurchaseNeedsAHundredMadeAndFiveTimesThePrice) {
     struct Case {
         int price;
         int moneyMade;
@@ -59,11 +60,12 @@ TEST(Candy, PurchaseNeedsFiveTimesThePriceInMoneyMade) {
         {20, 99, false},
         {20, 100, true},
         {20, 250, true},
-        // At another price the money made is tested against what is charged.
+        // At another price both hold: 100 made, and at least what is charged.
         {30, 120, false},
         {30, 150, true},
-        {10, 50, true},
-        {10, 49, false},
+        {10, 50, false},
+        {10, 99, false},
+        {10, 100, true},
         // A price too large to charge is never met.
         {INT_MAX / 2, INT_MAX, false},
     };
@@ -92,7 +94,11 @@ TEST(Candy, PurchaseNeedsFiveTimesThePriceInMoneyMade) {
         if (price) {
             EXPECT_EQ(price->getBehaviour<TextMeshController>()->myText,
                       "-$" + std::to_string(5 * c.price));
-            EXPECT_EQ(price->position().x, w.kCounterAt.x + 3.0f);
+            // By the jar, where it can be read; it used to float up off the screen's edge.
+            const Vec3 at = price->position();
+            EXPECT_LT(std::abs(at.x - w.kCounterAt.x), 2.0f);
+            EXPECT_LT(std::abs(at.y - w.kCounterAt.y), 1.0f);
+            EXPECT_LT(at.z, w.kCounterAt.z) << "in front of the counter";
         }
         w.step();
         EXPECT_EQ(buttonShown(w), !c.bought);
