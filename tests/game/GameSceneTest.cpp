@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <set>
 
+#include "game/PrefsKeys.h"
+#include "side_requests/CandyController.h"
 #include "support/GameWorld.h"
 #include "support/ShippedGame.h"
 
@@ -31,7 +33,69 @@ std::vector<std::string> arrivalNames(const std::vector<std::string>& lines) {
     return names;
 }
 
+// What an object shows or takes a press on, as a rectangle on the counter's plane.
+struct Area {
+    float left, right, bottom, top;
+    bool overlaps(const Area& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+};
+
+Area around(const Vec3& centre, float width, float height) {
+    return {centre.x - width / 2, centre.x + width / 2, centre.y - height / 2,
+            centre.y + height / 2};
+}
+
+// A line of text, a generous guess at its width: each character as wide as the line is high.
+Area textArea(const GameObject& o) {
+    const float height = o.text->characterSize * o.lossyScale().y;
+    const float width = height * static_cast<float>(o.text->text.size());
+    Vec3 centre = o.position();
+    if (o.text->anchor == platform::TextAnchor::Left) centre.x += width / 2;
+    if (o.text->anchor == platform::TextAnchor::Right) centre.x -= width / 2;
+    return around(centre, width, height);
+}
+
+Area colliderArea(const GameObject& o) {
+    const Vec3 scale = o.lossyScale();
+    const Vec3 centre =
+        o.position() + Vec3{o.collider->center.x * scale.x, o.collider->center.y * scale.y, 0.0f};
+    return around(centre, o.collider->size.x * scale.x, o.collider->size.y * scale.y);
+}
+
 }  // namespace
+
+TEST(ShippedGameScene, NoBoughtUpgradeStandsOverATextOrSomethingToPress) {
+    testsupport::ShippedGame game;
+    for (int item = 1; item <= 3; ++item)
+        game.engine.prefs().setInt(bunstack::prefs_keys::shopItemKey(item), 1);
+    ASSERT_TRUE(game.open("Game-c#"));
+    game.step(5);
+    // An empty jar brings out its buy button.
+    CandyController::availableCandy = 0;
+    game.step(3);
+    const Game& c = *game.engine.findWithTag("GameController")->getBehaviour<Game>();
+    ASSERT_EQ(c.additionalItems.size(), 3u);
+    for (const auto& upgrade : c.additionalItems) {
+        SCOPED_TRACE(upgrade->name);
+        ASSERT_TRUE(upgrade->activeInHierarchy());
+        const Vec3 scale = upgrade->lossyScale();
+        const Area shown = around(upgrade->position(), scale.x, scale.y);
+        int looked = 0;
+        for (GameObject* o : game.engine.liveObjects()) {
+            if (!o->activeInHierarchy() || o == upgrade.get()) continue;
+            if (o->text) {
+                ++looked;
+                EXPECT_FALSE(shown.overlaps(textArea(*o))) << "covers the text of " << o->path();
+            }
+            if (o->collider && o->collider->enabled) {
+                ++looked;
+                EXPECT_FALSE(shown.overlaps(colliderArea(*o))) << "covers " << o->path();
+            }
+        }
+        EXPECT_GT(looked, 10);
+    }
+}
 
 TEST(ShippedGameScene, IsAFirstLevelWithEverythingTheGameNeeds) {
     testsupport::ShippedGame game;
