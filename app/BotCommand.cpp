@@ -9,6 +9,7 @@
 #include "ArgReader.h"
 #include "FreshStore.h"
 #include "bot/BotInput.h"
+#include "game/IntroSwitch.h"
 #include "platform/Engine.h"
 #include "platform/GameTime.h"
 #include "platform/RunSetup.h"
@@ -24,7 +25,8 @@ const char* const kBotUsage =
     "usage: bunstack bot [--level N | --freeplay] [--window] [--seed N] [--frames N] [--dt "
     "SECONDS]\n"
     "                    [--record FILE] [--sample SECONDS] [--prefs PATH] [--assets DIR] [--log "
-    "FILE]\n";
+    "FILE]\n"
+    "                    [--intro]\n";
 
 namespace {
 
@@ -35,6 +37,7 @@ constexpr long kFreeplayFrames = 15000;
 
 struct BotOptions {
     platform::HeadlessOptions run;
+    bool intro = false;  // start card and guide, as the window has them
     int level = 1;
     bool window = false;
     bool framesGiven = false;
@@ -52,7 +55,9 @@ std::optional<BotOptions> parseBotArgs(const std::vector<std::string>& args, std
         const std::string& a = reader.flag();
         if (!reader.once()) return std::nullopt;
         bool ok = true;
-        if (a == "--freeplay") {
+        if (a == "--intro") {
+            o.intro = true;
+        } else if (a == "--freeplay") {
             o.level = 0;
             freeplay = true;
         } else if (a == "--window") {
@@ -162,6 +167,7 @@ int runBotCommand(const std::vector<std::string>& args,
     }
     FreshStore fresh;  // without --prefs the bot plays on a fresh store of its own
     BotOptions options = *o;
+    IntroSwitch::on = options.intro;
     if (options.run.boot.prefsPath.empty()) options.run.boot.prefsPath = fresh.path();
     return playTheBot(options, registerAll, out, err);
 }

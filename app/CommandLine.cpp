@@ -10,10 +10,12 @@
 namespace bunstack {
 
 const char* const kUsage =
-    "usage: bunstack [--scene NAME] [--seed N] [--prefs PATH] [--assets DIR]\n"
+    "usage: bunstack [--scene NAME] [--seed N] [--prefs PATH] [--assets DIR] [--intro]\n"
     "       bunstack --headless [--scene NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
     "                [--input FILE] [--prefs PATH] [--assets DIR] [--log FILE] [--dump FILE]\n"
+    "                [--intro]\n"
     "       bunstack --screenshot FILE [--frames N] [--scene NAME] [--input FILE] [--seed N]\n"
+    "                [--intro]\n"
     "       bunstack prefs [--prefs PATH] [--] list | get KEY | set KEY int|float|text VALUE\n"
     "       bunstack bot [--level N | --freeplay] [--window] [--seed N] [--record FILE] ...\n"
     "       bunstack soak [--events N] [--seed S] ...\n";
@@ -75,6 +77,8 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, st
         if (!once(a)) return std::nullopt;
         if (a == "--help" || a == "-h") {
             cmd.mode = Command::Mode::Help;
+        } else if (a == "--intro") {
+            cmd.intro = true;
         } else if (a == "--headless") {
             cmd.mode = Command::Mode::Headless;
         } else if (a == "--screenshot") {
@@ -137,6 +141,11 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
     }
     return cmd;
+}
+
+bool showsIntro(const Command& cmd) {
+    if (cmd.intro) return true;
+    return cmd.mode == Command::Mode::Window && cmd.run.inputFile.empty();
 }
 
 }  // namespace bunstack

@@ -8,6 +8,7 @@
 #include "FreshStore.h"
 #include "bot/ScreenWatch.h"
 #include "bot/SoakInput.h"
+#include "game/IntroSwitch.h"
 #include "platform/Engine.h"
 #include "platform/GameTime.h"
 #include "platform/RunSetup.h"
@@ -19,10 +20,11 @@ namespace {
 
 const char* const kSoakUsage =
     "usage: bunstack soak [--events N] [--seed S] [--dt SECONDS] [--progress N] [--prefs PATH]\n"
-    "                     [--assets DIR] [--log FILE] [--dump FILE]\n";
+    "                     [--assets DIR] [--log FILE] [--dump FILE] [--intro]\n";
 
 struct SoakOptions {
     platform::HeadlessOptions run;
+    bool intro = false;  // start card and guide, as the window has them
     long events = 1000;
     long progressEvery = 0;  // 0: no progress lines
     std::string dumpStuck;   // where the first stuck screen is dumped, if anywhere
@@ -36,7 +38,9 @@ std::optional<SoakOptions> parseSoakArgs(const std::vector<std::string>& args, s
         const std::string& a = reader.flag();
         if (!reader.once()) return std::nullopt;
         bool ok = true;
-        if (a == "--events") {
+        if (a == "--intro") {
+            o.intro = true;
+        } else if (a == "--events") {
             ok = reader.number(o.events, 1L, 1000000000L, "a whole number of events from 1");
         } else if (a == "--seed") {
             ok = reader.number(o.run.boot.seed, std::uint64_t{0}, UINT64_MAX,
@@ -125,6 +129,7 @@ int runSoakCommand(const std::vector<std::string>& args,
     }
     FreshStore fresh;  // never the player's progress unless asked for
     if (o->run.boot.prefsPath.empty()) o->run.boot.prefsPath = fresh.path();
+    IntroSwitch::on = o->intro;
     return soak(*o, registerAll, out, err);
 }
 

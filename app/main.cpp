@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "PrefsCommand.h"
 #include "SoakCommand.h"
+#include "game/IntroSwitch.h"
 #include "platform/HeadlessRunner.h"
 #include "roster/GameBehaviours.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         std::cerr << "bunstack: " << error << "\n" << bunstack::kUsage;
         return 2;
     }
+    bunstack::IntroSwitch::on = bunstack::showsIntro(*cmd);
     switch (cmd->mode) {
         case bunstack::Command::Mode::Help:
             std::cout << bunstack::kUsage;

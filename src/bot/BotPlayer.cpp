@@ -9,6 +9,7 @@ namespace {
 
 // After the end panel comes up, a player reads it before tapping next.
 constexpr long kReadTheEndFrames = 60;
+constexpr long kReadTheCardFrames = 40;
 
 }  // namespace
 
@@ -50,6 +51,7 @@ void BotPlayer::playTheCounter(long frame) {
     result_.reachedGame = true;
     stopOnAProblem();
     if (done_) return;
+    if (readTheStartCard(frame)) return;
     if (result_.finished) {
         seeTheEnd(frame);
         return;
@@ -68,6 +70,17 @@ void BotPlayer::playTheCounter(long frame) {
         return;
     }
     if (!hand_.busy(frame)) kitchen_.play(frame, seen);
+}
+
+// A player reads the start card for a moment and taps it; the game begins at the tap.
+bool BotPlayer::readTheStartCard(long frame) {
+    platform::GameObject* card = reader_.named("StartCard");
+    if (!reader_.visible(card)) return false;
+    if (!hand_.busy(frame) && frame - sceneSince_ >= kReadTheCardFrames) {
+        hand_.tap(frame, card->position());
+        hand_.wait(frame, kReadTheCardFrames);
+    }
+    return true;
 }
 
 void BotPlayer::countWhoLeaves(const SeenKitchen& seen) {

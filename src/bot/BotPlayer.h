@@ -29,6 +29,7 @@ public:
 
 private:
     void playTheCounter(long frame);
+    bool readTheStartCard(long frame);
     void countWhoLeaves(const SeenKitchen& seen);
     void seeTheEnd(long frame);
     void watchTheScreen(long frame);

@@ -526,6 +526,12 @@ platform::Sequence CustomerController::patienceBar() {
     // Without a target rate the drain would run backwards; take the game scene's rate then.
     const float frameRate = static_cast<float>(target > 0 ? target : kFallbackFrameRate);
     while (currentCustomerPatience > 0.0f) {
+        if (MainGameController::guideHoldsTime) {
+            // The guide is showing the player a step: the patience, and the bonus it pays, wait.
+            heldSeconds += time().deltaTime();
+            co_await platform::waitFrame();
+            continue;
+        }
         const float frames = time().deltaTime() * frameRate;
         currentCustomerPatience -= kDrainPerFrame * frames;
         if (GameObject* bar = patienceBarFG.get()) {
@@ -727,7 +733,8 @@ void CustomerController::settle() {
 int CustomerController::payment() const {
     const ProductManager* recipe = orderedRecipe();
     const int price = recipe ? recipe->price : 0;
-    const int bonus = CustomerPayment::speedBonus(customerPatience, time().time() - creationTime);
+    const int bonus =
+        CustomerPayment::speedBonus(customerPatience, time().time() - creationTime - heldSeconds);
     return CustomerPayment::total(price, CustomerPayment::tips(prefs()), bonus);
 }
 

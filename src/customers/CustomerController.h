@@ -121,6 +121,8 @@ private:
     bool patienceBarSliderFlag = false;
     float leaveTime = 0.0f;
     float creationTime = 0.0f;
+    // Seconds the first level's guide held this customer's patience for.
+    float heldSeconds = 0.0f;
     bool isLeaving = false;
     bool hasPaid = false;
     platform::Vec3 startingPosition;

@@ -162,6 +162,10 @@ void MainGameController::resetSharedState() {
     deliveryQueueItemsContent.clear();
     totalMoneyMade = 0;
     gameIsFinished = false;
+    waitsForStart = false;
+    guideHoldsTime = false;
+    doorHeld = false;
+    heldSeconds = 0.0;
 }
 
 void MainGameController::showBoughtUpgrades() {
@@ -202,13 +206,14 @@ platform::Sequence MainGameController::openTheDoor() {
 // ---- every frame ----
 
 void MainGameController::frame() {
+    if (guideHoldsTime) heldSeconds += time().deltaTimeExact();
     deliveryQueueIsFull = deliveryQueueItems >= maxSlotState;
     if (!gameIsFinished) {
         manageClock();
         manageGuiTexts();
         startSequence(checkGameWinState());
     }
-    if (canCreateNewCustomer && !gameIsFinished && canSeatCustomers() &&
+    if (canCreateNewCustomer && !doorHeld && !gameIsFinished && canSeatCustomers() &&
         monitorAvailableSeats() != 0) {
         const int pick = random().range(0, static_cast<int>(freeSeatIndex.size()));
         createCustomer(freeSeatIndex[static_cast<std::size_t>(pick)]);
@@ -238,16 +243,35 @@ void MainGameController::createCustomer(int _seatIndex) {
     canCreateNewCustomer = false;
     startSequence(reactiveCustomerCreation());
     const int look = random().range(0, static_cast<int>(customers.size()));
-    const platform::ObjectRef& customerTemplate = customers[static_cast<std::size_t>(look)];
+    seatCustomer(customers[static_cast<std::size_t>(look)], _seatIndex, std::to_string(look));
+}
+
+void MainGameController::bringCustomer(const platform::ObjectRef& look, int _seatIndex) {
+    const auto seat = static_cast<std::size_t>(_seatIndex);
+    if (_seatIndex < 0 || seat >= availableSeatForCustomers.size() ||
+        !availableSeatForCustomers[seat]) {
+        return;
+    }
+    const std::string which = look ? "\"" + look->name + "\"" : std::string("(none)");
+    seatCustomer(look, _seatIndex, which);
+}
+
+void MainGameController::seatCustomer(const platform::ObjectRef& look, int _seatIndex,
+                                      const std::string& which) {
+    const auto seat = static_cast<std::size_t>(_seatIndex);
+    if (_seatIndex < 0 || seat >= availableSeatForCustomers.size() ||
+        seat >= seatPositions.size()) {
+        return;
+    }
     const platform::Vec3 seatPosition = seatPositions[seat];
     availableSeatForCustomers[seat] = false;
 
-    platform::GameObject* customer = instantiate(customerTemplate, kDoorPosition, kDoorRotation);
+    platform::GameObject* customer = instantiate(look, kDoorPosition, kDoorRotation);
     platform::Behaviour* controller =
         customer ? customer->behaviourNamed(kCustomerBehaviour) : nullptr;
     if (!controller) {
         // Nobody to sit there after all: keep the seat free.
-        log().write(gameObject().name + ": customer template " + std::to_string(look) +
+        log().write(gameObject().name + ": customer template " + which +
                     " made no customer; seat " + std::to_string(_seatIndex) + " stays free");
         destroy(customer);
         availableSeatForCustomers[seat] = true;
@@ -269,8 +293,9 @@ platform::Sequence MainGameController::reactiveCustomerCreation() {
 
 double MainGameController::secondsSinceSceneLoad() const {
     // Summed frame steps drift by a few ulps; the clock counts whole seconds of what the player
-    // saw, so read it to the microsecond.
-    return std::round(time().timeSinceSceneLoadExact() * 1e6) / 1e6;
+    // saw, so read it to the microsecond. What the guide held does not count.
+    return std::round(time().timeSinceSceneLoadExact() * 1e6) / 1e6 -
+           std::round(heldSeconds * 1e6) / 1e6;
 }
 
 void MainGameController::manageClock() {

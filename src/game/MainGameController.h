@@ -28,6 +28,8 @@ public:
     // Rebuilds the free-seat list; -1 when a seat is free, 0 when none is.
     int monitorAvailableSeats();
     void createCustomer(int _seatIndex);
+    // Seats a customer made from `look` on the seat, as the door's cadence would.
+    void bringCustomer(const platform::ObjectRef& look, int _seatIndex);
     // Gives the spawn permission back after `delay` seconds.
     platform::Sequence reactiveCustomerCreation();
 
@@ -74,6 +76,13 @@ public:
     inline static bool gameIsFinished = false;
     inline static int slotState = 0;
     inline static int maxSlotState = 0;
+    // The start card is up: the game has not begun, and the back key leaves instead of pausing.
+    inline static bool waitsForStart = false;
+    // The first level's guide is showing the player a step: the clock and every customer's
+    // patience wait for it, while the kitchen goes on.
+    inline static bool guideHoldsTime = false;
+    // The first level's guide brings its own first customer: the door waits until it is done.
+    inline static bool doorHeld = false;
 
 private:
     platform::Sequence openTheDoor();
@@ -87,6 +96,7 @@ private:
     double secondsSinceSceneLoad() const;
     void showText(const platform::ObjectRef& holder, const std::string& text) const;
     void showEndPanel(std::size_t picture);
+    void seatCustomer(const platform::ObjectRef& look, int _seatIndex, const std::string& which);
 
     int availableTime = 0;
     std::string remainingTime;
@@ -95,6 +105,8 @@ private:
     int delay = 0;
     bool canCreateNewCustomer = false;
     std::vector<int> freeSeatIndex;
+    // Game time the guide has held the clock for.
+    double heldSeconds = 0.0;
 };
 
 }  // namespace bunstack

@@ -29,6 +29,17 @@ inline constexpr std::string_view kUserLevelAdvance = "userLevelAdvance";
 inline constexpr std::string_view kSoundOn = "soundOn";
 inline constexpr std::string_view kMusicOn = "musicOn";
 
+// The first-time guide: 1 once a lesson has been shown (or skipped). The first level's guided
+// game, then one lesson each for the first drink, the first coffee, candy for an impatient
+// customer and the bin for a burnt patty. The settings clear them all to show them again.
+inline constexpr std::string_view kGuideFirstLevel = "guideFirstLevel";
+inline constexpr std::string_view kGuideDrink = "guideDrink";
+inline constexpr std::string_view kGuideCoffee = "guideCoffee";
+inline constexpr std::string_view kGuideCandy = "guideCandy";
+inline constexpr std::string_view kGuideBin = "guideBin";
+inline constexpr std::string_view kGuideKeys[] = {kGuideFirstLevel, kGuideDrink, kGuideCoffee,
+                                                  kGuideCandy, kGuideBin};
+
 // The level's i-th product number (1 + index in a customer's product list), i from 0.
 inline std::string careerProductKey(int index) {
     return "careerProduct_" + std::to_string(index);

@@ -41,6 +41,11 @@ void PauseManager::create() {
 void PauseManager::frame() {
     touchManager();
     const platform::Input& keys = input();
+    // On the start card the game has not begun: its back key leaves, and nothing pauses.
+    if (MainGameController::waitsForStart) {
+        if (keys.keyDown(platform::Key::R)) reloadActiveScene();
+        return;
+    }
     // Escape counts as it comes up, so the phone's back key toggles once per press.
     if (keys.keyDown(platform::Key::P) || keys.keyUp(platform::Key::Escape)) toggle();
     if (keys.keyDown(platform::Key::R)) reloadActiveScene();

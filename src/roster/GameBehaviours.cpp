@@ -11,6 +11,9 @@
 #include "host_bridge/AdShowIcon.h"
 #include "host_bridge/loading.h"
 #include "host_bridge/yszc.h"
+#include "intro/EndPanelReport.h"
+#include "intro/FirstTimeGuide.h"
+#include "intro/StartCard.h"
 #include "kitchen/GrillController.h"
 #include "kitchen/IngredientsController.h"
 #include "kitchen/PlateController.h"
@@ -49,6 +52,8 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<CoffeeMakerController>();
     registry.add<CoinpackProperties>();
     registry.add<CustomerController>();
+    registry.add<EndPanelReport>();
+    registry.add<FirstTimeGuide>();
     registry.add<GrillController>();
     registry.add<HeartBeatAnimationEffect>();
     registry.add<IngredientsController>();
@@ -68,6 +73,7 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<ShopItemProperties>();
     registry.add<SideRequestMover>();
     registry.add<SideRequestsController>();
+    registry.add<StartCard>();
     registry.add<TextMeshController>();
     registry.add<TextureScroller>();
     registry.add<TrashBinController>();

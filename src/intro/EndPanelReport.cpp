@@ -1,0 +1,138 @@
+#include "intro/EndPanelReport.h"
+
+#include <optional>
+
+#include "game/MainGameController.h"
+#include "game/PrefsKeys.h"
+#include "intro/IntroTexts.h"
+#include "menus/CareerLevelSetup.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PrefsStore.h"
+#include "platform/Saturating.h"
+
+namespace bunstack {
+
+namespace keys = prefs_keys;
+namespace texts = intro_texts;
+using platform::FieldProblem;
+
+namespace {
+
+void say(const platform::ObjectRef& holder, const std::string& line) {
+    platform::GameObject* o = holder.get();
+    if (o && o->text) o->text->text = line;
+}
+
+void show(const platform::ObjectRef& holder, bool shown) {
+    if (platform::GameObject* o = holder.get()) o->setActive(shown);
+}
+
+void paint(const platform::ObjectRef& holder, const platform::Texture& texture) {
+    platform::GameObject* o = holder.get();
+    if (o && o->renderer) o->renderer->material.mainTexture = texture;
+}
+
+std::optional<FieldProblem> threeStars(const EndPanelReport& r) {
+    if (r.stars.size() != 3) return FieldProblem{"stars", "needs the three stars"};
+    for (const platform::ObjectRef& star : r.stars) {
+        if (!star) return FieldProblem{"stars", "has an empty entry"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void EndPanelReport::describe(platform::TypeBuilder<EndPanelReport>& t) {
+    t.name("EndPanelReport")
+        .field("moneyLine", &EndPanelReport::moneyLine)
+        .field("timeLine", &EndPanelReport::timeLine)
+        .field("prizeLine", &EndPanelReport::prizeLine)
+        .field("stars", &EndPanelReport::stars)
+        .field("starOn", &EndPanelReport::starOn)
+        .field("starOff", &EndPanelReport::starOff)
+        .field("secondsBetweenStars", &EndPanelReport::secondsBetweenStars)
+        .field("careerEnd", &EndPanelReport::careerEnd)
+        .field("careerEndLine", &EndPanelReport::careerEndLine)
+        .field("careerEndMoney", &EndPanelReport::careerEndMoney)
+        .field("background", &EndPanelReport::background)
+        .field("careerEndTint", &EndPanelReport::careerEndTint)
+        .field("lastLevel", &EndPanelReport::lastLevel)
+        .field("won", &EndPanelReport::won)
+        .field("starsEarned", &EndPanelReport::starsEarned)
+        .check(threeStars);
+}
+
+// The panel comes up at the end of a career game; its first frame is that moment.
+void EndPanelReport::firstFrame() {
+    show(careerEnd, false);
+    for (const platform::ObjectRef& star : stars)
+        paint(star, starOff);
+    won = gameWasWon();
+    if (won) {
+        reportWin();
+    } else {
+        reportLoss();
+    }
+}
+
+bool EndPanelReport::gameWasWon() const {
+    // The win shows the next button; money paid after the end cannot change what was decided.
+    const platform::GameObject* game = findWithTag("GameController");
+    const auto* controller = game ? game->getBehaviour<MainGameController>() : nullptr;
+    const platform::GameObject* next = controller ? controller->nextButton.get() : nullptr;
+    return next && next->activeInHierarchy();
+}
+
+void EndPanelReport::reportWin() {
+    const platform::PrefsStore& store = prefs();
+    const int level = store.getInt(keys::kCareerLevelId);
+    const float limit = static_cast<float>(store.getInt(keys::kCareerAvailableTime));
+    // The map will show the same stars: it reads the time the win has just saved.
+    const float taken = store.getFloat(keys::levelTimeKey(level), limit);
+    starsEarned = CareerLevelSetup::starsFor(limit - taken);
+
+    say(moneyLine,
+        texts::fill(texts::kMoneyAgainstGoal, texts::money(MainGameController::totalMoneyMade),
+                    texts::money(MainGameController::requiredBalance)));
+    const platform::GameObject* game = findWithTag("GameController");
+    const auto* controller = game ? game->getBehaviour<MainGameController>() : nullptr;
+    const platform::GameObject* clock = controller ? controller->timeText.get() : nullptr;
+    say(timeLine, texts::fill(texts::kTimeLeft, clock && clock->text ? clock->text->text : ""));
+    say(prizeLine, texts::fill(texts::kPrizeAdded, texts::money(store.getInt(keys::kCareerPrize))));
+    for (const platform::ObjectRef& star : stars)
+        show(star, true);
+    if (level >= lastLevel) showCareerEnd(level);
+    startSequence(lightTheStars(starsEarned));
+}
+
+void EndPanelReport::reportLoss() {
+    starsEarned = 0;
+    const int shortBy = platform::saturatingSub(MainGameController::requiredBalance,
+                                                MainGameController::totalMoneyMade);
+    say(moneyLine,
+        texts::fill(texts::kMoneyAgainstGoal, texts::money(MainGameController::totalMoneyMade),
+                    texts::money(MainGameController::requiredBalance)));
+    say(timeLine, std::string(texts::kTimeUp));
+    say(prizeLine, texts::fill(texts::kShortBy, texts::money(shortBy > 0 ? shortBy : 0)));
+    for (const platform::ObjectRef& star : stars)
+        show(star, false);
+}
+
+void EndPanelReport::showCareerEnd(int level) {
+    show(careerEnd, true);
+    say(careerEndLine, texts::fill(texts::kCareerDone, std::to_string(level)));
+    say(careerEndMoney,
+        texts::fill(texts::kCareerDoneMoney, texts::money(prefs().getInt(keys::kPlayerMoney))));
+    platform::GameObject* panel = background.get();
+    if (panel && panel->renderer) panel->renderer->material.color = careerEndTint;
+}
+
+platform::Sequence EndPanelReport::lightTheStars(int count) {
+    for (int i = 0; i < count && static_cast<std::size_t>(i) < stars.size(); ++i) {
+        co_await platform::waitSeconds(secondsBetweenStars);
+        paint(stars[static_cast<std::size_t>(i)], starOn);
+    }
+}
+
+}  // namespace bunstack

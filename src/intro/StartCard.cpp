@@ -1,0 +1,119 @@
+#include "intro/StartCard.h"
+
+#include "game/IntroSwitch.h"
+#include "game/MainGameController.h"
+#include "game/PointerInput.h"
+#include "game/PrefsKeys.h"
+#include "game/SceneNames.h"
+#include "intro/IntroTexts.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/GameTime.h"
+#include "platform/PrefsStore.h"
+
+namespace bunstack {
+
+namespace keys = prefs_keys;
+namespace texts = intro_texts;
+
+namespace {
+
+constexpr const char* kTapTarget = "StartCard";
+
+void say(const platform::ObjectRef& holder, const std::string& line) {
+    platform::GameObject* o = holder.get();
+    if (o && o->text) o->text->text = line;
+}
+
+void sayOn(platform::GameObject* o, std::string_view line) {
+    if (o && o->text) o->text->text = std::string(line);
+}
+
+void show(const platform::ObjectRef& holder, bool shown) {
+    if (platform::GameObject* o = holder.get()) o->setActive(shown);
+}
+
+std::string clockOf(int totalSeconds) {
+    const int minutes = totalSeconds / 60;
+    const int seconds = totalSeconds % 60;
+    auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    return two(minutes) + " : " + two(seconds);
+}
+
+}  // namespace
+
+void StartCard::describe(platform::TypeBuilder<StartCard>& t) {
+    t.name("StartCard")
+        .field("title", &StartCard::title)
+        .field("goal", &StartCard::goal)
+        .field("clock", &StartCard::clock)
+        .field("starRows", &StartCard::starRows)
+        .field("prize", &StartCard::prize);
+}
+
+// Created after the pause manager, which starts every game with time running.
+void StartCard::create() {
+    if (!IntroSwitch::on) {
+        gameObject().setActive(false);
+        return;
+    }
+    MainGameController::waitsForStart = true;
+    time().setTimeScale(0.0f);
+    sayOn(gameObject().findChild("CardTap"), texts::kTapToStart);
+    const std::string_view needs[] = {texts::kThreeStars, texts::kTwoStars, texts::kOneStar};
+    for (std::size_t i = 0; i < starRows.size() && i < std::size(needs); ++i) {
+        if (platform::GameObject* row = starRows[i].get()) sayOn(row->findChild("Needs"), needs[i]);
+    }
+    if (career()) {
+        fillCareer();
+    } else {
+        fillFreeplay();
+    }
+}
+
+bool StartCard::career() const {
+    return MainGameController::gameMode == keys::kModeCareer;
+}
+
+void StartCard::fillCareer() {
+    const platform::PrefsStore& store = prefs();
+    say(title, texts::fill(texts::kLevelTitle, std::to_string(store.getInt(keys::kCareerLevelId))));
+    say(goal, texts::fill(texts::kGoal, texts::money(MainGameController::requiredBalance)));
+    say(clock, texts::fill(texts::kTimeLimit, clockOf(store.getInt(keys::kCareerAvailableTime))));
+    say(prize, texts::fill(texts::kPrize, texts::money(store.getInt(keys::kCareerPrize))));
+}
+
+void StartCard::fillFreeplay() {
+    say(title, std::string(texts::kFreeplayTitle));
+    say(goal, texts::fill(texts::kGoal, texts::money(MainGameController::requiredBalance)));
+    say(clock, std::string(texts::kClockCountsUp));
+    say(prize, std::string(texts::kFreeplayPlay));
+    for (const platform::ObjectRef& row : starRows)
+        show(row, false);
+}
+
+void StartCard::frame() {
+    if (!MainGameController::waitsForStart) return;
+    const platform::Input& pointer = input();
+    if (pointer.keyUp(platform::Key::Escape)) {
+        goBack();
+        return;
+    }
+    if (!pointer.mouseButtonUp()) return;
+    const platform::GameObject* hit = PointerInput::pick(engine(), pointer.mousePosition());
+    if (hit && hit->name == kTapTarget) begin();
+}
+
+void StartCard::begin() {
+    MainGameController::waitsForStart = false;
+    time().setTimeScale(1.0f);
+    gameObject().setActive(false);
+}
+
+void StartCard::goBack() {
+    // The card stays up until the scene changes at the end of this frame, so nothing pauses.
+    time().setTimeScale(1.0f);
+    loadScene(career() ? scene_names::kCareerMap : scene_names::kMenu);
+}
+
+}  // namespace bunstack

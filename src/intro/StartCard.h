@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/ObjectRef.h"
+
+namespace bunstack {
+
+// The card before every game: the level, its goal, its time, what each star needs and its prize
+// (freeplay: its goal and a clock that counts up). While it shows, the game's time stands still,
+// so the game begins at the tap; the back key on it goes back to where the player came from.
+class StartCard : public platform::Behaviour {
+public:
+    static void describe(platform::TypeBuilder<StartCard>& t);
+
+    void create() override;
+    void frame() override;
+
+    // Hides the card and lets the game's time run.
+    void begin();
+
+    // Scene data: the card's lines.
+    platform::ObjectRef title;
+    platform::ObjectRef goal;
+    platform::ObjectRef clock;
+    // What three, two and one stars need; hidden in freeplay.
+    std::vector<platform::ObjectRef> starRows;
+    platform::ObjectRef prize;
+
+private:
+    void fillCareer();
+    void fillFreeplay();
+    void goBack();
+    bool career() const;
+};
+
+}  // namespace bunstack
