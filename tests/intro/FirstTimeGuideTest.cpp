@@ -1,0 +1,158 @@
+// The first level's guided game, played by a script as a player plays it, and the lessons that
+// come once each in later games.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/MainGameController.h"
+#include "game/PrefsKeys.h"
+#include "intro/FirstTimeGuide.h"
+#include "intro/IntroGame.h"
+#include "platform/GameObject.h"
+
+namespace {
+
+namespace keys = bunstack::prefs_keys;
+using bunstack::FirstTimeGuide;
+using bunstack::MainGameController;
+using bunstack::testing::IntroGame;
+
+// The guided slider, step by step, at the frames a player could do them (seed 6).
+const char* const kGuidedGame = R"(30 tap @StartCard
+260 down @Dispenser-BunBottom
+261 move @ServingPlate
+262 up
+300 down @Dispenser-Patty
+301 move @Grill
+302 up
+500 down @Stack-Patty
+501 move @ServingPlate
+502 up
+560 down @Dispenser-BunTop
+561 move @ServingPlate
+562 up
+620 down @ServingPlate
+625 move #customer
+626 up
+)";
+
+const FirstTimeGuide& guide(IntroGame& g) {
+    const platform::GameObject* o = g.named("Guide");
+    return *o->getBehaviour<FirstTimeGuide>();
+}
+
+int customers(IntroGame& g) {
+    return static_cast<int>(g.game.engine.findAllWithTag("customer").size());
+}
+
+// Steps one frame at a time and notes each new step the guide shows.
+std::vector<std::string> stepsShown(IntroGame& g, int frames) {
+    std::vector<std::string> steps;
+    for (int i = 0; i < frames; ++i) {
+        g.step();
+        const std::string& now = guide(g).step;
+        if (!now.empty() && (steps.empty() || steps.back() != now)) steps.push_back(now);
+    }
+    return steps;
+}
+
+}  // namespace
+
+TEST(FirstTimeGuide, AScriptPlaysTheGuidedFirstLevelLikeAPlayer) {
+    IntroGame g(true);
+    g.career(1);
+    ASSERT_TRUE(g.open());
+    g.play(kGuidedGame);
+    g.step(150);
+    EXPECT_EQ(guide(g).step, "customer");
+    EXPECT_TRUE(g.shown("GuideSkip"));
+    EXPECT_EQ(customers(g), 1) << "the guide brings its one customer";
+    g.step(60);
+    // Seated: the guide shows the first drag and holds the clock while it waits for it.
+    EXPECT_EQ(guide(g).step, "toPlate");
+    EXPECT_TRUE(g.shown("GuideHand"));
+    const std::string heldClock = g.text("TimeText");
+    g.step(45);
+    EXPECT_EQ(g.text("TimeText"), heldClock);
+    EXPECT_TRUE(MainGameController::guideHoldsTime);
+
+    const std::vector<std::string> steps = stepsShown(g, 500);
+    const std::vector<std::string> expected = {"toPlate", "pattyToGrill", "light",   "grillToPlate",
+                                               "toPlate", "serve",        "wellDone"};
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(g.storeInt(keys::kGuideFirstLevel), 1);
+    EXPECT_FALSE(MainGameController::doorHeld);
+    // Its patience waited too: it pays more than the slider's price.
+    EXPECT_GT(MainGameController::totalMoneyMade, 100);
+    g.step(250);
+    EXPECT_NE(guide(g).step, "wellDone") << "the last word goes after a while";
+    EXPECT_GE(customers(g), 1) << "the door opens once the guided customer is served";
+}
+
+TEST(FirstTimeGuide, OnlyTheFirstTimeLevelOneIsPlayed) {
+    struct Case {
+        const char* what;
+        int level;
+        bool alreadyShown;
+    };
+    for (const Case& c : {Case{"level 1 again", 1, true}, Case{"level 2", 2, false}}) {
+        SCOPED_TRACE(c.what);
+        IntroGame g(true);
+        g.career(c.level);
+        if (c.alreadyShown) g.game.engine.prefs().setInt(keys::kGuideFirstLevel, 1);
+        ASSERT_TRUE(g.open());
+        g.play("10 tap @StartCard\n");
+        g.step(150);
+        EXPECT_EQ(guide(g).step, "");
+        EXPECT_FALSE(MainGameController::doorHeld);
+        EXPECT_EQ(customers(g), 1) << "the door opens at its own cadence";
+    }
+}
+
+TEST(FirstTimeGuide, SkipEndsTheGuideAtOnce) {
+    IntroGame g(true);
+    g.career(1);
+    ASSERT_TRUE(g.open());
+    g.play("10 tap @StartCard\n240 tap @GuideSkip\n");
+    g.step(230);
+    ASSERT_EQ(guide(g).step, "toPlate");
+    g.step(12);
+    EXPECT_EQ(guide(g).step, "");
+    EXPECT_FALSE(g.shown("GuideHand"));
+    EXPECT_FALSE(MainGameController::guideHoldsTime);
+    EXPECT_FALSE(MainGameController::doorHeld);
+    EXPECT_EQ(g.storeInt(keys::kGuideFirstLevel), 1);
+}
+
+TEST(FirstTimeGuide, ABurntPattyTeachesTheBinOnce) {
+    IntroGame g(true);
+    g.freeplay();
+    ASSERT_TRUE(g.open());
+    g.play(R"(10 tap @StartCard
+20 down @Dispenser-Patty
+21 move @Grill
+22 up
+500 down @Stack-Patty
+501 move @TrashBin
+502 move @TrashBin
+503 up
+)");
+    g.step(450);
+    EXPECT_EQ(guide(g).step, "binPatty");
+    EXPECT_TRUE(g.shown("GuideHand"));
+    EXPECT_FALSE(MainGameController::guideHoldsTime) << "only the first level's guide holds time";
+    g.step(60);
+    EXPECT_NE(guide(g).step, "binPatty");
+    EXPECT_EQ(g.storeInt(keys::kGuideBin), 1);
+}
+
+TEST(FirstTimeGuide, ALessonAlreadyShownStaysAway) {
+    IntroGame g(true);
+    g.freeplay();
+    g.game.engine.prefs().setInt(keys::kGuideBin, 1);
+    ASSERT_TRUE(g.open());
+    g.play("10 tap @StartCard\n20 down @Dispenser-Patty\n21 move @Grill\n22 up\n");
+    g.step(450);
+    EXPECT_NE(guide(g).step, "binPatty");
+}

@@ -1,0 +1,137 @@
+// The card before every game: it holds the game's time until the player taps it, says what the
+// level asks, and its back key goes back. Headless runs without --intro never show it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/MainGameController.h"
+#include "intro/IntroGame.h"
+
+namespace {
+
+using bunstack::MainGameController;
+using bunstack::testing::IntroGame;
+
+constexpr int kCardFrames = 100;
+// A tap goes down on its frame and comes up on the next, where the card takes it.
+const std::string kTapTheCard = std::to_string(kCardFrames) + " tap @StartCard\n";
+
+int customers(IntroGame& g) {
+    return static_cast<int>(g.game.engine.findAllWithTag("customer").size());
+}
+
+}  // namespace
+
+TEST(StartCard, RunsWithoutIntroStartAtOnce) {
+    IntroGame g(false);
+    g.career();
+    ASSERT_TRUE(g.open());
+    g.step(60);
+    EXPECT_FALSE(g.shown("StartCard"));
+    EXPECT_FALSE(g.shown("GuideHand"));
+    EXPECT_FALSE(MainGameController::waitsForStart);
+    EXPECT_FLOAT_EQ(g.game.engine.time().timeScale(), 1.0f);
+    EXPECT_EQ(g.text("TimeText"), "01 : 59");
+}
+
+// The clock, the customers, the patience and the saved time are as if the game began at the tap:
+// the same seed plays out the same after the tap as a game without a card does from its start.
+TEST(StartCard, TheGameBeginsAtTheTap) {
+    constexpr int kPlayed = 1500;
+    IntroGame plain(false);
+    plain.career(2);  // a level without a guide
+    ASSERT_TRUE(plain.open());
+    plain.step(kPlayed);
+
+    IntroGame carded(true);
+    carded.career(2);
+    ASSERT_TRUE(carded.open());
+    carded.play(kTapTheCard);
+    carded.step(kCardFrames);
+    EXPECT_TRUE(carded.shown("StartCard"));
+    EXPECT_TRUE(MainGameController::waitsForStart);
+    EXPECT_EQ(carded.text("TimeText"), "02 : 00");
+    EXPECT_EQ(customers(carded), 0);
+    EXPECT_DOUBLE_EQ(carded.game.engine.time().timeSinceSceneLoadExact(), 0.0);
+    carded.step(1);  // the tap comes up
+    EXPECT_FALSE(carded.shown("StartCard"));
+    carded.step(kPlayed);
+
+    EXPECT_EQ(carded.log(), plain.log());
+    EXPECT_EQ(carded.text("TimeText"), plain.text("TimeText"));
+    EXPECT_EQ(carded.text("MoneyText"), plain.text("MoneyText"));
+    EXPECT_DOUBLE_EQ(carded.game.engine.time().timeSinceSceneLoadExact(),
+                     plain.game.engine.time().timeSinceSceneLoadExact());
+}
+
+TEST(StartCard, SaysWhatTheGameAsks) {
+    struct Case {
+        bool career;
+        const char* title;
+        const char* goal;
+        const char* clock;
+        const char* prize;
+        bool stars;
+    };
+    const Case cases[] = {
+        {true, "第 3 关", "目标: 赚到 $400", "时间: 02 : 20", "奖励: $80", true},
+        {false, "自由模式", "目标: 赚到 $10000", "时钟从 00 : 00 向上计时, 没有时间限制",
+         "想玩多久就玩多久", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        IntroGame g(true);
+        if (c.career) {
+            g.career(3, 400, 140, 80);
+        } else {
+            g.freeplay();
+        }
+        ASSERT_TRUE(g.open());
+        g.step(5);
+        EXPECT_EQ(g.text("CardTitle"), c.title);
+        EXPECT_EQ(g.text("CardGoal"), c.goal);
+        EXPECT_EQ(g.text("CardClock"), c.clock);
+        EXPECT_EQ(g.text("CardPrize"), c.prize);
+        EXPECT_EQ(g.shown("CardStars-3"), c.stars);
+        EXPECT_EQ(g.shown("CardStars-1"), c.stars);
+        EXPECT_EQ(g.text("CardTap"), "点击开始");
+    }
+}
+
+TEST(StartCard, BackKeyLeavesForTheMapOrTheMenuAndNothingPauses) {
+    struct Case {
+        bool career;
+        const char* scene;
+    };
+    for (const Case& c : {Case{true, "LevelSelection-c#"}, Case{false, "Menu-c#"}}) {
+        SCOPED_TRACE(c.scene);
+        IntroGame g(true);
+        if (c.career) {
+            g.career(2);
+        } else {
+            g.freeplay();
+        }
+        ASSERT_TRUE(g.open());
+        g.play("10 key escape\n");
+        g.step(12);
+        EXPECT_EQ(g.game.engine.activeSceneName(), c.scene);
+        for (const std::string& line : g.log())
+            EXPECT_NE(line, "Game in Paused...");
+    }
+}
+
+TEST(StartCard, PauseKeysWaitOnTheCardAndARestartShowsItAgain) {
+    IntroGame g(true);
+    g.career(2);
+    ASSERT_TRUE(g.open());
+    g.play("5 key p\n20 tap @StartCard\n70 key r\n");
+    g.step(10);
+    EXPECT_FALSE(g.shown("PausePanel"));
+    g.step(50);
+    EXPECT_FALSE(g.shown("StartCard"));
+    EXPECT_FLOAT_EQ(g.game.engine.time().timeScale(), 1.0f);
+    g.step(12);
+    EXPECT_TRUE(g.shown("StartCard"));
+    EXPECT_TRUE(MainGameController::waitsForStart);
+    EXPECT_FLOAT_EQ(g.game.engine.time().timeScale(), 0.0f);
+}
