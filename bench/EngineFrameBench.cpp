@@ -1,6 +1,7 @@
-// Frame cost of the engine: 1,000 behaviours with frame updates and 1,000 sequences waiting a
-// frame each, beside a plain loop doing the same work by hand: per object, one virtual call and
-// one coroutine resume.
+// Frame cost of the engine: N behaviours with frame updates and N sequences waiting a frame each,
+// beside a plain loop doing the same work by hand: per object, one virtual call and one coroutine
+// resume, the objects in a vector of owning pointers. Timed in CPU time (a busy machine makes wall
+// time meaningless), five repetitions each; the ratio is taken between the medians.
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
@@ -13,7 +14,8 @@
 
 namespace {
 
-constexpr int kObjects = 1000;
+constexpr int kRepetitions = 5;
+const std::vector<std::int64_t> kSizes = {10, 100, 1000, 10000, 100000};
 
 class Ticker : public platform::Behaviour {
 public:
@@ -28,20 +30,23 @@ public:
     }
 };
 
+void perObject(benchmark::State& state) {
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
 void EngineFrame(benchmark::State& state) {
     platform::Engine engine;
-    for (int i = 0; i < kObjects; ++i) {
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
         auto& t = engine.createObject("ticker").addBehaviour<Ticker>();
         t.startSequence(t.everyFrame());
     }
     engine.step(0.02);
     for (auto _ : state)
         engine.step(0.02);
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kObjects,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    perObject(state);
 }
-BENCHMARK(EngineFrame);
 
 // The least a coroutine can be: it suspends where told and is resumed by hand.
 struct Bare {
@@ -75,7 +80,7 @@ struct PlainTicker : Plain {
 void PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<Plain>> items;
     std::vector<std::coroutine_handle<Bare::promise_type>> sequences;
-    for (int i = 0; i < kObjects; ++i) {
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
         auto ticker = std::make_unique<PlainTicker>();
         sequences.push_back(ticker->everyFrame().handle);
         items.push_back(std::move(ticker));
@@ -89,36 +94,50 @@ void PlainVirtualLoop(benchmark::State& state) {
     }
     for (auto h : sequences)
         h.destroy();
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kObjects,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    perObject(state);
 }
-BENCHMARK(PlainVirtualLoop);
 
-// Prints the usual table, then how the engine's frame compares with the plain loop.
+void registerAll() {
+    for (const std::int64_t n : kSizes) {
+        for (auto [name, fn] : {std::pair{"EngineFrame", &EngineFrame},
+                                std::pair{"PlainVirtualLoop", &PlainVirtualLoop}}) {
+            benchmark::RegisterBenchmark(name, fn)
+                ->Arg(n)
+                ->Repetitions(kRepetitions)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+}
+
+// Prints the usual table, then how the engine's frame compares with the plain loop at each size:
+// medians of CPU time per object.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                nsPerObject_[run.benchmark_name()] = run.GetAdjustedRealTime() / kObjects;
-            }
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+            const double n = std::stod(run.run_name.args);
+            medians_[run.run_name.function_name][static_cast<long>(n)] =
+                run.GetAdjustedCPUTime() * 1000.0 / n;  // µs per frame to ns per object
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto engine = nsPerObject_.find("EngineFrame");
-        const auto plain = nsPerObject_.find("PlainVirtualLoop");
-        if (engine == nsPerObject_.end() || plain == nsPerObject_.end()) return;
-        std::printf("engine frame: %.1f ns per object (frame update + sequence)\n", engine->second);
-        std::printf("plain loop:   %.2f ns per object (a virtual call and a resume)\n",
-                    plain->second);
-        std::printf("ratio:        %.1fx\n", engine->second / plain->second);
+        const auto& engine = medians_["EngineFrame"];
+        const auto& plain = medians_["PlainVirtualLoop"];
+        std::printf("%10s %14s %14s %7s   (CPU time, median of %d)\n", "objects", "engine ns/obj",
+                    "plain ns/obj", "ratio", kRepetitions);
+        for (const auto& [n, e] : engine) {
+            const auto p = plain.find(n);
+            if (p == plain.end() || p->second <= 0.0) continue;
+            std::printf("%10ld %14.2f %14.2f %6.2fx\n", n, e, p->second, e / p->second);
+        }
     }
 
 private:
-    std::map<std::string, double> nsPerObject_;
+    std::map<std::string, std::map<long, double>> medians_;
 };
 
 }  // namespace
@@ -126,6 +145,7 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    registerAll();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

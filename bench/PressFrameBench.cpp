@@ -1,0 +1,159 @@
+// What one press costs: a frame with a tap minus a frame without, in a scene of 2,000 buttons that
+// each ask whether the tap was theirs (as an operation button does), beside the same in the
+// shipped main menu. The tap lands where no button is, so every frame with one does the same
+// work. CPU time, medians of five repetitions.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "game/PointerInput.h"
+#include "platform/Engine.h"
+#include "platform/RunSetup.h"
+#include "roster/GameBehaviours.h"
+
+namespace {
+
+constexpr int kRepetitions = 5;
+constexpr int kButtons = 2000;
+constexpr double kStep = 0.02;
+
+// The mouse, lifting (a tap) at one screen point on every frame while `tapping`.
+class Finger : public platform::InputSource {
+public:
+    void poll(long, platform::Input& input) override {
+        input.mouse = at;
+        input.mouseUp = tapping;
+    }
+    platform::Vec2 at;
+    bool tapping = false;
+};
+
+// A button of the kind the menus have: on a tap, was it this one?
+class TapButton : public platform::Behaviour {
+public:
+    static void describe(platform::TypeBuilder<TapButton>& t) { t.name("TapButton"); }
+    int taps = 0;
+    void frame() override {
+        const auto point = bunstack::PointerInput::tapPoint(input());
+        if (point && bunstack::PointerInput::pick(engine(), *point) == &gameObject()) ++taps;
+    }
+};
+
+// 2,000 small buttons in a grid over the picture, a gap at the bottom left for the tap.
+void buildButtons(platform::Engine& engine, Finger& finger) {
+    constexpr int kColumns = 50;
+    for (int i = 0; i < kButtons; ++i) {
+        auto& button = engine.createObject("Button-" + std::to_string(i));
+        button.localPosition = {-8.0f + 0.32f * static_cast<float>(i % kColumns),
+                                -4.0f + 0.22f * static_cast<float>(i / kColumns), 0.0f};
+        button.localScale = {0.2f, 0.15f, 1.0f};
+        button.collider.emplace();
+        button.addBehaviour<TapButton>();
+    }
+    finger.at = engine.camera().worldToScreen({-8.7f, -4.7f, 0.0f});
+}
+
+void ButtonsFrame(benchmark::State& state) {
+    platform::Engine engine;
+    Finger finger;
+    engine.setInputSource(&finger);
+    buildButtons(engine, finger);
+    finger.tapping = state.range(0) != 0;
+    engine.step(kStep);
+    for (auto _ : state)
+        engine.step(kStep);
+}
+
+// The shipped main menu, booted as the program boots it, the log kept out of the figures.
+void MenuFrame(benchmark::State& state) {
+    const std::filesystem::path prefs =
+        std::filesystem::temp_directory_path() /
+        ("bunstack-bench-press-" + std::to_string(::getpid()) + ".sqlite");
+    {
+        std::ostringstream log;
+        std::ostringstream errors;
+        platform::RunSetup run;
+        platform::Engine engine;
+        platform::HeadlessOptions options;
+        options.boot.assetsDir = BUNSTACK_ASSETS_DIR;
+        options.boot.prefsPath = prefs.string();
+        options.boot.seed = 7;
+        options.boot.seeded = true;
+        options.scene = "Menu-c#";
+        if (!run.prepare(engine, options, bunstack::registerGameBehaviours, log, errors) ||
+            !run.loadFirstScene(engine, options, errors)) {
+            state.SkipWithError(errors.str().c_str());
+            return;
+        }
+        Finger finger;
+        engine.setInputSource(&finger);
+        finger.at = engine.camera().worldToScreen({-8.7f, -4.7f, 0.0f});
+        for (int frame = 0; frame < 100; ++frame)
+            engine.step(kStep);
+        finger.tapping = state.range(0) != 0;
+        for (auto _ : state)
+            engine.step(kStep);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(prefs.string() + suffix);
+}
+
+void registerAll() {
+    for (auto [name, fn] :
+         {std::pair{"ButtonsFrame", &ButtonsFrame}, std::pair{"MenuFrame", &MenuFrame}}) {
+        benchmark::RegisterBenchmark(name, fn)
+            ->ArgName("tap")
+            ->Arg(0)
+            ->Arg(1)
+            ->Repetitions(kRepetitions)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
+// The usual table, then the extra cost of a tap in each scene and how the two compare.
+class PressReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+            const bool tap = run.run_name.args == "tap:1";
+            medians_[run.run_name.function_name][tap ? 1 : 0] = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double buttons = extra("ButtonsFrame");
+        const double menu = extra("MenuFrame");
+        std::printf("extra cost of a tap (CPU time, medians of %d):\n", kRepetitions);
+        std::printf("  %d buttons:  %10.2f us\n", kButtons, buttons);
+        std::printf("  main menu:     %10.2f us\n", menu);
+        if (menu > 0.0) std::printf("  ratio:         %10.2fx\n", buttons / menu);
+    }
+
+private:
+    double extra(const std::string& name) {
+        auto& m = medians_[name];
+        return m[1] - m[0];
+    }
+    std::map<std::string, std::map<int, double>> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    registerAll();
+    PressReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
