@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 #include "platform/ObjectRef.h"
 #include "platform/Sequence.h"
+#include "platform/SmallBlocks.h"
 
 namespace platform {
 
@@ -24,6 +25,12 @@ class Random;
 class Behaviour {
 public:
     virtual ~Behaviour() = default;
+
+    // Behaviours made one after another lie side by side, as the frame loop walks them.
+    static void* operator new(std::size_t size) { return SmallBlocks::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        SmallBlocks::release(block, size);
+    }
 
     // Creation: when the scene loads or the object is made from a template.
     virtual void create() {}

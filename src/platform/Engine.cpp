@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "platform/PrefsStore.h"
@@ -15,6 +16,19 @@ std::vector<Engine*>& liveEngines() {
     return engines;
 }
 constexpr double kTimeEpsilon = 1e-7;
+// Points asked about in one pointer event: the touch and the mouse, seldom more.
+constexpr std::size_t kSharedPicks = 4;
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool sameCollider(const std::optional<Collider>& a, const std::optional<Collider>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->enabled == b->enabled && sameBits(a->center, b->center) &&
+                  sameBits(a->size, b->size));
+}
 }  // namespace
 
 // ---- life of the engine ----
@@ -33,6 +47,7 @@ Engine::~Engine() {
 
 void Engine::hierarchyChanged() {
     updatersStale_ = true;
+    ++sceneEpoch_;
 }
 
 Engine* Engine::current() {
@@ -106,8 +121,9 @@ GameObject& Engine::newObject(std::string name, GameObject* parent, Placement pl
         parent->children_.push_back(&object);
     }
     if (placement == Placement::Scene) {
+        object.serial_ = nextSerial_++;
         order_.push_back(&object);
-        updatersStale_ = true;
+        hierarchyChanged();
     }
     if (placement == Placement::Template && !parent) sceneTemplates_.push_back(&object);
     return object;
@@ -240,7 +256,13 @@ GameObject* Engine::copyAndCreate(const GameObject& original, const Vec3& positi
 void Engine::runCreation(Behaviour& behaviour) {
     if (behaviour.created_) return;
     behaviour.created_ = true;
-    ++unstarted_;
+    const GameObject& object = *behaviour.object_;
+    std::size_t index = 0;
+    while (index < object.behaviours_.size() && object.behaviours_[index].get() != &behaviour)
+        ++index;
+    const Waiting waiting{&behaviour, object.serial_, index};
+    if (!waiting_.empty() && waiting < waiting_.back()) waitingInOrder_ = false;
+    waiting_.push_back(waiting);
     behaviour.create();
 }
 
@@ -252,7 +274,7 @@ void Engine::destroy(GameObject* object, float delaySeconds) {
     }
     std::vector<GameObject*> tree;
     collectTree(*object, tree);
-    updatersStale_ = true;
+    hierarchyChanged();
     for (GameObject* o : tree) {
         o->destroyed_ = true;
         slots_[o->slot_].alive = false;
@@ -316,6 +338,46 @@ std::vector<GameObject*> Engine::liveObjects() const {
 }
 
 std::optional<RaycastHit> Engine::raycast(const Ray& ray) const {
+    if (!picksHold()) {
+        picks_.clear();
+        keepPickView();
+    }
+    for (const SharedPick& pick : picks_) {
+        if (sameBits(pick.ray.origin, ray.origin) && sameBits(pick.ray.direction, ray.direction))
+            return pick.hit;
+    }
+    std::optional<RaycastHit> hit = castRay(ray);
+    if (picks_.size() >= kSharedPicks) picks_.erase(picks_.begin());
+    picks_.push_back({ray, hit});
+    return hit;
+}
+
+// A cast made earlier holds while no object came, went or was switched, and none of them moved
+// or had its collider changed: the fields are public, so they are compared.
+bool Engine::picksHold() const {
+    if (pickEpoch_ != sceneEpoch_ || pickView_.size() != order_.size()) return false;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const GameObject& o = *order_[i];
+        const PickView& seen = pickView_[i];
+        if (!sameBits(seen.position, o.localPosition) ||
+            !sameBits(seen.rotation, o.localRotation) || !sameBits(seen.scale, o.localScale) ||
+            !sameCollider(seen.collider, o.collider)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Engine::keepPickView() const {
+    pickEpoch_ = sceneEpoch_;
+    pickView_.resize(order_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const GameObject& o = *order_[i];
+        pickView_[i] = {o.localPosition, o.localRotation, o.localScale, o.collider};
+    }
+}
+
+std::optional<RaycastHit> Engine::castRay(const Ray& ray) const {
     std::optional<RaycastHit> best;
     for (GameObject* o : order_) {
         if (o->destroyed_ || !o->collider || !o->collider->enabled || !o->activeInHierarchy()) {
@@ -358,10 +420,10 @@ void Engine::resume(std::size_t index) {
         const RunningGuard running(sequencesRunning_);
         handle.resume();
     }
-    settle(index);
+    settle(index, time_.timeExact());
 }
 
-inline void Engine::settle(std::size_t index) {
+inline void Engine::settle(std::size_t index, double now) {
     // The vector may have grown while the sequence ran: index again.
     RunningSequence& s = sequences_[index];
     const auto& p = s.handle.promise();
@@ -371,10 +433,10 @@ inline void Engine::settle(std::size_t index) {
         return;
     }
     // What it waits for, kept beside the handle: the frame loop checks it without reaching
-    // into the coroutine.
-    s.resumeFrame = time_.frameCount() + 1;
+    // into the coroutine. A frame's wait needs nothing kept: every sequence that waits is
+    // resumed no earlier than the next step.
     s.waitsForTime = p.waitsForTime;
-    s.wakeAt = p.waitsForTime ? time_.timeExact() + p.waitSeconds : 0.0;
+    if (p.waitsForTime) s.wakeAt = now + p.waitSeconds;
 }
 
 void Engine::rethrowFailure(Sequence::Handle handle) {
@@ -405,17 +467,17 @@ void Engine::compactSequences() {
 }
 
 void Engine::runSequences() {
-    const std::size_t count = sequences_.size();
-    const long frame = time_.frameCount();
+    // Those started during this step have run their first step already.
+    const std::size_t count = std::min(resumable_, sequences_.size());
     const double now = time_.timeExact();
     {
         const RunningGuard running(sequencesRunning_);
         for (std::size_t i = 0; i < count; ++i) {
             const RunningSequence& s = sequences_[i];
-            if (s.dead || frame < s.resumeFrame) continue;
+            if (s.dead) continue;
             if (s.waitsForTime && now + kTimeEpsilon < s.wakeAt) continue;
             s.handle.resume();
-            settle(i);
+            settle(i, now);
         }
     }
     compactSequences();
@@ -423,28 +485,28 @@ void Engine::runSequences() {
 
 // ---- the frame ----
 
-// Calls fn on each behaviour of the objects that exist when the step begins, in creation order,
-// skipping objects that are inactive or destroyed by the time their turn comes.
-template <class Fn>
-void Engine::forEachActiveBehaviour(Fn&& fn) {
-    const std::size_t count = order_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        GameObject* o = order_[i];
-        for (std::size_t b = 0; b < o->behaviours_.size(); ++b) {
-            if (o->destroyed_ || !o->activeInHierarchy()) break;
-            fn(*o->behaviours_[b]);
-        }
-    }
-}
-
+// The behaviours waiting for their first frame, in creation order, of the objects that exist
+// when the step begins; those of objects inactive or destroyed by the time their turn comes, and
+// those switched off, wait on. Only the waiting ones are walked, not the scene.
 void Engine::runFirstFrames() {
-    if (unstarted_ == 0) return;
-    forEachActiveBehaviour([this](Behaviour& b) {
-        if (!b.created_ || b.started_ || !b.enabled) return;
+    if (waiting_.empty()) return;
+    if (!waitingInOrder_) {
+        std::stable_sort(waiting_.begin(), waiting_.end());
+        waitingInOrder_ = true;
+    }
+    const std::uint64_t before = nextSerial_;
+    const std::size_t count = waiting_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Waiting w = waiting_[i];
+        if (!w.behaviour || w.objectSerial >= before) continue;
+        Behaviour& b = *w.behaviour;
+        const GameObject& o = *b.object_;
+        if (o.destroyed_ || !o.activeInHierarchy() || b.started_ || !b.enabled) continue;
         b.started_ = true;
-        --unstarted_;
+        waiting_[i].behaviour = nullptr;
         b.firstFrame();
-    });
+    }
+    std::erase_if(waiting_, [](const Waiting& w) { return !w.behaviour; });
 }
 
 // The behaviours with a frame or late-frame update, in creation order, listed afresh only when
@@ -513,11 +575,12 @@ void Engine::freeDestroyed() {
     std::erase_if(foreverTemplates_, [](GameObject* o) { return o->destroyed_; });
     std::vector<GameObject*> doomed;
     doomed.swap(destroyed_);
-    updatersStale_ = true;
+    hierarchyChanged();
+    const std::unordered_set<const GameObject*> gone(doomed.begin(), doomed.end());
+    std::erase_if(waiting_, [&gone](const Waiting& w) {
+        return w.behaviour && gone.contains(w.behaviour->object_);
+    });
     for (GameObject* o : doomed) {
-        for (const auto& b : o->behaviours_) {
-            if (b->created_ && !b->started_) --unstarted_;
-        }
         const std::uint32_t slot = o->slot_;
         Slot& s = slots_[slot];
         s.object.reset();
@@ -528,6 +591,7 @@ void Engine::freeDestroyed() {
 }
 
 void Engine::step(double realStep) {
+    resumable_ = sequences_.size();
     input_.beginFrame();
     time_.advance(realStep);
     sound_.advance(time_.unscaledDeltaTimeExact());
@@ -628,9 +692,10 @@ bool Engine::commitScene(const std::string& name, std::string* error) {
         collectTree(*root, added);
     for (GameObject* o : added) {
         o->isTemplate_ = false;
+        o->serial_ = nextSerial_++;
         order_.push_back(o);
     }
-    updatersStale_ = true;
+    hierarchyChanged();
     for (GameObject* t : staged.templates)
         sceneTemplates_.push_back(t);
     activeScene_ = name;

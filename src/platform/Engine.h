@@ -8,6 +8,7 @@
 
 #include "platform/Camera.h"
 #include "platform/BehaviourRegistry.h"
+#include "platform/Components.h"
 #include "platform/GameObject.h"
 #include "platform/GameTime.h"
 #include "platform/HostActivity.h"
@@ -105,6 +106,9 @@ public:
     // An object was switched on or off or moved to another parent.
     void hierarchyChanged();
     void runCreation(Behaviour& behaviour);
+    // Each world placement worked out gets a stamp never given before, so a child can tell
+    // whether its parent's placement is still the one it was worked out against.
+    std::uint64_t nextPlacementStamp() { return ++placementStamps_; }
 
 private:
     struct Slot {
@@ -115,10 +119,31 @@ private:
     struct RunningSequence {
         Sequence::Handle handle;
         Behaviour* owner = nullptr;
-        long resumeFrame = 0;  // copied from the coroutine each time it waits
-        double wakeAt = 0.0;
+        double wakeAt = 0.0;  // copied from the coroutine when it waits for time
         bool waitsForTime = false;
         bool dead = false;
+    };
+    // A behaviour created on a live object whose first frame is still to come, with its place
+    // in creation order: its object's place in the scene, then its own on the object.
+    struct Waiting {
+        Behaviour* behaviour = nullptr;
+        std::uint64_t objectSerial = 0;
+        std::size_t index = 0;
+        friend bool operator<(const Waiting& a, const Waiting& b) {
+            return a.objectSerial != b.objectSerial ? a.objectSerial < b.objectSerial
+                                                    : a.index < b.index;
+        }
+    };
+    // What a ray cast sees of one object, to tell whether a cast made earlier still holds.
+    struct PickView {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        std::optional<Collider> collider;
+    };
+    struct SharedPick {
+        Ray ray;
+        std::optional<RaycastHit> hit;
     };
     struct Updater {
         GameObject* object = nullptr;
@@ -145,12 +170,13 @@ private:
     void markDead(RunningSequence& sequence);
     struct RunningGuard;
     void resume(std::size_t index);
-    void settle(std::size_t index);
+    void settle(std::size_t index, double now);
     [[noreturn]] static void rethrowFailure(Sequence::Handle handle);
     void compactSequences();
-    template <class Fn>
-    void forEachActiveBehaviour(Fn&& fn);
     void runFirstFrames();
+    std::optional<RaycastHit> castRay(const Ray& ray) const;
+    bool picksHold() const;
+    void keepPickView() const;
     void listUpdaters();
     void runFrameUpdates(bool late);
     template <bool Late>
@@ -178,6 +204,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // live scene objects in creation order
+    std::uint64_t nextSerial_ = 1;    // places in order_, rising
     std::vector<GameObject*> sceneTemplates_;
     std::vector<GameObject*> foreverTemplates_;
     std::vector<GameObject*> destroyed_;
@@ -190,10 +217,19 @@ private:
     std::vector<ObjectRef> nestedCopies_;  // made inside the outermost creation running now
     // Kept so that a frame skips the passes with nothing to do.
     std::size_t deadSequences_ = 0;  // marked dead, not yet removed
-    std::size_t unstarted_ = 0;      // created on live objects, first frame still to come
+    std::size_t resumable_ = 0;      // sequences started before this step began
+    std::vector<Waiting> waiting_;
+    bool waitingInOrder_ = true;
+    // The casts of one pointer event, shared by everyone who asks about the same point while
+    // nothing a cast sees has changed (checked on every ask, against pickView_).
+    mutable std::vector<SharedPick> picks_;
+    mutable std::vector<PickView> pickView_;
+    mutable std::uint64_t pickEpoch_ = 0;  // sceneEpoch_ when pickView_ was taken
+    std::uint64_t sceneEpoch_ = 1;         // objects came, went, moved parent or were switched
     std::vector<Updater> frameUpdaters_;
     std::vector<Updater> lateUpdaters_;
     bool updatersStale_ = true;
+    std::uint64_t placementStamps_ = 0;
     std::optional<std::string> pendingScene_;
     std::string activeScene_;
 };

@@ -1,6 +1,7 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Engine.h"
 
@@ -20,9 +21,35 @@ void GameObject::setActive(bool active) {
     if (wasActive && !active) engine_->onDeactivated(*this);
 }
 
-Mat4 GameObject::localToWorld() const {
+namespace {
+// Bit for bit, so that a NaN that stays a NaN is no change and -0 against 0 is one.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+bool GameObject::placementHolds() const {
+    const WorldPlacement& p = placement_;
+    return p.stamp != 0 && p.parent == parent_ &&
+           (!parent_ || p.parentStamp == parent_->placement_.stamp) &&
+           sameBits(p.position, localPosition) && sameBits(p.rotation, localRotation) &&
+           sameBits(p.scale, localScale);
+}
+
+const Mat4& GameObject::localToWorld() const {
+    const Mat4* parentWorld = parent_ ? &parent_->localToWorld() : nullptr;
+    if (placementHolds()) return placement_.world;
+    WorldPlacement& p = placement_;
     const Mat4 local = Mat4::trs(localPosition, localRotation, localScale);
-    return parent_ ? parent_->localToWorld() * local : local;
+    p.world = parentWorld ? *parentWorld * local : local;
+    p.position = localPosition;
+    p.rotation = localRotation;
+    p.scale = localScale;
+    p.parent = parent_;
+    p.parentStamp = parent_ ? parent_->placement_.stamp : 0;
+    p.stamp = engine_->nextPlacementStamp();
+    return p.world;
 }
 
 Vec3 GameObject::position() const {

@@ -65,7 +65,8 @@ public:
     void setEulerAngles(const Vec3& degrees) { setRotation(Quat::fromEuler(degrees)); }
     void setLocalEulerAngles(const Vec3& degrees) { localRotation = Quat::fromEuler(degrees); }
     Vec3 lossyScale() const;
-    Mat4 localToWorld() const;
+    // Worked out once and kept until the object or a parent changes.
+    const Mat4& localToWorld() const;
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
@@ -104,9 +105,25 @@ private:
     Engine* engine_;
     std::uint32_t slot_;
     std::uint32_t generation_;
+    std::uint64_t serial_ = 0;  // its place in the scene's creation order
     bool isTemplate_;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+
+    // The world placement as last worked out, beside what it was worked out from: the local
+    // values and the parent's placement (by its stamp). Any of them changed, it is made again, so
+    // a write to the public fields needs no telling.
+    struct WorldPlacement {
+        Mat4 world;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        const GameObject* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // 0: not worked out yet
+    };
+    bool placementHolds() const;
+    mutable WorldPlacement placement_;
 };
 
 }  // namespace platform

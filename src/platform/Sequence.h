@@ -1,7 +1,10 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
+
+#include "platform/SmallBlocks.h"
 
 namespace platform {
 
@@ -26,6 +29,12 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { failure = std::current_exception(); }
+
+        // The sequence's frame, beside the others the frame loop resumes.
+        static void* operator new(std::size_t size) { return SmallBlocks::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            SmallBlocks::release(frame, size);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
