@@ -1,6 +1,7 @@
 // The frame loop: order of steps, creation, destruction and handles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -215,6 +216,144 @@ TEST_F(EngineFrameTest, AChangeMadeByAnEarlierUpdateCountsForLaterOnesTheSameFra
         own.step(0.02);
         EXPECT_EQ(events, c.expected) << c.what;
     }
+}
+
+TEST_F(EngineFrameTest, ABehaviourCreatedSwitchedOffStartsWhenSwitchedOnInCreationOrder) {
+    Recorder& a = make("a");
+    a.enabled = false;
+    make("b");
+    engine.step(0.02);
+    engine.step(0.02);
+    a.enabled = true;
+    make("c");
+    events.clear();
+    engine.step(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:first", "c:first", "a:frame", "b:frame",
+                                                "c:frame", "a:late", "b:late", "c:late"}));
+    // Each starts once: a second step has no first frames.
+    events.clear();
+    engine.step(0.02);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "a:first"), 0);
+}
+
+// Makes a copy of `original` on creation, so that copies are created inside another creation.
+class Nester : public Behaviour {
+public:
+    static void describe(TypeBuilder<Nester>& t) {
+        t.name("Nester").field("original", &Nester::original);
+    }
+    ObjectRef original;
+    void create() override {
+        if (original) instantiate(original, {}, {});
+    }
+};
+
+TEST_F(EngineFrameTest, CopiesMadeInsideACreationStartInTheOrderTheyWereMade) {
+    GameObject& inner = engine.createTemplate("inner");
+    inner.addBehaviour<Recorder>();
+    GameObject& outer = engine.createTemplate("outer");
+    outer.addBehaviour<Nester>().original = inner.ref();
+    GameObject& outerSecond = engine.createTemplate("outer-last", &outer);
+    outerSecond.addBehaviour<Recorder>();
+    engine.instantiate(outer, {}, {});
+    events.clear();
+    engine.step(0.02);
+    // The outer copy came first, its inner copy made during its creation next, and the outer
+    // copy's child, whose creation ran after, last among the first frames.
+    const std::vector<std::string> firsts(events.begin(), events.begin() + 2);
+    EXPECT_EQ(firsts, (std::vector<std::string>{"outer-last:first", "inner:first"}));
+}
+
+// Asks about the pointer at one screen point on every frame, as a button does.
+class Asker : public Behaviour {
+public:
+    static void describe(TypeBuilder<Asker>& t) { t.name("Asker"); }
+    Vec2 point;
+    GameObject* hit = nullptr;
+    void frame() override {
+        const auto found = engine().raycast(engine().camera().screenPointToRay(point));
+        hit = found ? found->object : nullptr;
+    }
+};
+
+TEST_F(EngineFrameTest, AskersOfOnePointSeeWhatAFreshCastSeesAfterEarlierChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& near, GameObject& far, GameObject& panel)> change;
+        const char* secondSees;
+    };
+    const Case cases[] = {
+        {"nothing changes", [](GameObject&, GameObject&, GameObject&) {}, "near"},
+        {"collider switched off",
+         [](GameObject& near, GameObject&, GameObject&) { near.collider->enabled = false; }, "far"},
+        {"moved away",
+         [](GameObject& near, GameObject&, GameObject&) { near.localPosition.x = 3.0f; }, "far"},
+        {"parent moved away",
+         [](GameObject& near, GameObject&, GameObject&) { near.parent()->localPosition.x = 3.0f; },
+         "far"},
+        {"collider shrunk off the point",
+         [](GameObject& near, GameObject&, GameObject&) { near.collider->center.x = 2.0f; }, "far"},
+        {"a panel appears in front",
+         [](GameObject&, GameObject&, GameObject& panel) { panel.setActive(true); }, "panel"},
+        {"destroyed",
+         [](GameObject& near, GameObject&, GameObject&) { near.engine().destroy(&near); }, "far"},
+        {"a collider is added in front",
+         [](GameObject&, GameObject& far, GameObject&) {
+             GameObject& added = far.engine().createObject("new");
+             added.localPosition.z = -0.5f;
+             added.collider.emplace();
+         },
+         "new"},
+    };
+    for (const Case& c : cases) {
+        Engine own;
+        GameObject& holder = own.createObject("holder");
+        GameObject& near = own.createObject("near", &holder);
+        near.collider.emplace();
+        GameObject& far = own.createObject("far");
+        far.localPosition.z = 2.0f;
+        far.collider.emplace();
+        GameObject& panel = own.createObject("panel");
+        panel.localPosition.z = -1.0f;
+        panel.collider.emplace();
+        panel.setActive(false);
+        const Vec2 point = own.camera().worldToScreen({0.0f, 0.0f, 0.0f});
+        Asker& first = own.createObject("first").addBehaviour<Asker>();
+        Switcher& changer = own.createObject("changer").addBehaviour<Switcher>();
+        Asker& second = own.createObject("second").addBehaviour<Asker>();
+        first.point = second.point = point;
+        changer.onFrame = [&] { c.change(near, far, panel); };
+        own.step(0.02);
+        ASSERT_NE(first.hit, nullptr) << c.what;
+        EXPECT_EQ(first.hit->name, "near") << c.what;
+        ASSERT_NE(second.hit, nullptr) << c.what;
+        EXPECT_EQ(second.hit->name, c.secondSees) << c.what;
+    }
+}
+
+TEST(PlacementTest, AWorldPlacementFollowsEveryChangeOfTheObjectAndItsParents) {
+    Engine engine;
+    GameObject& root = engine.createObject("root");
+    GameObject& mid = engine.createObject("mid", &root);
+    GameObject& leaf = engine.createObject("leaf", &mid);
+    leaf.localPosition = {1.0f, 0.0f, 0.0f};
+    EXPECT_EQ(leaf.position(), (Vec3{1.0f, 0.0f, 0.0f}));
+    root.localPosition = {0.0f, 2.0f, 0.0f};
+    EXPECT_EQ(leaf.position(), (Vec3{1.0f, 2.0f, 0.0f}));
+    mid.localScale = {2.0f, 2.0f, 2.0f};
+    EXPECT_EQ(leaf.position(), (Vec3{2.0f, 2.0f, 0.0f}));
+    root.localRotation = Quat::fromEuler({0.0f, 0.0f, 90.0f});
+    EXPECT_NEAR(leaf.position().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(leaf.position().y, 4.0f, 1e-5f);
+    // A drag that moves and measures in one go sees the new place.
+    leaf.setPosition({5.0f, 5.0f, 0.0f});
+    EXPECT_NEAR(distance(leaf.position(), {5.0f, 5.0f, 0.0f}), 0.0f, 1e-5f);
+    EXPECT_NEAR(leaf.localToWorld().point({}).x, 5.0f, 1e-5f);
+    // Moved to another parent, it is placed against that one.
+    GameObject& other = engine.createObject("other");
+    other.localPosition = {10.0f, 0.0f, 0.0f};
+    leaf.setParent(&other, false);
+    EXPECT_EQ(leaf.localToWorld().point({}), (other.localToWorld().point(leaf.localPosition)));
 }
 
 TEST_F(EngineFrameTest, TagLookupsAreOldestFirst) {
