@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Camera.h"
 #include "platform/BehaviourRegistry.h"
+#include "platform/Camera.h"
 #include "platform/Components.h"
 #include "platform/GameObject.h"
 #include "platform/GameTime.h"
