@@ -15,8 +15,11 @@ void SettingsController::describe(platform::TypeBuilder<SettingsController>& t) 
         .field("onTexture", &SettingsController::onTexture)
         .field("offTexture", &SettingsController::offTexture)
         .field("music", &SettingsController::music)
+        .field("guideNote", &SettingsController::guideNote)
+        .field("guideAgainText", &SettingsController::guideAgainText)
         .buttonOperation("toggleSound", &SettingsController::toggleSound)
         .buttonOperation("toggleMusic", &SettingsController::toggleMusic)
+        .buttonOperation("showGuideAgain", &SettingsController::showGuideAgain)
         .check([](const SettingsController& s) -> std::optional<platform::FieldProblem> {
             for (const auto& [name, ref] : {std::pair{"soundSwitch", &s.soundSwitch},
                                             std::pair{"musicSwitch", &s.musicSwitch}}) {
@@ -50,6 +53,15 @@ void SettingsController::toggleMusic() {
         if (auto* player = music->getBehaviour<MusicPlayer>()) player->refresh();
     }
     show(musicSwitch, on);
+}
+
+void SettingsController::showGuideAgain() {
+    platform::PrefsStore& store = prefs();
+    store.writeTogether([&] {
+        for (const std::string_view key : prefs_keys::kGuideKeys)
+            store.setInt(key, 0);
+    });
+    if (guideNote && guideNote->text) guideNote->text->text = guideAgainText;
 }
 
 void SettingsController::show(const platform::ObjectRef& button, bool on) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Behaviour.h"
 
 namespace bunstack {
@@ -16,11 +18,16 @@ public:
     platform::Texture offTexture;
     // The screen's music, told when its switch flips.
     platform::ObjectRef music;
+    // The line beside the button that shows the first-time guide again, and what it says then.
+    platform::ObjectRef guideNote;
+    std::string guideAgainText;
 
     void create() override;
 
     void toggleSound();
     void toggleMusic();
+    // The start card's guide and every lesson come again, from the next game on.
+    void showGuideAgain();
 
 private:
     void show(const platform::ObjectRef& button, bool on);

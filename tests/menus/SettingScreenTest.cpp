@@ -2,9 +2,10 @@
 // the host bridge through their scene data.
 #include <gtest/gtest.h>
 
-#include "support/HostFakes.h"
+#include "game/PrefsKeys.h"
 #include "menus/MenuWorld.h"
 #include "platform/PrefsStore.h"
+#include "support/HostFakes.h"
 #include "support/ShippedGame.h"
 
 using menutest::Finger;
@@ -88,6 +89,18 @@ TEST_F(SettingScreenTest, MusicSwitchStopsAndRestartsTheTune) {
     finger.tap(switchOf("MusicSwitch"));
     finger.run(1);
     EXPECT_TRUE(music.isPlaying());
+}
+
+TEST_F(SettingScreenTest, TheGuideCanBeShownAgain) {
+    namespace keys = bunstack::prefs_keys;
+    for (const std::string_view key : keys::kGuideKeys)
+        game.engine.prefs().setInt(key, 1);
+    finger.tap(switchOf("GuideButton"));
+    finger.run();
+    for (const std::string_view key : keys::kGuideKeys) {
+        EXPECT_EQ(game.engine.prefs().getInt(key, -1), 0) << key;
+    }
+    EXPECT_EQ(finger.named("GuideNote").text->text, "下一局再看");
 }
 
 TEST_F(SettingScreenTest, BackButtonAndEscapeReturnToTheMenu) {
