@@ -54,7 +54,6 @@ void EndPanelReport::describe(platform::TypeBuilder<EndPanelReport>& t) {
         .field("secondsBetweenStars", &EndPanelReport::secondsBetweenStars)
         .field("careerEnd", &EndPanelReport::careerEnd)
         .field("careerEndLine", &EndPanelReport::careerEndLine)
-        .field("careerEndMoney", &EndPanelReport::careerEndMoney)
         .field("background", &EndPanelReport::background)
         .field("careerEndTint", &EndPanelReport::careerEndTint)
         .field("lastLevel", &EndPanelReport::lastLevel)
@@ -122,8 +121,11 @@ void EndPanelReport::reportLoss() {
 void EndPanelReport::showCareerEnd(int level) {
     show(careerEnd, true);
     say(careerEndLine, texts::fill(texts::kCareerDone, std::to_string(level)));
-    say(careerEndMoney,
-        texts::fill(texts::kCareerDoneMoney, texts::money(prefs().getInt(keys::kPlayerMoney))));
+    // The prize line also tells what the whole career has left in the player's pocket.
+    const platform::PrefsStore& store = prefs();
+    say(prizeLine, texts::fill(texts::kCareerDoneMoney,
+                               texts::money(store.getInt(keys::kCareerPrize)),
+                               texts::money(store.getInt(keys::kPlayerMoney))));
     platform::GameObject* panel = background.get();
     if (panel && panel->renderer) panel->renderer->material.color = careerEndTint;
 }

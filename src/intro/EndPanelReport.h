@@ -30,7 +30,6 @@ public:
     // Shown instead of the level's look when the last level is won.
     platform::ObjectRef careerEnd;
     platform::ObjectRef careerEndLine;
-    platform::ObjectRef careerEndMoney;
     platform::ObjectRef background;
     platform::Color careerEndTint;
     int lastLevel = 24;

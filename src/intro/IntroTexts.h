@@ -49,7 +49,7 @@ inline constexpr std::string_view kPrizeAdded = "奖励 +{0} 已存入";
 inline constexpr std::string_view kShortBy = "还差 {0} 就达到目标了";
 inline constexpr std::string_view kTimeUp = "时间到!";
 inline constexpr std::string_view kCareerDone = "恭喜! 全部 {0} 关都通过了";
-inline constexpr std::string_view kCareerDoneMoney = "你的金钱: {0}";
+inline constexpr std::string_view kCareerDoneMoney = "奖励 +{0}, 金钱共 {1}";
 
 inline std::string fill(std::string_view pattern, std::string_view first,
                         std::string_view second = {}) {

@@ -73,6 +73,6 @@ TEST(EndPanelReport, WinningTheLastLevelEndsTheCareer) {
     g.step(2);
     ASSERT_TRUE(g.shown("CareerEnd"));
     EXPECT_EQ(g.text("CareerEndLine"), "恭喜! 全部 24 关都通过了");
-    EXPECT_EQ(g.text("CareerEndMoney"), "你的金钱: $500");
+    EXPECT_EQ(g.text("PrizeLine"), "奖励 +$500, 金钱共 $500");
     EXPECT_TRUE(g.shown("End-Next")) << "the panel keeps its buttons";
 }
