@@ -15,8 +15,9 @@
 #include "platform/RunSetup.h"
 
 #ifdef BUNSTACK_HAS_DESKTOP
+#include "platform/FramePacer.h"
+#include "platform/SteadyClock.h"
 #include "platform/desktop/DesktopSession.h"
-#include "platform/desktop/FramePacer.h"
 #endif
 
 namespace bunstack {
@@ -142,10 +143,12 @@ bool playInWindow(platform::Engine& engine, platform::RunSetup& run, const bot::
     session->pumpEvents();
     if (!run.loadFirstScene(engine, o.run, err)) return false;
     platform::FrameLoop loop(engine, *session);
-    platform::desktop::FramePacer pacer;
+    platform::SteadyClock clock;
+    platform::FramePacer pacer(clock);
+    pacer.setDisplay(session->window().vsync(), session->window().refreshRate());
     while (loop.frames() < o.run.frames && !bot.player().done()) {
         if (!loop.runFrame(o.run.step)) break;
-        pacer.waitForFrameEnd(engine.time().targetFrameRate(), session->window().vsync());
+        pacer.waitForFrameEnd(engine.time().targetFrameRate(), loop.shownLast());
     }
     return true;
 }

@@ -8,8 +8,13 @@ bool FrameLoop::runFrame(double realStep) {
     if (!frontend_.pumpEvents()) return false;
     engine_.step(realStep);
     ++frames_;
-    drawFrame();
-    frontend_.present();
+    if (frontend_.takePictureLost()) picture_.pictureLost();
+    list_.build(engine_);
+    shownLast_ = picture_.needsDrawing(list_, frontend_.pictureShown());
+    if (shownLast_) {
+        frontend_.draw(list_);
+        frontend_.present();
+    }
     return true;
 }
 

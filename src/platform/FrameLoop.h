@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DrawList.h"
+#include "platform/PictureWatch.h"
 
 namespace platform {
 
@@ -16,6 +17,11 @@ public:
     virtual void draw(const DrawList& list) = 0;
     // Shows what was drawn.
     virtual void present() = 0;
+    // Whether anyone can see the picture: false while the window is minimised or hidden (the
+    // page is hidden).
+    virtual bool pictureShown() { return true; }
+    // True once after the picture shown was lost or spoiled (uncovered, resized, drawn over).
+    virtual bool takePictureLost() { return false; }
 };
 
 // The frame loop every front-end runs: events, one engine step, the draw list built, drawn and
@@ -25,7 +31,8 @@ public:
     FrameLoop(Engine& engine, FrameFrontend& frontend) : engine_(engine), frontend_(frontend) {}
 
     // One whole frame of `realStep` seconds. False, with nothing stepped, once the front-end
-    // has closed.
+    // has closed. The frame is drawn and shown only when the picture is seen and differs from
+    // the one shown last (see shownLast()).
     bool runFrame(double realStep);
     // Events and a step, nothing drawn (a screenshot draws only its last frame).
     bool stepFrame(double realStep);
@@ -34,13 +41,17 @@ public:
     void present() { frontend_.present(); }
 
     long frames() const { return frames_; }
+    // Whether the last runFrame drew and showed its frame (a paused, still or hidden one did not).
+    bool shownLast() const { return shownLast_; }
     const DrawList& drawList() const { return list_; }
 
 private:
     Engine& engine_;
     FrameFrontend& frontend_;
     DrawList list_;
+    PictureWatch picture_;
     long frames_ = 0;
+    bool shownLast_ = false;
 };
 
 }  // namespace platform

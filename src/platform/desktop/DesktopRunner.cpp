@@ -5,11 +5,12 @@
 
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
+#include "platform/FramePacer.h"
 #include "platform/RunSetup.h"
 #include "platform/SceneLibrary.h"
+#include "platform/SteadyClock.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopSession.h"
-#include "platform/desktop/FramePacer.h"
 #include "platform/desktop/MessageBoxDialogs.h"
 
 namespace platform::desktop {
@@ -21,10 +22,12 @@ constexpr long kScreenshotFrames = 60;
 // Real time, paced to the game's frame rate, until the window closes (or the frames run out).
 void playInWindow(Engine& engine, DesktopSession& session, long frameLimit) {
     FrameLoop loop(engine, session);
-    FramePacer pacer;
+    SteadyClock clock;
+    FramePacer pacer(clock);
+    pacer.setDisplay(session.window().vsync(), session.window().refreshRate());
     while (frameLimit < 0 || loop.frames() < frameLimit) {
         if (!loop.runFrame(pacer.nextStep())) return;
-        pacer.waitForFrameEnd(engine.time().targetFrameRate(), session.window().vsync());
+        pacer.waitForFrameEnd(engine.time().targetFrameRate(), loop.shownLast());
     }
 }
 

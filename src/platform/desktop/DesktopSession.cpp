@@ -48,19 +48,44 @@ bool DesktopSession::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closed_ = true;
-        if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_->id() &&
-            event.window.event == SDL_WINDOWEVENT_CLOSE) {
-            closed_ = true;
-        }
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_->id())
+            windowEvent(event.window.event);
         input_->handle(event);
     }
     fitCamera();
     return !closed_;
 }
 
+void DesktopSession::windowEvent(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            closed_ = true;
+            break;
+        // What the window showed is gone or out of date: it is drawn again.
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            pictureLost_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+bool DesktopSession::takePictureLost() {
+    const bool lost = pictureLost_;
+    pictureLost_ = false;
+    return lost;
+}
+
 void DesktopSession::fitCamera() {
     // A new size: every picture is rasterised afresh at the size it now has.
-    if (window_->refreshSize()) art_->clear();
+    if (window_->refreshSize()) {
+        art_->clear();
+        pictureLost_ = true;
+    }
     const PixelRect& picture = window_->letterbox().viewport();
     engine_.camera().setScreenSize(picture.w, picture.h);
 }

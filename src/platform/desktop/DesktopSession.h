@@ -50,6 +50,8 @@ public:
     // Draws a frame's list into the cleared picture.
     void draw(const DrawList& list) override;
     void present() override;
+    bool pictureShown() override { return window_->shown(); }
+    bool takePictureLost() override;
     bool saveScreenshot(const std::string& pngPath, std::string& error) const;
 
     DesktopWindow& window() { return *window_; }
@@ -61,6 +63,7 @@ public:
 private:
     explicit DesktopSession(Engine& engine);
     void openSound(const SessionSettings& settings);
+    void windowEvent(Uint8 event);
 
     Engine& engine_;
     std::unique_ptr<DesktopWindow> window_;
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<WindowInput> input_;
     std::unique_ptr<MixerSoundBackend> sound_;
     bool closed_ = false;
+    bool pictureLost_ = false;
     bool ownsInput_ = false;
 };
 

@@ -59,9 +59,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowSettings& setting
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
+    // Drawn in memory, a frame is shown at once whatever the renderer says of vertical sync:
+    // only a graphics card's present waits for the display.
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(w->renderer_, &info) == 0)
-        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
+        const bool inMemory = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+                              (info.name && std::strcmp(info.name, "software") == 0);
+        w->vsync_ = !inMemory && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
     w->refreshSize();
     return w;
@@ -72,6 +77,16 @@ DesktopWindow::~DesktopWindow() {
     if (window_) SDL_DestroyWindow(window_);
     // SDL's video stays up until the process ends: quitting it unloads the X libraries SDL
     // opened, and what they keep for good then looks like our leak to the leak checker.
+}
+
+int DesktopWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+bool DesktopWindow::shown() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
 std::string DesktopWindow::rendererName() const {

@@ -34,7 +34,12 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     const Letterbox& letterbox() const { return letterbox_; }
     std::string rendererName() const;
+    // Whether showing a frame waits for the display: never for a picture drawn in memory.
     bool vsync() const { return vsync_; }
+    // The display's refresh in Hz; 0 when it does not say (a virtual display).
+    int refreshRate() const;
+    // Neither minimised nor hidden.
+    bool shown() const;
     Uint32 id() const { return SDL_GetWindowID(window_); }
 
     // Reads the window's size again; true when the picture changed size.

@@ -1,0 +1,92 @@
+// A frame is drawn only when the picture is shown and differs from the one drawn last.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/PictureWatch.h"
+
+using namespace platform;
+
+namespace {
+
+bool draws(PictureWatch& watch, Engine& engine, bool shown) {
+    DrawList list;
+    list.build(engine);
+    return watch.needsDrawing(list, shown);
+}
+
+TEST(PictureWatchTest, DrawsWhatChangedOnceAndNothingWhileHidden) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, GameObject& card, GameObject& label)> change;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing", [](Engine&, GameObject&, GameObject&) {}, false},
+        {"time passes", [](Engine& e, GameObject&, GameObject&) { e.step(0.02); }, false},
+        {"moved", [](Engine&, GameObject& card, GameObject&) { card.localPosition.x += 0.1f; },
+         true},
+        {"parent grew",
+         [](Engine&, GameObject&, GameObject& label) { label.parent()->localScale.x = 1.2f; },
+         true},
+        {"colour",
+         [](Engine&, GameObject& card, GameObject&) { card.renderer->material.color.a = 0.5f; },
+         true},
+        {"picture",
+         [](Engine&, GameObject& card, GameObject&) {
+             card.renderer->material.mainTexture.name = "other";
+         },
+         true},
+        {"scrolled",
+         [](Engine&, GameObject& card, GameObject&) {
+             card.renderer->material.textureOffset.x = 0.25f;
+         },
+         true},
+        {"text", [](Engine&, GameObject&, GameObject& label) { label.text->text = "$20"; }, true},
+        {"switched off", [](Engine&, GameObject& card, GameObject&) { card.setActive(false); },
+         true},
+        {"renderer off",
+         [](Engine&, GameObject& card, GameObject&) { card.renderer->enabled = false; }, true},
+        {"window resized",
+         [](Engine& e, GameObject&, GameObject&) { e.camera().setScreenSize(800, 600); }, true},
+        {"an unseen object moved",
+         [](Engine& e, GameObject&, GameObject&) {
+             e.findByName("unseen")->localPosition.x = 5.0f;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        GameObject& card = engine.createObject("card");
+        card.renderer.emplace();
+        card.renderer->material.mainTexture.name = "card";
+        GameObject& label = engine.createObject("label", &card);
+        label.text.emplace();
+        label.text->text = "$10";
+        engine.createObject("unseen");
+        PictureWatch watch;
+        EXPECT_TRUE(draws(watch, engine, true)) << c.what << ": the first frame";
+        EXPECT_FALSE(draws(watch, engine, true)) << c.what << ": the same again";
+        c.change(engine, card, label);
+        EXPECT_EQ(draws(watch, engine, true), c.drawn) << c.what;
+        EXPECT_FALSE(draws(watch, engine, true)) << c.what << ": drawn once";
+    }
+}
+
+TEST(PictureWatchTest, AHiddenWindowDrawsNothingAndDrawsAgainWhenShownOrItsPictureIsLost) {
+    Engine engine;
+    engine.createObject("card").renderer.emplace();
+    PictureWatch watch;
+    EXPECT_TRUE(draws(watch, engine, true));
+    engine.findByName("card")->localPosition.y = 1.0f;
+    EXPECT_FALSE(draws(watch, engine, false));
+    EXPECT_FALSE(draws(watch, engine, false));
+    EXPECT_TRUE(draws(watch, engine, true)) << "shown again";
+    EXPECT_FALSE(draws(watch, engine, true));
+    watch.pictureLost();
+    EXPECT_TRUE(draws(watch, engine, true)) << "uncovered";
+}
+
+}  // namespace
