@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
+#include "platform/FrameLoop.h"
 #include "platform/PictureWatch.h"
 
 using namespace platform;
@@ -87,6 +89,57 @@ TEST(PictureWatchTest, AHiddenWindowDrawsNothingAndDrawsAgainWhenShownOrItsPictu
     EXPECT_FALSE(draws(watch, engine, true));
     watch.pictureLost();
     EXPECT_TRUE(draws(watch, engine, true)) << "uncovered";
+}
+
+// Counts what the loop asks of it.
+class Screen : public FrameFrontend {
+public:
+    bool pumpEvents() override { return true; }
+    void draw(const DrawList&) override { ++drawn; }
+    void present() override { ++presented; }
+    bool pictureShown() override { return shown; }
+    bool takePictureLost() override { return std::exchange(lost, false); }
+    bool shown = true;
+    bool lost = false;
+    int drawn = 0;
+    int presented = 0;
+};
+
+TEST(PictureWatchTest, TheFrameLoopStepsEveryFrameButDrawsAndShowsOnlyWhatIsNew) {
+    Engine engine;
+    GameObject& card = engine.createObject("card");
+    card.renderer.emplace();
+    Screen screen;
+    FrameLoop loop(engine, screen);
+    struct Frame {
+        const char* what;
+        std::function<void()> before;
+        bool shown;
+    };
+    const Frame frames[] = {
+        {"the first", [] {}, true},
+        {"a still one (a paused game)", [] {}, false},
+        {"the card moves", [&] { card.localPosition.x = 1.0f; }, true},
+        {"minimised, the card moves",
+         [&] {
+             screen.shown = false;
+             card.localPosition.x = 2.0f;
+         },
+         false},
+        {"restored", [&] { screen.shown = true; }, true},
+        {"uncovered", [&] { screen.lost = true; }, true},
+        {"still again", [] {}, false},
+    };
+    int shownCount = 0;
+    for (const Frame& f : frames) {
+        f.before();
+        ASSERT_TRUE(loop.runFrame(0.02));
+        EXPECT_EQ(loop.shownLast(), f.shown) << f.what;
+        shownCount += f.shown ? 1 : 0;
+        EXPECT_EQ(screen.drawn, shownCount) << f.what;
+        EXPECT_EQ(screen.presented, shownCount) << f.what;
+    }
+    EXPECT_EQ(loop.frames(), 7);
 }
 
 }  // namespace
