@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "customers/CustomerPayment.h"
+#include "customers/HandOver.h"
 #include "customers/ProductManager.h"
 #include "customers/RecipeCheck.h"
 #include "effects/TextMeshController.h"
@@ -71,12 +72,6 @@ constexpr int kMoodImpatient = 1;
 constexpr int kMoodPaid = 2;
 constexpr int kMoodWrongDelivery = 3;
 
-// Reach of a held plate, and of a held candy or drink, from the customer or its bubble.
-constexpr float kPlateReach = 1.0f;
-constexpr float kCandyReach = 2.0f;
-constexpr float kSideRequestReach = 2.0f;
-const platform::Color kWithinReachTint{0.5f, 0.5f, 0.5f, 1.0f};
-const platform::Color kOutOfReachTint{1.0f, 1.0f, 1.0f, 1.0f};
 // The money floats up in front of the customer.
 const Vec3 kMoneyTextOffset{0.0f, 0.0f, -0.8f};
 constexpr const char* kCandyTag = scene_tags::kDeliveryCandy;
@@ -619,20 +614,14 @@ float CustomerController::distanceFromBubble(const GameObject& item) const {
                   : platform::distance(gameObject().position(), item.position());
 }
 
-void CustomerController::tintBody(bool withinReach) {
-    if (auto& body = gameObject().renderer) {
-        body->material.color = withinReach ? kWithinReachTint : kOutOfReachTint;
-    }
-}
-
 void CustomerController::checkDistanceToDelivery() {
     const GameObject* plate = deliveryPlate.get();
     if (!plate) return;
     distanceToDelivery = platform::distance(gameObject().position(), plate->position());
     frameDistanceToDelivery = distanceFromBubble(*plate);
     isCloseEnoughToDelivery =
-        distanceToDelivery < kPlateReach || frameDistanceToDelivery < kPlateReach;
-    tintBody(isCloseEnoughToDelivery);
+        HandOver::withinReach(HandOver::Item::Plate, distanceToDelivery, frameDistanceToDelivery);
+    HandOver::tint(gameObject(), isCloseEnoughToDelivery);
 }
 
 void CustomerController::checkDistanceToCandy() {
@@ -643,8 +632,8 @@ void CustomerController::checkDistanceToCandy() {
         return;
     }
     distanceToCandy = platform::distance(gameObject().position(), candy->position());
-    isCloseEnoughToCandy = distanceToCandy < kCandyReach;
-    tintBody(isCloseEnoughToCandy);
+    isCloseEnoughToCandy = HandOver::withinReach(HandOver::Item::Candy, distanceToCandy, 0.0f);
+    HandOver::tint(gameObject(), isCloseEnoughToCandy);
 }
 
 void CustomerController::checkDistanceToSideRequest() {
@@ -656,9 +645,9 @@ void CustomerController::checkDistanceToSideRequest() {
     }
     distanceToSideRequest = platform::distance(gameObject().position(), drink->position());
     frameDistanceToSideRequest = distanceFromBubble(*drink);
-    isCloseEnoughToSideRequest =
-        distanceToSideRequest < kSideRequestReach || frameDistanceToSideRequest < kSideRequestReach;
-    tintBody(isCloseEnoughToSideRequest);
+    isCloseEnoughToSideRequest = HandOver::withinReach(
+        HandOver::Item::SideRequest, distanceToSideRequest, frameDistanceToSideRequest);
+    HandOver::tint(gameObject(), isCloseEnoughToSideRequest);
 }
 
 // ---- receipt: what is handed over ----
@@ -723,8 +712,7 @@ void CustomerController::settle() {
     hasPaid = true;
     moodIndex = kMoodPaid;
     const int amount = payment();
-    MainGameController::totalMoneyMade =
-        platform::saturatingAdd(MainGameController::totalMoneyMade, amount);
+    MainGameController::earnMoney(amount);
     showPayment(amount);
     playSfx(orderIsOkSfx);
     startSequence(leave());

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
-#include "platform/Components.h"
 #include "platform/BehaviourType.h"
+#include "platform/Components.h"
 #include "platform/Math.h"
 #include "platform/ObjectRef.h"
 #include "platform/Sequence.h"
@@ -102,7 +102,6 @@ private:
     platform::GameObject* pictureHolder() const;
     platform::Vec3 anchorPosition() const;
     float distanceFromBubble(const platform::GameObject& item) const;
-    void tintBody(bool withinReach);
     int payment() const;
     void showPayment(int amount);
 

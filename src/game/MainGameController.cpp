@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
+#include "platform/Saturating.h"
 
 namespace bunstack {
 
@@ -152,6 +153,25 @@ void MainGameController::Init() {
                     (customers.empty() ? std::string("the customers list is empty")
                                        : "seatPositions has fewer entries than there are seats"));
     }
+}
+
+void MainGameController::earnMoney(int amount) {
+    totalMoneyMade = platform::saturatingAdd(totalMoneyMade, amount);
+}
+
+void MainGameController::spendMoney(int amount) {
+    totalMoneyMade = platform::saturatingSub(totalMoneyMade, amount);
+}
+
+void MainGameController::stackIngredient(int ingredientID) {
+    deliveryQueueItems = platform::saturatingAdd(deliveryQueueItems, 1);
+    deliveryQueueItemsContent.push_back(ingredientID);
+}
+
+void MainGameController::emptyDeliveryQueue() {
+    deliveryQueueItems = 0;
+    deliveryQueueIsFull = false;
+    deliveryQueueItemsContent.clear();
 }
 
 void MainGameController::resetSharedState() {

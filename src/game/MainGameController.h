@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
-#include "platform/Components.h"
 #include "platform/BehaviourType.h"
+#include "platform/Components.h"
 #include "platform/Math.h"
 #include "platform/ObjectRef.h"
 #include "platform/Sequence.h"
@@ -60,20 +60,34 @@ public:
     platform::SoundClip winSfx;
     platform::SoundClip loseSfx;
 
-    // Shared with the whole game scene.
+    // ---- The round's shared state ----
+    // Statics outlive the scene. Set-up (Init) resets the plate's queue, the money made and the
+    // finish flag for every new game, and sets the mode, goal, clock and candy switch from the
+    // store; nothing else resets them. Other behaviours change them only through the operations
+    // below, so a search for one name finds every change.
+
+    // Never written: kept for the scene data's sake.
     inline static int staticFreeplayGoalBallance = 0;
+    // Set-up only: freeplay always, career as the level says.
     inline static bool canUseCandy = false;
+    // Set-up only: "CAREER" or "FREEPLAY" from the store.
     inline static std::string gameMode;
-    // Whole seconds: played in freeplay, left in career.
+    // Whole seconds: played in freeplay, left in career. Set-up (freeplay: 0), then the clock.
     inline static int gameTime = 0;
+    // Set-up only: the goal of this game.
     inline static int requiredBalance = 0;
+    // Never reset: what throwing something into the bin costs.
     inline static int globalTrashLoss = 15;
     // The serving plate: its ingredient IDs in stacking order, their count and the full flag.
+    // Reset by set-up; the controller sets the full flag each frame from the count.
     inline static bool deliveryQueueIsFull = false;
     inline static int deliveryQueueItems = 0;
     inline static std::vector<int> deliveryQueueItemsContent;
+    // Reset by set-up; payments earn it, the bin and candy spend it.
     inline static int totalMoneyMade = 0;
+    // Reset by set-up; set by the win check when a career game ends.
     inline static bool gameIsFinished = false;
+    // Set-up: 0 and the plate's capacity.
     inline static int slotState = 0;
     inline static int maxSlotState = 0;
     // The start card is up: the game has not begun, and the back key leaves instead of pausing.
@@ -83,6 +97,14 @@ public:
     inline static bool guideHoldsTime = false;
     // The first level's guide brings its own first customer: the door waits until it is done.
     inline static bool doorHeld = false;
+
+    // Money made in this game goes up by a payment, down by a cost; both stop at the int range.
+    static void earnMoney(int amount);
+    static void spendMoney(int amount);
+    // An ingredient landed on the plate: its ID goes on the queue, the count with it.
+    static void stackIngredient(int ingredientID);
+    // The plate was handed over or thrown away: nothing on it any more.
+    static void emptyDeliveryQueue();
 
 private:
     platform::Sequence openTheDoor();

@@ -63,6 +63,34 @@ void GrillController::showLight(std::size_t look) {
     light->renderer->setMaterial(statusMat[look]);
 }
 
+void GrillController::take() {
+    isOn = true;
+    isEmpty = false;
+    playSfx(frySfx);
+}
+
+void GrillController::cooked() {
+    isWarm = true;
+    playSfx(readySfx);
+}
+
+void GrillController::burnt() {
+    playSfx(overburnSfx);
+    isEmpty = false;
+    isWarm = false;
+    isOn = true;
+    isOverburned = true;
+}
+
+// Nothing on it can still be burnt: only a burnt ingredient sets that flag, and it leaves the
+// grill only through the bin.
+void GrillController::freed() {
+    isEmpty = true;
+    isWarm = false;
+    isOn = false;
+    isOverburned = false;
+}
+
 void GrillController::playSfx(const platform::SoundClip& _sfx) {
     if (auto& source = gameObject().sound) source->playUnlessPlaying(_sfx);
 }

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
-#include "platform/Components.h"
 #include "platform/BehaviourType.h"
+#include "platform/Components.h"
 #include "platform/ObjectRef.h"
 
 namespace bunstack {
@@ -18,6 +18,14 @@ public:
     void firstFrame() override;
     void frame() override;
     void playSfx(const platform::SoundClip& _sfx);
+
+    // What the ingredient on it does to the grill, the only changes its flags see: a raw one
+    // laid on it (sizzles), cooked (rings), burnt (smokes), and the grill freed when the
+    // ingredient goes to the plate or into the bin.
+    void take();
+    void cooked();
+    void burnt();
+    void freed();
 
     // Seconds of game time to cook, then to keep warm (counted only with a free hand) before
     // the ingredient burns.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "customers/CustomerController.h"
+#include "customers/HandOver.h"
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
 #include "game/SceneTags.h"
@@ -58,11 +59,8 @@ platform::Sequence PlateController::createDeliveryPackage() {
         gameObject().setPosition(dragPos);
         setAlpha(kCarriedAlpha);
         if (PointerInput::released(input())) {
-            CustomerController* receiver = nullptr;
-            for (platform::GameObject* o : findAllWithTag(kCustomerTag)) {
-                auto* c = o->getBehaviour<CustomerController>();
-                if (c && c->isCloseEnoughToDelivery) receiver = c;
-            }
+            CustomerController* receiver =
+                HandOver::receiver(findAllWithTag(kCustomerTag), HandOver::Item::Plate);
             if (receiver) deliverTo(*receiver);
             resetPosition();
         }
@@ -80,9 +78,7 @@ void PlateController::deliverTo(CustomerController& customer) {
 }
 
 void PlateController::emptyThePlate() {
-    MainGameController::deliveryQueueItems = 0;
-    MainGameController::deliveryQueueIsFull = false;
-    MainGameController::deliveryQueueItemsContent.clear();
+    MainGameController::emptyDeliveryQueue();
     for (platform::GameObject* item : findAllWithTag(kOnThePlateTag))
         destroy(item);
 }

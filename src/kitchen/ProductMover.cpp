@@ -14,7 +14,6 @@
 #include "platform/GameTime.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Saturating.h"
 
 namespace bunstack {
 
@@ -150,9 +149,7 @@ void ProductMover::checkCorrectPlacement() {
         gameObject().setParent(plate);
         gameObject().setPosition(
             stackingPosition(plate->position(), MainGameController::deliveryQueueItems));
-        MainGameController::deliveryQueueItems =
-            platform::saturatingAdd(MainGameController::deliveryQueueItems, 1);
-        MainGameController::deliveryQueueItemsContent.push_back(factoryID);
+        MainGameController::stackIngredient(factoryID);
         tint(plate, kWhite);
         enabled = false;
     } else {
@@ -198,11 +195,7 @@ platform::Sequence ProductMover::processRawIngredient() {
     isOverburned = false;
     const float processTime = GrillController::grillTimer;
     const float keepWarmTime = GrillController::grillKeepWarmTimer;
-    if (GrillController* g = grillController()) {
-        g->isOn = true;
-        g->isEmpty = false;
-        g->playSfx(g->frySfx);
-    }
+    if (GrillController* g = grillController()) g->take();
 
     float t = 0.0f;
     do {
@@ -225,10 +218,7 @@ void ProductMover::cook() {
     isProcessing = false;
     isProcessed = true;
     isOverburned = false;
-    if (GrillController* g = grillController()) {
-        g->isWarm = true;
-        g->playSfx(g->readySfx);
-    }
+    if (GrillController* g = grillController()) g->cooked();
     gameObject().tag = kCookedTag;
     std::string& name = gameObject().name;
     if (name.ends_with(kRawSuffix)) name.resize(name.size() - kRawSuffix.size());
@@ -241,13 +231,7 @@ void ProductMover::burn() {
     isProcessed = true;
     isOverburned = true;
     wear(kBurntLook);
-    if (GrillController* g = grillController()) {
-        g->playSfx(g->overburnSfx);
-        g->isEmpty = false;
-        g->isWarm = false;
-        g->isOn = true;
-        g->isOverburned = true;
-    }
+    if (GrillController* g = grillController()) g->burnt();
     gameObject().tag = kBurntTag;
     target = trashBin;
 }
@@ -283,20 +267,14 @@ platform::Sequence ProductMover::followInputTimeIndependent() {
 
 void ProductMover::landOnThePlate() {
     log().write("Landed on Plate in: " + decimal(time().time()));
-    if (GrillController* g = grillController()) {
-        g->isEmpty = true;
-        g->isWarm = false;
-        g->isOn = false;
-    }
+    if (GrillController* g = grillController()) g->freed();
     gameObject().tag = kOnThePlateTag;
     if (gameObject().collider) gameObject().collider->enabled = false;
     GameObject* plate = serverPlate.get();
     gameObject().setPosition(
         stackingPosition(plate->position(), MainGameController::deliveryQueueItems));
     gameObject().setParent(plate);
-    MainGameController::deliveryQueueItems =
-        platform::saturatingAdd(MainGameController::deliveryQueueItems, 1);
-    MainGameController::deliveryQueueItemsContent.push_back(factoryID);
+    MainGameController::stackIngredient(factoryID);
     tint(plate, kWhite);
     enabled = false;
 }
@@ -345,12 +323,7 @@ void ProductMover::throwAway() {
     GameObject* bin = trashBin.get();
     if (auto* door = bin->getBehaviour<TrashBinController>()) door->playSfx(door->deleteSfx);
     TrashCost::charge(*this, money3dText, *bin);
-    if (GrillController* g = grillController()) {
-        g->isEmpty = true;
-        g->isWarm = false;
-        g->isOn = false;
-        g->isOverburned = false;
-    }
+    if (GrillController* g = grillController()) g->freed();
     destroy(&gameObject());
 }
 

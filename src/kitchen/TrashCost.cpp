@@ -6,7 +6,6 @@
 #include "game/MainGameController.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
-#include "platform/Saturating.h"
 
 namespace bunstack {
 
@@ -19,8 +18,7 @@ const platform::Vec3 kInFrontOfTheBin{0.0f, 0.0f, -0.8f};
 void TrashCost::charge(const platform::Behaviour& thrower, const platform::ObjectRef& moneyText,
                        const platform::GameObject& bin) {
     const int loss = MainGameController::globalTrashLoss;
-    MainGameController::totalMoneyMade =
-        platform::saturatingSub(MainGameController::totalMoneyMade, loss);
+    MainGameController::spendMoney(loss);
     if (!moneyText.get()) return;
     platform::GameObject* text =
         thrower.instantiate(moneyText, bin.position() + kInFrontOfTheBin, {});

@@ -126,8 +126,7 @@ void CandyController::buyCandy() {
     const int price = purchasePrice();
     log().write("Bought 5 candy!");
     availableCandy = platform::saturatingAdd(availableCandy, kCandiesPerPurchase);
-    MainGameController::totalMoneyMade =
-        platform::saturatingSub(MainGameController::totalMoneyMade, price);
+    MainGameController::spendMoney(price);
     playSfx(checkout);
     GameObject* paid = instantiate(moneyText, gameObject().position() + kPriceByTheJar, {});
     if (!paid) return;
@@ -167,6 +166,10 @@ void CandyController::createCandy() {
     canCreate = false;
     IngredientsController::itemIsInHand = true;
     startSequence(reactivate());
+}
+
+void CandyController::candyGiven() {
+    availableCandy = platform::saturatingSub(availableCandy, 1);
 }
 
 platform::Sequence CandyController::reactivate() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Behaviour.h"
-#include "platform/Components.h"
 #include "platform/BehaviourType.h"
+#include "platform/Components.h"
 #include "platform/ObjectRef.h"
 #include "platform/Sequence.h"
 
@@ -30,10 +30,12 @@ public:
     static constexpr int kCandiesPerPurchase = 5;
     static constexpr int kMoneyMadeBeforeBuying = 100;
 
-    // A candy is being carried.
+    // Statics outlive the scene; the counter's creation resets both for each game.
+    // A candy is being carried: raised by a new candy, lowered when it is let go.
     inline static bool canDeliverCandy = false;
-    // The stock of this game.
+    // The stock of this game: a purchase adds five, a candy given to a customer takes one.
     inline static int availableCandy = 0;
+    static void candyGiven();
 
     // Scene data.
     int candyPrice = 20;

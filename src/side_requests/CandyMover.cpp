@@ -1,11 +1,11 @@
 #include "side_requests/CandyMover.h"
 
 #include "customers/CustomerController.h"
+#include "customers/HandOver.h"
 #include "game/PointerInput.h"
 #include "game/SceneTags.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/Saturating.h"
 #include "side_requests/CandyController.h"
 
 namespace bunstack {
@@ -35,15 +35,11 @@ void CandyMover::followInputPosition() {
 }
 
 void CandyMover::checkCorrectPlacement() {
-    CustomerController* chosen = nullptr;
-    for (platform::GameObject* o : findAllWithTag(scene_tags::kCustomer)) {
-        auto* customer = o->getBehaviour<CustomerController>();
-        if (customer && customer->isCloseEnoughToCandy) chosen = customer;
-    }
+    CustomerController* chosen =
+        HandOver::receiver(findAllWithTag(scene_tags::kCustomer), HandOver::Item::Candy);
     if (chosen) {
         chosen->receiveCandy();
-        CandyController::availableCandy =
-            platform::saturatingSub(CandyController::availableCandy, 1);
+        CandyController::candyGiven();
     }
     destroy(&gameObject());
 }

@@ -57,6 +57,20 @@ void CoffeeMakerController::showState(bool on) {
     if (platform::GameObject* pour = pourGO.get()) pour->setActive(on);
 }
 
+void CoffeeMakerController::startBrewing() {
+    isOn = true;
+    isEmpty = false;
+    playSfx();
+}
+
+void CoffeeMakerController::brewed() {
+    isOn = false;
+}
+
+void CoffeeMakerController::emptied() {
+    isEmpty = true;
+}
+
 void CoffeeMakerController::playSfx() {
     if (auto& source = gameObject().sound) source->playUnlessPlaying(processSfx);
 }

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
-#include "platform/Components.h"
 #include "platform/BehaviourType.h"
+#include "platform/Components.h"
 #include "platform/ObjectRef.h"
 
 namespace bunstack {
@@ -19,6 +19,11 @@ public:
     void frame() override;
 
     void playSfx();
+    // What the cup on it does to the machine, the only changes its flags see: a raw cup starts
+    // brewing (and pours), the brew is done, and the cup has gone to a customer or away.
+    void startBrewing();
+    void brewed();
+    void emptied();
 
     // Seconds one cup takes to brew.
     inline static float processTimer = 5.0f;

@@ -1,6 +1,7 @@
 #include "side_requests/SideRequestMover.h"
 
 #include "customers/CustomerController.h"
+#include "customers/HandOver.h"
 #include "game/PointerInput.h"
 #include "game/SceneTags.h"
 #include "kitchen/IngredientsController.h"
@@ -90,17 +91,9 @@ void SideRequestMover::followInputPosition() {
     gameObject().setPosition(firstDragPos);
 }
 
-CustomerController* SideRequestMover::closeCustomer(const std::vector<GameObject*>& customers) {
-    CustomerController* chosen = nullptr;
-    for (GameObject* o : customers) {
-        auto* customer = o->getBehaviour<CustomerController>();
-        if (customer && customer->isCloseEnoughToSideRequest) chosen = customer;
-    }
-    return chosen;
-}
-
 void SideRequestMover::checkCorrectPlacement() {
-    if (CustomerController* customer = closeCustomer(findAllWithTag(kCustomerTag))) {
+    if (CustomerController* customer =
+            HandOver::receiver(findAllWithTag(kCustomerTag), HandOver::Item::SideRequest)) {
         customer->receiveSideRequest(sideReqID);
     }
     destroy(&gameObject());
@@ -145,11 +138,7 @@ platform::Sequence SideRequestMover::processRawSideReq() {
     isProcessing = true;
     isProcessed = false;
     const float processTime = CoffeeMakerController::processTimer;
-    if (CoffeeMakerController* coffeeMaker = machine()) {
-        coffeeMaker->isOn = true;
-        coffeeMaker->isEmpty = false;
-        coffeeMaker->playSfx();
-    }
+    if (CoffeeMakerController* coffeeMaker = machine()) coffeeMaker->startBrewing();
     float t = 0.0f;
     do {
         t += time().deltaTime() / processTime;
@@ -159,7 +148,7 @@ platform::Sequence SideRequestMover::processRawSideReq() {
     isProcessing = false;
     // The name keeps its "-RAW" ending; only the tag says it is brewed.
     gameObject().tag = kPickableTag;
-    if (CoffeeMakerController* coffeeMaker = machine()) coffeeMaker->isOn = false;
+    if (CoffeeMakerController* coffeeMaker = machine()) coffeeMaker->brewed();
     if (kBrewedLook < beforeAfterMat.size()) setMaterial(beforeAfterMat[kBrewedLook]);
     target = nullptr;
 }
@@ -175,7 +164,7 @@ void SideRequestMover::manageSecondDrag() {
 }
 
 void SideRequestMover::freeTheMachine() {
-    if (CoffeeMakerController* coffeeMaker = machine()) coffeeMaker->isEmpty = true;
+    if (CoffeeMakerController* coffeeMaker = machine()) coffeeMaker->emptied();
     tint(processorMachine.get(), kWhite);
     SideRequestsController::canDeliverSideRequest = false;
 }
@@ -203,7 +192,8 @@ platform::Sequence SideRequestMover::followInputTimeIndependent() {
                 destroy(&gameObject());
                 co_return;
             }
-            if (CustomerController* customer = closeCustomer(customers)) {
+            if (CustomerController* customer =
+                    HandOver::receiver(customers, HandOver::Item::SideRequest)) {
                 customer->receiveSideRequest(sideReqID);
                 freeTheMachine();
                 destroy(&gameObject(), kHandOverSeconds);

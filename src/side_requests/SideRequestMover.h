@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
-#include "platform/Components.h"
 #include "platform/BehaviourType.h"
+#include "platform/Components.h"
 #include "platform/Math.h"
 #include "platform/ObjectRef.h"
 #include "platform/Sequence.h"
@@ -17,7 +17,6 @@ class GameObject;
 namespace bunstack {
 
 class CoffeeMakerController;
-class CustomerController;
 
 // A side request in the player's hand. A ready drink follows the finger and goes to the customer
 // it is let go on, or is lost. A raw cup goes onto the coffee maker, brews there, waits to be
@@ -62,8 +61,6 @@ public:
 
 private:
     CoffeeMakerController* machine() const;
-    // The last customer in look-up order that a drink would reach now, or nothing.
-    static CustomerController* closeCustomer(const std::vector<platform::GameObject*>& customers);
     void freeTheMachine();
     void returnToTheMachine();
 
