@@ -156,3 +156,40 @@ TEST(FirstTimeGuide, ALessonAlreadyShownStaysAway) {
     g.step(450);
     EXPECT_NE(guide(g).step, "binPatty");
 }
+
+TEST(FirstTimeGuide, AnImpatientCustomerTeachesCandyUntilItIsGiven) {
+    IntroGame g(true);
+    g.freeplay();
+    for (const auto key : {keys::kGuideDrink, keys::kGuideCoffee}) {
+        g.game.engine.prefs().setInt(key, 1);
+    }
+    ASSERT_TRUE(g.open());
+    // Seed 6: the first customer sits by frame 300 and turns impatient 15 s later.
+    g.play("10 tap @StartCard\n1200 down @CandyJar\n1201 move #customer\n1202 up\n");
+    g.step(1150);
+    EXPECT_EQ(guide(g).step, "candy");
+    g.step(60);
+    EXPECT_NE(guide(g).step, "candy");
+    EXPECT_EQ(g.storeInt(keys::kGuideCandy), 1);
+}
+
+TEST(FirstTimeGuide, TheFirstCoffeeIsShownFromTheCupToTheCustomer) {
+    IntroGame g(true, 8);  // seed 8: the first customer wants a burger and a coffee
+    g.freeplay();
+    ASSERT_TRUE(g.open());
+    g.play(R"(10 tap @StartCard
+450 down @DrinkDispenser-Coffee
+451 move 5.5 -2.5
+452 move @CoffeeMaker
+453 up
+760 down @SideRequest-Coffee-RAW
+761 move 5 -0.5
+762 move #customer
+763 up
+)");
+    const std::vector<std::string> steps = stepsShown(g, 780);
+    const std::vector<std::string> expected = {"cupToMachine", "brewing", "coffeeToCustomer"};
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(guide(g).step, "");
+    EXPECT_EQ(g.storeInt(keys::kGuideCoffee), 1);
+}
