@@ -187,6 +187,7 @@ void FirstTimeGuide::skip() {
 
 Shown FirstTimeGuide::guidedStep() {
     if (!guiding) {
+        if (wellDoneLeft <= 0.0) return {};
         wellDoneLeft -= time().deltaTimeExact();
         return {"wellDone", std::string(texts::kWellDone)};
     }

@@ -193,3 +193,26 @@ TEST(FirstTimeGuide, TheFirstCoffeeIsShownFromTheCupToTheCustomer) {
     EXPECT_EQ(guide(g).step, "");
     EXPECT_EQ(g.storeInt(keys::kGuideCoffee), 1);
 }
+
+TEST(FirstTimeGuide, AWrongPlateShowsTheBinAndAnUnpaidCustomerGetsNoPraise) {
+    IntroGame g(true);
+    g.career(1);
+    ASSERT_TRUE(g.open());
+    g.play(R"(30 tap @StartCard
+260 down @Dispenser-BunBottom
+261 move @ServingPlate
+262 up
+280 down @Dispenser-BunTop
+281 move @ServingPlate
+282 up
+300 down @ServingPlate
+305 move #customer
+306 up
+)");
+    const std::vector<std::string> steps = stepsShown(g, 320);
+    const std::vector<std::string> expected = {"customer", "toPlate", "pattyToGrill", "binPlate"};
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(guide(g).step, "");
+    EXPECT_EQ(g.storeInt(keys::kGuideFirstLevel), 1);
+    EXPECT_FALSE(MainGameController::doorHeld);
+}
