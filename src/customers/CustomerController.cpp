@@ -4,8 +4,12 @@
 #include <cmath>
 #include <optional>
 
+#include "customers/CustomerMood.h"
 #include "customers/CustomerPayment.h"
+#include "customers/CustomerWalk.h"
 #include "customers/HandOver.h"
+#include "customers/OrderBubble.h"
+#include "customers/PatienceBar.h"
 #include "customers/ProductManager.h"
 #include "customers/RecipeCheck.h"
 #include "effects/TextMeshController.h"
@@ -15,7 +19,6 @@
 #include "game/SceneTags.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "kitchen/PlateController.h"
-#include "kitchen/ProductMover.h"
 #include "platform/GameObject.h"
 #include "platform/GameTime.h"
 #include "platform/Log.h"
@@ -23,7 +26,6 @@
 #include "platform/Random.h"
 #include "platform/Saturating.h"
 #include "side_requests/CandyController.h"
-#include "side_requests/SideRequestMover.h"
 #include "side_requests/SideRequestsController.h"
 
 namespace bunstack {
@@ -42,35 +44,15 @@ constexpr int kNameNumbersEnd = 10000;
 constexpr float kSideRequestDraw = 0.3f;
 constexpr float kDrinkOnlyDraw = 0.75f;
 
-// Pictures in the bubble: planes turned to face the room, quads turned half round.
-const Vec3 kPlaneFacingRoom{90.0f, 180.0f, 0.0f};
-const Vec3 kQuadFacingRoom{0.0f, 180.0f, 0.0f};
-const Vec3 kProductPictureScale{0.18f, 0.1f, 0.13f};
-const Vec3 kSideRequestPictureScale{0.7f, 0.7f, 0.001f};
-constexpr float kSideRequestBelowAnchor = 0.65f;
-constexpr float kProductAboveAnchor = 0.4f;
-constexpr const char* kIconTag = scene_tags::kIngredientIcon;
-
-// Walking: a bob around a line a little below the door's height.
-constexpr float kWalkDrop = 0.25f;
-constexpr float kBobHeight = 0.125f;
-constexpr double kBobRate = 10.0;
-constexpr float kWayOutX = 10.0f;
-
-// The drain was tuned per frame at this rate; it is scaled by the platform's target rate.
-constexpr float kDrainPerFrame = 0.02f;
-constexpr float kBarDropPerFrame = 0.021f;
-constexpr int kFallbackFrameRate = 50;
-
 constexpr float kShrunkScale = 0.01f;
 // Scales are floats: a pop that ends a hair short of its target still counts as done.
 constexpr float kScaleSlack = 1e-4f;
 
-constexpr std::size_t kMoodCount = 4;
-constexpr int kMoodContent = 0;
-constexpr int kMoodImpatient = 1;
-constexpr int kMoodPaid = 2;
-constexpr int kMoodWrongDelivery = 3;
+constexpr std::size_t kMoodCount = CustomerMood::kLooks;
+constexpr int kMoodContent = CustomerMood::kContent;
+constexpr int kMoodPaid = CustomerMood::kPaid;
+constexpr int kMoodWrongDelivery = CustomerMood::kWrongDelivery;
+constexpr float kWayOutX = CustomerWalk::kWayOutX;
 
 // The money floats up in front of the customer.
 const Vec3 kMoneyTextOffset{0.0f, 0.0f, -0.8f};
@@ -383,32 +365,17 @@ void CustomerController::buildOrderPicture() {
 void CustomerController::showProductPicture() {
     GameObject* product = orderedProduct();
     if (!product) return;
-    GameObject* picture = instantiate(product, anchorPosition(), kPlaneFacingRoom);
-    if (!picture) return;
-    picture->name = "customerNeeds";
-    picture->localScale = kProductPictureScale;
-    picture->setParent(pictureHolder());
-    productImage = picture;
+    GameObject* picture =
+        OrderBubble::showProduct(*this, product, anchorPosition(), *pictureHolder());
+    if (picture) productImage = picture;
 }
 
 void CustomerController::showSideRequestPicture() {
     const auto index = static_cast<std::size_t>(customerSideReq);
     if (customerSideReq < 0 || index >= availableSideReqs.size()) return;
-    GameObject* picture =
-        instantiate(availableSideReqs[index],
-                    anchorPosition() + Vec3{0.0f, -kSideRequestBelowAnchor, 0.0f}, kQuadFacingRoom);
-    if (!picture) return;
-    sideReq = picture;
-    if (GameObject* product = productImage.get()) {
-        product->setPosition(product->position() + Vec3{0.0f, kProductAboveAnchor, 0.0f});
-    }
-    picture->localScale = kSideRequestPictureScale;
-    picture->setParent(pictureHolder());
-    if (auto* mover = picture->getBehaviour<SideRequestMover>()) {
-        // The bubble shows the drink as the customer wants it: ready.
-        if (mover->beforeAfterMat.size() >= 2) mover->setMaterial(mover->beforeAfterMat[1]);
-        mover->enabled = false;
-    }
+    GameObject* picture = OrderBubble::showSideRequest(
+        *this, availableSideReqs[index], anchorPosition(), *pictureHolder(), productImage.get());
+    if (picture) sideReq = picture;
 }
 
 void CustomerController::learnRecipe() {
@@ -439,29 +406,21 @@ void CustomerController::showIngredientIcons() {
             warn("no place in the bubble for " + icon + "; left out");
             continue;
         }
-        GameObject* copy = instantiate(availableIngredients[static_cast<std::size_t>(id - 1)],
-                                       place->position(), kPlaneFacingRoom);
-        if (!copy) continue;
-        copy->tag = kIconTag;
-        copy->name = "helperIngredient #" + std::to_string(j);
-        if (auto* mover = copy->getBehaviour<ProductMover>()) mover->enabled = false;
-        copy->setParent(pictureHolder());
         // A customer who only wants a drink shows the drink alone: an ingredient column without
         // its burger reads as a picture gone missing.
-        const bool hidden = !showProductIngredientHelpers || isOnlyAskingForDrink;
-        if (hidden && copy->renderer) copy->renderer->enabled = false;
-        helperIngredients[j] = copy;
+        const bool shown = showProductIngredientHelpers && !isOnlyAskingForDrink;
+        helperIngredients[j] =
+            OrderBubble::showIcon(*this, availableIngredients[static_cast<std::size_t>(id - 1)],
+                                  place->position(), *pictureHolder(), j, shown);
     }
 }
 
 // ---- walking ----
 
 void CustomerController::walkStep(float phase) {
-    Vec3 p = gameObject().position();
-    p.x += time().deltaTime() * speed;
-    const double bob = std::sin(kBobRate * (time().timeExact() + static_cast<double>(phase)));
-    p.y = startingPosition.y - kWalkDrop + kBobHeight * static_cast<float>(bob);
-    gameObject().setPosition(p);
+    gameObject().setPosition(CustomerWalk::step(gameObject().position(), startingPosition.y,
+                                                time().timeExact(), phase, time().deltaTime(),
+                                                speed));
 }
 
 platform::Sequence CustomerController::goToSeat() {
@@ -517,9 +476,7 @@ void CustomerController::frame() {
 
 platform::Sequence CustomerController::patienceBar() {
     patienceBarSliderFlag = false;
-    const int target = time().targetFrameRate();
-    // Without a target rate the drain would run backwards; take the game scene's rate then.
-    const float frameRate = static_cast<float>(target > 0 ? target : kFallbackFrameRate);
+    const int targetRate = time().targetFrameRate();
     while (currentCustomerPatience > 0.0f) {
         if (MainGameController::guideHoldsTime) {
             // The guide is showing the player a step: the patience, and the bonus it pays, wait.
@@ -527,13 +484,10 @@ platform::Sequence CustomerController::patienceBar() {
             co_await platform::waitFrame();
             continue;
         }
-        const float frames = time().deltaTime() * frameRate;
-        currentCustomerPatience -= kDrainPerFrame * frames;
+        const float frames = PatienceBar::framesIn(time().deltaTime(), targetRate);
+        currentCustomerPatience -= PatienceBar::drainedBy(frames);
         if (GameObject* bar = patienceBarFG.get()) {
-            bar->localScale.x -= kDrainPerFrame / customerPatience * frames;
-            Vec3 p = bar->position();
-            p.y -= kBarDropPerFrame / customerPatience * frames;
-            bar->setPosition(p);
+            PatienceBar::shorten(*bar, customerPatience, frames);
         }
         co_await platform::waitFrame();
     }
@@ -543,22 +497,14 @@ platform::Sequence CustomerController::patienceBar() {
 }
 
 void CustomerController::updateCustomerMood() {
-    if (!isLeaving) {
-        moodIndex =
-            currentCustomerPatience <= customerPatience * 0.5f ? kMoodImpatient : kMoodContent;
-    }
-    auto& body = gameObject().renderer;
-    if (body && moodIndex >= 0 && static_cast<std::size_t>(moodIndex) < customerMoods.size()) {
-        body->setMaterial(customerMoods[static_cast<std::size_t>(moodIndex)]);
-    }
+    if (!isLeaving)
+        moodIndex = CustomerMood::forPatience(currentCustomerPatience, customerPatience);
+    CustomerMood::show(gameObject(), customerMoods, moodIndex);
 }
 
 void CustomerController::fillCustomerPatience() {
     currentCustomerPatience = customerPatience;
-    if (GameObject* bar = patienceBarFG.get()) {
-        bar->localScale.x = 1.0f;
-        bar->localPosition.x = 0.0f;
-    }
+    if (GameObject* bar = patienceBarFG.get()) PatienceBar::refill(*bar);
 }
 
 // ---- leaving ----
