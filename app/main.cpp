@@ -17,12 +17,12 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "bot") {
-        return bunstack::runBotCommand({args.begin() + 1, args.end()},
-                                       bunstack::registerGameBehaviours, std::cout, std::cerr);
+        return bunstack::runBotCommand({args.begin() + 1, args.end()}, bunstack::registerTheGame,
+                                       std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "soak") {
-        return bunstack::runSoakCommand({args.begin() + 1, args.end()},
-                                        bunstack::registerGameBehaviours, std::cout, std::cerr);
+        return bunstack::runSoakCommand({args.begin() + 1, args.end()}, bunstack::registerTheGame,
+                                        std::cout, std::cerr);
     }
     std::string error;
     const auto cmd = bunstack::parseCommandLine(args, error);
@@ -39,13 +39,12 @@ int main(int argc, char** argv) {
             return bunstack::runPrefsCommand(cmd->run.boot.prefsPath, cmd->prefsArgs, std::cout,
                                              std::cerr);
         case bunstack::Command::Mode::Headless:
-            return platform::runHeadless(cmd->run, bunstack::registerGameBehaviours, std::cout,
-                                         std::cerr);
+            return platform::runHeadless(cmd->run, bunstack::registerTheGame, std::cout, std::cerr);
         case bunstack::Command::Mode::Window:
         case bunstack::Command::Mode::Screenshot:
 #ifdef BUNSTACK_HAS_DESKTOP
             return platform::desktop::runDesktop(cmd->run, cmd->screenshotFile, cmd->framesGiven,
-                                                 bunstack::registerGameBehaviours, std::cerr);
+                                                 bunstack::registerTheGame, std::cerr);
 #else
             std::cerr << "bunstack: this build has no window; run it with --headless\n";
             return 2;

@@ -226,7 +226,10 @@ void CustomerController::describe(platform::TypeBuilder<CustomerController>& t) 
         .check(bubbleAndBarAreThere)
         .check(menuIsUsable)
         .check(templatesAreThere)
-        .check(recipesFitTheBubble);
+        .check(recipesFitTheBubble)
+        .check([](const C& c) {
+            return TextMeshController::floatingTextTemplate(c.money3dText, "money3dText");
+        });
 }
 
 // ---- creation ----

@@ -38,7 +38,12 @@ void ProductManager::describe(platform::TypeBuilder<ProductManager>& t) {
         .field("totalIngredients", &ProductManager::totalIngredients)
         .field("ingredientsIDs", &ProductManager::ingredientsIDs)
         .check(recipeFitsItsCount)
-        .check(ingredientIdsStartAtOne);
+        .check(ingredientIdsStartAtOne)
+        .check([](const ProductManager& p) -> std::optional<FieldProblem> {
+            // The price is paid into the money made: a negative one would take money away.
+            if (p.price < 0) return FieldProblem{"price", "must not be negative"};
+            return std::nullopt;
+        });
 }
 
 }  // namespace bunstack

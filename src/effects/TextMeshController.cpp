@@ -29,6 +29,15 @@ void TextMeshController::describe(platform::TypeBuilder<TextMeshController>& t) 
         });
 }
 
+std::optional<platform::FieldProblem> TextMeshController::floatingTextTemplate(
+    const platform::ObjectRef& ref, const char* field) {
+    const platform::GameObject* look = ref.get();
+    if (!look || look->getBehaviour<TextMeshController>()) return std::nullopt;
+    return platform::FieldProblem{field, "\"" + look->name +
+                                             "\" is no floating text (it has no "
+                                             "TextMeshController)"};
+}
+
 void TextMeshController::firstFrame() {
     startingSize = gameObject().localScale;
     startSequence(scaleUp());

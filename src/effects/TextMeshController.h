@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/Behaviour.h"
@@ -17,6 +18,11 @@ public:
     std::string myText;
 
     void firstFrame() override;
+
+    // For a field that names the template of a floating amount: a problem when it names one
+    // without this behaviour (each payment would copy whatever it is). Empty is allowed.
+    static std::optional<platform::FieldProblem> floatingTextTemplate(
+        const platform::ObjectRef& ref, const char* field);
 
 private:
     platform::Sequence scaleUp();

@@ -123,6 +123,12 @@ void MainGameController::describe(platform::TypeBuilder<MainGameController>& t) 
         .field("winSfx", &MainGameController::winSfx)
         .field("loseSfx", &MainGameController::loseSfx)
         .field("freeSeatIndex", &MainGameController::freeSeatIndex)
+        .check([](const MainGameController& c) -> std::optional<FieldProblem> {
+            if (c.freeplayGoalBallance < 0) {
+                return FieldProblem{"freeplayGoalBallance", "must not be negative"};
+            }
+            return std::nullopt;
+        })
         .check(customersCanCome)
         .check(everySeatHasAPlace)
         .check(bothEndPictures);

@@ -11,4 +11,7 @@ inline constexpr const char kShop[] = "Shop-c#";
 inline constexpr const char kCoinPacks[] = "BuyCoinPack-c#";
 inline constexpr const char kSetting[] = "Setting";
 
+inline constexpr const char* kAll[] = {kLoading, kMenu,      kCareerMap, kGame,
+                                       kShop,    kCoinPacks, kSetting};
+
 }  // namespace bunstack::scene_names

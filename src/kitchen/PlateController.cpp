@@ -4,6 +4,7 @@
 
 #include "customers/CustomerController.h"
 #include "customers/HandOver.h"
+#include "effects/TextMeshController.h"
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
 #include "game/SceneTags.h"
@@ -33,7 +34,10 @@ void PlateController::describe(platform::TypeBuilder<PlateController>& t) {
         .field("trashbin", &P::trashbin)
         .field("trashSfx", &P::trashSfx)
         .field("money3dText", &P::money3dText)
-        .field("_Pos", &P::dragPos);
+        .field("_Pos", &P::dragPos)
+        .check([](const P& p) {
+            return TextMeshController::floatingTextTemplate(p.money3dText, "money3dText");
+        });
 }
 
 void PlateController::create() {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "effects/TextMeshController.h"
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
 #include "game/SceneTags.h"
@@ -66,7 +67,10 @@ void ProductMover::describe(platform::TypeBuilder<ProductMover>& t) {
         .field("tmpPos", &ProductMover::tmpPos)
         .field("money3dText", &ProductMover::money3dText)
         .field("myDistance", &ProductMover::myDistance)
-        .field("_Pos", &ProductMover::firstDragPos);
+        .field("_Pos", &ProductMover::firstDragPos)
+        .check([](const ProductMover& m) {
+            return TextMeshController::floatingTextTemplate(m.money3dText, "money3dText");
+        });
 }
 
 Vec3 ProductMover::stackingPosition(const Vec3& plate, int n) {

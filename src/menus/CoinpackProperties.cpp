@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "menus/MoneyController.h"
 #include "platform/GameObject.h"
 
 namespace bunstack {
@@ -18,6 +19,20 @@ void CoinpackProperties::describe(platform::TypeBuilder<CoinpackProperties>& t) 
                 return platform::FieldProblem{"nameGo", "needs an object with a text"};
             if (!c.priceGo || !c.priceGo->text)
                 return platform::FieldProblem{"priceGo", "needs an object with a text"};
+            // The label must say what the tap grants, and only a known card grants anything.
+            const std::string& name = c.gameObject().name;
+            const auto grant = MoneyController::packGrant(name);
+            if (!grant) {
+                return platform::FieldProblem{
+                    "itemValue", "\"" + name +
+                                     "\" grants nothing when tapped; the cards are coinPack-1, "
+                                     "coinPack-2 and coinPack-3"};
+            }
+            if (c.itemValue != *grant) {
+                return platform::FieldProblem{
+                    "itemValue", "says " + std::to_string(c.itemValue) + " but a tap on \"" + name +
+                                     "\" grants " + std::to_string(*grant)};
+            }
             return std::nullopt;
         });
 }

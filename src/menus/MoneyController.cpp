@@ -55,6 +55,13 @@ MoneyController::MoneyController()
             },
             {.logHitName = true, .popOnEveryHit = true}) {}
 
+std::optional<int> MoneyController::packGrant(std::string_view cardName) {
+    if (cardName == "coinPack-1") return kSmallPack;
+    if (cardName == "coinPack-2") return kAdvertReward;
+    if (cardName == "coinPack-3") return kBigPack;
+    return std::nullopt;
+}
+
 void MoneyController::create() {
     availableMoney = prefs().getInt(keys::kPlayerMoney);
     if (playerMoney && playerMoney->text)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "menus/MenuTaps.h"
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
@@ -19,6 +22,9 @@ public:
     platform::SoundClip tapSfx;
     platform::ObjectRef playerMoney;
     int availableMoney = 0;
+
+    // What a tap on the card of that name grants; nothing for another name.
+    static std::optional<int> packGrant(std::string_view cardName);
 
     void create() override;
     void frame() override;

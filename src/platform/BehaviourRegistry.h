@@ -29,9 +29,14 @@ public:
     }
     const BehaviourType* find(std::string_view name) const;
 
+    // A scene the game loads by name: the build list must have it, or the boot refuses the list.
+    void needScene(std::string name) { neededScenes_.push_back(std::move(name)); }
+    const std::vector<std::string>& neededScenes() const { return neededScenes_; }
+
 private:
     std::map<std::string, const BehaviourType*, std::less<>> types_;
     std::vector<SceneStart> sceneStarts_;
+    std::vector<std::string> neededScenes_;
 };
 
 }  // namespace platform

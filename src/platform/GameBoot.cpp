@@ -29,7 +29,19 @@ bool GameBoot::boot(Engine& engine, const BootOptions& options,
     if (!readClips(engine, options.assetsDir, error)) return false;
     engine.setSceneSource(library_.get());
     if (!library_->loadSharedTemplates(engine, error)) return false;
-    return library_->validateAll(engine, error);
+    if (!library_->validateAll(engine, error)) return false;
+    return hasEveryNeededScene(engine, error);
+}
+
+// A scene the game loads by name and the list lacks would leave the player stuck.
+bool GameBoot::hasEveryNeededScene(Engine& engine, std::string& error) const {
+    for (const std::string& name : engine.registry().neededScenes()) {
+        if (library_->hasScene(name)) continue;
+        error = "build.json: field \"scenes\": the game loads the scene \"" + name +
+                "\" by name, and the list has no scene of that name";
+        return false;
+    }
+    return true;
 }
 
 bool GameBoot::readClips(Engine& engine, const std::string& assetsDir, std::string& error) {

@@ -41,6 +41,7 @@ public:
 
 private:
     bool readClips(Engine& engine, const std::string& assetsDir, std::string& error);
+    bool hasEveryNeededScene(Engine& engine, std::string& error) const;
 
     std::unique_ptr<SceneLibrary> library_;
     std::optional<ClipCatalogue> clips_;

@@ -107,6 +107,13 @@ bool readTemplateFiles(const json& list, std::vector<std::string>& out, std::str
     return true;
 }
 
+// Half the screen's height in world units: a tenth of a unit or a whole world on one screen
+// make every tap land on the same few points.
+constexpr float kMinHalfHeight = 0.5f;
+constexpr float kMaxHalfHeight = 500.0f;
+constexpr const char* kHalfHeightRange =
+    "field \"camera.halfHeight\": expected a number from 0.5 to 500";
+
 bool readCamera(const json& block, StagedScene& staged, std::string& error) {
     if (!block.is_object()) {
         error = "field \"camera\": expected {\"halfHeight\": number}";
@@ -119,14 +126,14 @@ bool readCamera(const json& block, StagedScene& staged, std::string& error) {
             return false;
         }
         const std::string problem = FieldTraits<float>::load(half, value, {});
-        if (!problem.empty() || half <= 0.0f) {
-            error = "field \"camera.halfHeight\": expected a positive number";
+        if (!problem.empty() || !(half >= kMinHalfHeight && half <= kMaxHalfHeight)) {
+            error = kHalfHeightRange;
             return false;
         }
         staged.cameraHalfHeight = half;
     }
     if (!staged.cameraHalfHeight) {
-        error = "field \"camera.halfHeight\": expected a positive number";
+        error = kHalfHeightRange;
         return false;
     }
     return true;
@@ -263,11 +270,16 @@ bool SceneLibrary::stage(Engine& engine, const std::string& name, StagedScene& o
         }
     }
     loader.addTemplatePool(staged.templates);
-    if (const auto o = doc.find("objects"); o != doc.end()) {
-        if (!loader.build(entry->file, *o, false, staged.roots, error)) {
-            loader.discard();
-            return failed(error);
-        }
+    // A screen with nothing on it would wait for ever.
+    const auto o = doc.find("objects");
+    if (o == doc.end() || !o->is_array() || o->empty()) {
+        loader.discard();
+        error = entry->file + ": field \"objects\": a scene needs a list of at least one object";
+        return failed(error);
+    }
+    if (!loader.build(entry->file, *o, false, staged.roots, error)) {
+        loader.discard();
+        return failed(error);
     }
     loader.setSceneRoots(&staged.roots);
     if (!loader.applyFields(error)) {

@@ -1,6 +1,8 @@
 #include "platform/SceneLoader.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -18,6 +20,31 @@ namespace {
 
 // Each level of children is a step down the tree; copying a template walks it whole.
 constexpr int kMaxChildDepth = 16;
+
+// Sane ranges, generous next to anything a screen needs (the shipped files stay below 50 and
+// 20): beyond them a number is a slip of the pen, and its sums stop being finite.
+constexpr float kMaxPosition = 1000.0f;     // each axis, world units from the parent
+constexpr float kMaxScale = 1000.0f;        // each axis of one object
+constexpr float kMaxWorldScale = 10000.0f;  // the scales multiplied down the tree
+constexpr float kMaxTextSize = 10.0f;       // world height of a line; the screen is 10 high
+
+std::string numberText(float whole) {
+    return std::to_string(static_cast<long>(whole));
+}
+
+// "" when every axis of `v` lies within `limit` either way.
+std::string beyond(const Vec3& v, float limit) {
+    for (const float axis : {v.x, v.y, v.z}) {
+        if (!(std::fabs(axis) <= limit)) {
+            return "each axis must lie between -" + numberText(limit) + " and " + numberText(limit);
+        }
+    }
+    return {};
+}
+
+float largestAxis(const Vec3& v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
 
 bool isGoodName(const std::string& name) {
     return !name.empty() && !hasControlCharacter(name);
@@ -283,7 +310,11 @@ private:
     }
 
     Result readPosition(const json& v, Node& n) {
-        return readWhole("position", n.object.localPosition, v);
+        if (auto problem = readWhole("position", n.object.localPosition, v)) return problem;
+        if (auto e = beyond(n.object.localPosition, kMaxPosition); !e.empty()) {
+            return Problem{"position", e};
+        }
+        return std::nullopt;
     }
 
     Result readRotation(const json& v, Node& n) {
@@ -293,7 +324,18 @@ private:
         return std::nullopt;
     }
 
-    Result readScale(const json& v, Node& n) { return readWhole("scale", n.object.localScale, v); }
+    Result readScale(const json& v, Node& n) {
+        if (auto problem = readWhole("scale", n.object.localScale, v)) return problem;
+        if (auto e = beyond(n.object.localScale, kMaxScale); !e.empty()) return Problem{"scale", e};
+        float world = 1.0f;
+        for (const GameObject* o = &n.object; o; o = o->parent())
+            world *= largestAxis(o->localScale);
+        if (!(world <= kMaxWorldScale)) {
+            return Problem{"scale", "with the scales of the objects above it, it grows beyond " +
+                                        numberText(kMaxWorldScale)};
+        }
+        return std::nullopt;
+    }
 
     Result readRenderer(const json& v, Node& n) {
         Renderer r;
@@ -331,8 +373,13 @@ private:
                        {"anchor", [&t](const json& x) {
                             return readChoice(x, t.anchor, kAnchors, "left, center or right");
                         }}});
-        if (!problem) n.object.text = t;
-        return problem;
+        if (problem) return problem;
+        if (!(t.characterSize > 0.0f && t.characterSize <= kMaxTextSize)) {
+            return Problem{"text.size",
+                           "expected a size above 0 and at most " + numberText(kMaxTextSize)};
+        }
+        n.object.text = t;
+        return std::nullopt;
     }
 
     Result readSound(const json& v, Node& n) {

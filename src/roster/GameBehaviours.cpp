@@ -7,6 +7,7 @@
 #include "effects/TextMeshController.h"
 #include "effects/TextureScroller.h"
 #include "game/MainGameController.h"
+#include "game/SceneNames.h"
 #include "host_bridge/ADEvent.h"
 #include "host_bridge/AdShowIcon.h"
 #include "host_bridge/loading.h"
@@ -79,6 +80,12 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<TrashBinController>();
     registry.add<yszc>();
     SoundSettings::applyAtEverySceneStart(registry);
+}
+
+void registerTheGame(platform::BehaviourRegistry& registry) {
+    registerGameBehaviours(registry);
+    for (const char* scene : scene_names::kAll)
+        registry.needScene(scene);
 }
 
 }  // namespace bunstack

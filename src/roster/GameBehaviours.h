@@ -10,4 +10,8 @@ namespace bunstack {
 // folder of behaviours, and only the program and the tests see it.
 void registerGameBehaviours(platform::BehaviourRegistry& registry);
 
+// What the program boots with: the behaviours, and the scenes the game loads by name, which the
+// build list must then have (tests on small build lists use the behaviours alone).
+void registerTheGame(platform::BehaviourRegistry& registry);
+
 }  // namespace bunstack

@@ -24,8 +24,13 @@ class ScreenshotProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SKIP_WITHOUT_DISPLAY();
-        assets.write("build.json",
-                     R"({"scenes": [{"name": "Board", "file": "scenes/board.json"}]})");
+        // The program wants every scene the game loads by name; here they are all the board.
+        std::string scenes = R"({"name": "Board", "file": "scenes/board.json"})";
+        for (const char* name : {"Loading", "Menu-c#", "LevelSelection-c#", "Game-c#", "Shop-c#",
+                                 "BuyCoinPack-c#", "Setting"}) {
+            scenes += std::string(R"(, {"name": ")") + name + R"(", "file": "scenes/board.json"})";
+        }
+        assets.write("build.json", R"({"scenes": [)" + scenes + "]}");
         // A red quad top left that a script can click, on a grey backdrop with missing art.
         assets.write("scenes/board.json", R"({"camera": {"halfHeight": 5}, "objects": [
           {"name": "Backdrop", "position": [0, 0, 5], "scale": [17.8, 10, 1], "renderer": {"color": [0.2, 0.2, 0.2]}},

@@ -20,7 +20,7 @@ class FloatingTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         assets.copyFromGame("templates/effects.json");
-        assets.write("scenes/empty.json", R"({"objects": []})");
+        assets.write("scenes/empty.json", R"({"objects": [{"name": "Floor"}]})");
         assets.write("build.json", R"({"scenes": [{"name": "Empty", "file": "scenes/empty.json"}],
                                       "templates": ["templates/effects.json"]})");
         bunstack::registerGameBehaviours(engine.registry());

@@ -5,10 +5,10 @@
 
 #include "host_bridge/ADEvent.h"
 #include "host_bridge/AdShowIcon.h"
-#include "support/HostFakes.h"
 #include "host_bridge/yszc.h"
 #include "platform/GameObject.h"
 #include "roster/GameBehaviours.h"
+#include "support/HostFakes.h"
 #include "support/SceneFolder.h"
 
 using namespace bunstack;
@@ -93,7 +93,7 @@ TEST_F(ScreenBehavioursTest, BackOpensTheMainMenuAtTheEndOfTheFrame) {
 TEST(LoadingScreenTest, OpensTheSecondSceneOfTheBuildListOnItsFirstFrame) {
     testsupport::SceneFolder assets;
     assets.copyFromGame("scenes/loading.json");
-    assets.write("scenes/empty.json", R"({"objects": []})");
+    assets.write("scenes/empty.json", R"({"objects": [{"name": "Floor"}]})");
     assets.write("build.json", R"({"scenes": [
         {"name": "Loading", "file": "scenes/loading.json"},
         {"name": "Next", "file": "scenes/empty.json"},

@@ -70,7 +70,7 @@ protected:
               "children": [{"name": "Anchor"}]}],
              "behaviours": [{"type": "Seat", "fields": {"anchor": {"ref": "Guest/Bubble/Anchor"}}}]}
         ]})");
-        write("scenes/other.json", R"({"objects": []})");
+        write("scenes/other.json", R"({"objects": [{"name": "Floor"}]})");
     }
     void write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
@@ -180,10 +180,39 @@ TEST_F(SceneLibraryTest, BadFilesAreRefusedWithOneLineNamingFileObjectAndField) 
         {nestedChildren(18), "scenes/main.json: object \"L/L/L/L/",
          "\": children nest more than 16 deep"},
         // Keys nothing reads.
-        {R"({"camera": {"halfHeight": 5, "zoom": 2}, "objects": []})",
+        {R"({"camera": {"halfHeight": 5, "zoom": 2}, "objects": [{"name": "Floor"}]})",
          "scenes/main.json: field \"camera.zoom\": unknown key"},
-        {R"({"camera": {"halfHeight": 1e39}, "objects": []})",
-         "scenes/main.json: field \"camera.halfHeight\": expected a positive number"},
+        // Numbers that load but that nothing on a screen can work with.
+        {R"({"camera": {"halfHeight": 1e39}, "objects": [{"name": "Floor"}]})",
+         "scenes/main.json: field \"camera.halfHeight\": expected a number from 0.5 to 500"},
+        {R"({"camera": {"halfHeight": 0}, "objects": [{"name": "Floor"}]})",
+         "scenes/main.json: field \"camera.halfHeight\": expected a number from 0.5 to 500"},
+        {R"({"camera": {"halfHeight": 3e38}, "objects": [{"name": "Floor"}]})",
+         "scenes/main.json: field \"camera.halfHeight\": expected a number from 0.5 to 500"},
+        {R"({"camera": {"halfHeight": 0.01}, "objects": [{"name": "Floor"}]})",
+         "scenes/main.json: field \"camera.halfHeight\": expected a number from 0.5 to 500"},
+        {R"({"objects": [{"name": "A", "scale": [1e38, 1, 1]}]})",
+         "scenes/main.json: object \"A\", field \"scale\": each axis must lie between -1000 and "
+         "1000"},
+        {R"({"objects": [{"name": "A", "scale": [900, 1, 1], "children": [{"name": "B",
+            "scale": [1, 900, 1]}]}]})",
+         "scenes/main.json: object \"A/B\", field \"scale\": with the scales of the objects "
+         "above it, it grows beyond 10000"},
+        {R"({"objects": [{"name": "A", "position": [0, 1e6, 0]}]})",
+         "scenes/main.json: object \"A\", field \"position\": each axis must lie between -1000 "
+         "and 1000"},
+        {R"({"objects": [{"name": "A", "text": {"text": "big", "size": 400}}]})",
+         "scenes/main.json: object \"A\", field \"text.size\": expected a size above 0 and at "
+         "most 10"},
+        {R"({"objects": [{"name": "A", "text": {"text": "none", "size": 0}}]})",
+         "scenes/main.json: object \"A\", field \"text.size\": expected a size above 0 and at "
+         "most 10"},
+        // A screen with nothing on it would wait for ever.
+        {"{}", "scenes/main.json: field \"objects\": a scene needs a list of at least one object"},
+        {R"({"objects": []})",
+         "scenes/main.json: field \"objects\": a scene needs a list of at least one object"},
+        {R"({"camera": {"halfHeight": 5}, "templates": [{"name": "Lonely"}]})",
+         "scenes/main.json: field \"objects\": a scene needs a list of at least one object"},
         {R"({"objects": [{"name": "A", "renderer": {"texture": "a", "shine": 1}}]})",
          "scenes/main.json: object \"A\", field \"renderer.shine\": unknown key"},
         {R"({"objects": [{"name": "A", "sound": {"clip": "coin", "loop": true}}]})",
@@ -191,9 +220,9 @@ TEST_F(SceneLibraryTest, BadFilesAreRefusedWithOneLineNamingFileObjectAndField) 
         {R"({"objects": [{"name": "A", "tag": "x", "name": "B"}]})",
          "Scene \"Main\": scenes/main.json: at objects[0].name: key \"name\" is given twice"},
         // Names.
-        {R"({"templates": [{"name": "T"}, {"name": "T"}], "objects": []})",
+        {R"({"templates": [{"name": "T"}, {"name": "T"}], "objects": [{"name": "Floor"}]})",
          "scenes/main.json: object \"T\", field \"name\": template \"T\" is given twice"},
-        {R"({"templates": [{"name": "Guest"}], "objects": []})",
+        {R"({"templates": [{"name": "Guest"}], "objects": [{"name": "Floor"}]})",
          "scenes/main.json: object \"Guest\", field \"name\": template \"Guest\" is given twice"},
         {R"({"objects": [{"name": "Counter", "children": [{"name": "Seat\n1"}]}]})",
          "scenes/main.json: under \"Counter\": field \"name\": a name has no line breaks"},
@@ -224,7 +253,7 @@ TEST_F(SceneLibraryTest, FailedLoadKeepsTheRunningScene) {
 }
 
 TEST_F(SceneLibraryTest, ASceneCannotBorrowTheTemplatesOfTheSceneItReplaces) {
-    ASSERT_EQ(load(R"({"templates": [{"name": "Local"}], "objects": []})"), "");
+    ASSERT_EQ(load(R"({"templates": [{"name": "Local"}], "objects": [{"name": "Floor"}]})"), "");
     write("scenes/other.json", R"({"objects": [{"name": "A", "behaviours": [{"type": "Seat",
         "fields": {"customers": [{"template": "Local"}, {"template": "Guest"}]}}]}]})");
     std::string error;
@@ -235,7 +264,7 @@ TEST_F(SceneLibraryTest, ASceneCannotBorrowTheTemplatesOfTheSceneItReplaces) {
 }
 
 TEST_F(SceneLibraryTest, SceneWithoutAFileIsFoundAtValidation) {
-    ASSERT_EQ(load(R"({"objects": []})"), "");
+    ASSERT_EQ(load(R"({"objects": [{"name": "Floor"}]})"), "");
     fs::remove(dir / "scenes/other.json");
     std::string error;
     EXPECT_FALSE(library->validateAll(engine, error));
@@ -285,7 +314,7 @@ TEST_F(SceneLibraryTest, SharedTemplateErrors) {
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text.substr(0, 200));
         write("more.json", text);
-        EXPECT_EQ(load(R"({"objects": []})").rfind(expected, 0), 0u);
+        EXPECT_EQ(load(R"({"objects": [{"name": "Floor"}]})").rfind(expected, 0), 0u);
         EXPECT_EQ(engine.findTemplate("Guest"), nullptr);  // nothing of a failed load is kept
     }
 }

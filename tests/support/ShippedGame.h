@@ -23,7 +23,7 @@ public:
         options_.boot.prefsPath = folder.file("prefs.sqlite");
         options_.boot.seed = seed;
         options_.boot.seeded = true;
-        ok = run_.prepare(engine, options_, bunstack::registerGameBehaviours, log_, errors_);
+        ok = run_.prepare(engine, options_, bunstack::registerTheGame, log_, errors_);
         error = errors_.str();
         EXPECT_TRUE(ok) << error;
     }

@@ -38,6 +38,11 @@ void StretchCache::destroy(const Stretched& copy) {
 }
 
 SDL_Texture* StretchCache::make(SDL_Surface* pixels) {
+    if (!pixels || pixels->w > kMaxTextureSide || pixels->h > kMaxTextureSide) {
+        SDL_SetError("a texture of %dx%d px is beyond %d a side", pixels ? pixels->w : 0,
+                     pixels ? pixels->h : 0, kMaxTextureSide);
+        return nullptr;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
     if (!texture || !software_) return texture;
     // Keep the pixels as the texture holds them: the same conversion the texture was made with.

@@ -17,6 +17,7 @@ public:
     static constexpr long kKeepFrames = 60;  // a stretched size nobody drew this long is dropped
     static constexpr std::size_t kMaxSizes = 4;      // stretched sizes kept per texture
     static constexpr int kMaxPixels = 4096;          // longest side stretched ahead
+    static constexpr int kMaxTextureSide = 4096;     // no texture is made bigger a side
     static constexpr int kMinSolidPixels = 64 * 64;  // smaller copies are all blended
     static constexpr int kMaxSeeThroughEdge = 4;     // see-through rim a solid middle may have
 
@@ -25,8 +26,8 @@ public:
     StretchCache(const StretchCache&) = delete;
     StretchCache& operator=(const StretchCache&) = delete;
 
-    // A texture of the surface's pixels, or null (SDL_GetError() says why). The surface stays
-    // the caller's.
+    // A texture of the surface's pixels, or null (SDL_GetError() says why; also for pixels
+    // beyond kMaxTextureSide a side, which no screen needs). The surface stays the caller's.
     SDL_Texture* make(SDL_Surface* pixels);
     // Destroys a texture from make() with its stretched copies.
     void release(SDL_Texture* texture);

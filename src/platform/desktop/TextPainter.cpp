@@ -12,6 +12,24 @@ namespace {
 
 constexpr int kMeasurePoints = 100;
 
+// How big the words come out at the font's size: the widest line, and all lines' height.
+SDL_Point measure(TTF_Font* font, const std::string& text) {
+    int widest = 0;
+    int lines = 0;
+    for (std::size_t start = 0;; ++lines) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        int w = 0;
+        int h = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) {
+            widest = std::max(widest, w);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return {widest, (lines + 1) * std::max(TTF_FontLineSkip(font), 1)};
+}
+
 int wrappedAlign(TextAnchor anchor) {
     switch (anchor) {
         case TextAnchor::Left:
@@ -66,6 +84,17 @@ int TextPainter::pointsFor(float linePx) const {
         std::clamp(points, static_cast<float>(kMinPoints), static_cast<float>(kMaxPoints)));
 }
 
+// A text that would need a texture beyond the cap a side is rasterised smaller and stretched up
+// when drawn, as texts bigger than kMaxPoints are.
+int TextPainter::fittingPoints(const std::string& text, int points) {
+    TTF_SetFontSize(font_, points);
+    const SDL_Point need = measure(font_, text);
+    const long longest = std::max(need.x, need.y);
+    if (longest <= StretchCache::kMaxTextureSide) return points;
+    const long fitting = static_cast<long>(points) * StretchCache::kMaxTextureSide / longest;
+    return static_cast<int>(std::max<long>(kMinPoints, fitting));
+}
+
 const TextPainter::Rendered* TextPainter::rendered(const std::string& text, TextAnchor anchor,
                                                    float linePx) {
     const int points = pointsFor(linePx);
@@ -74,7 +103,7 @@ const TextPainter::Rendered* TextPainter::rendered(const std::string& text, Text
     r.lastUsed = frame_;
     if (!added) return r.texture ? &r : nullptr;
 
-    TTF_SetFontSize(font_, points);
+    TTF_SetFontSize(font_, fittingPoints(text, points));
     TTF_SetFontWrappedAlign(font_, wrappedAlign(anchor));
     r.lineSkip = std::max(TTF_FontLineSkip(font_), 1);
     SDL_Surface* surface =

@@ -56,6 +56,7 @@ private:
     };
 
     int pointsFor(float linePx) const;
+    int fittingPoints(const std::string& text, int points);
     const Rendered* rendered(const std::string& text, TextAnchor anchor, float linePx);
 
     SDL_Renderer* renderer_;
