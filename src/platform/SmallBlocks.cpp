@@ -15,6 +15,7 @@
 
 namespace platform {
 
+#ifndef BUNSTACK_GENERAL_HEAP_ONLY
 namespace {
 
 constexpr std::size_t kGrain = 16;  // sizes are rounded up to this; blocks keep its alignment
@@ -73,6 +74,7 @@ Blocks& blocks() {
 }
 
 }  // namespace
+#endif
 
 void* SmallBlocks::allocate(std::size_t size) {
 #ifndef BUNSTACK_GENERAL_HEAP_ONLY
