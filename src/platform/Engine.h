@@ -89,18 +89,19 @@ public:
     // `error` when given, else to the log.
     bool loadSceneNow(const std::string& name, std::string* error = nullptr);
     const std::string& activeSceneName() const { return activeScene_; }
-    // Templates loaded once for the whole run (shared by all scenes).
-    void keepTemplateForever(GameObject& root);
 
     // One frame of the given real length.
     void step(double realStep);
 
+private:
+    // What the scene loader, objects and handles reach through EngineInternals; behaviours never.
+    friend class EngineInternals;
+    // Templates loaded once for the whole run (shared by all scenes).
+    void keepTemplateForever(GameObject& root);
     // For the scene loader: staged objects become live.
     GameObject& createStaged(std::string name, GameObject* parent = nullptr);
     void attachBehaviour(GameObject& object, std::unique_ptr<Behaviour> behaviour,
                          const BehaviourType& type);
-
-    // Engine internals used by objects and handles.
     GameObject* resolve(std::uint32_t slot, std::uint32_t generation) const;
     void onDeactivated(GameObject& object);
     // An object was switched on or off or moved to another parent.
@@ -110,7 +111,6 @@ public:
     // whether its parent's placement is still the one it was worked out against.
     std::uint64_t nextPlacementStamp() { return ++placementStamps_; }
 
-private:
     struct Slot {
         std::unique_ptr<GameObject> object;
         std::uint32_t generation = 1;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Engine.h"
+#include "platform/EngineInternals.h"
 
 namespace platform {
 
@@ -17,8 +17,8 @@ void GameObject::setActive(bool active) {
     if (active == activeSelf_) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
-    engine_->hierarchyChanged();
-    if (wasActive && !active) engine_->onDeactivated(*this);
+    EngineInternals::hierarchyChanged(*engine_);
+    if (wasActive && !active) EngineInternals::onDeactivated(*engine_, *this);
 }
 
 namespace {
@@ -48,7 +48,7 @@ const Mat4& GameObject::localToWorld() const {
     p.scale = localScale;
     p.parent = parent_;
     p.parentStamp = parent_ ? parent_->placement_.stamp : 0;
-    p.stamp = engine_->nextPlacementStamp();
+    p.stamp = EngineInternals::nextPlacementStamp(*engine_);
     return p.world;
 }
 
@@ -92,7 +92,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
         worldLength[i] = before.vector(axes[i]).length();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
-    engine_->hierarchyChanged();
+    EngineInternals::hierarchyChanged(*engine_);
     if (parent_) parent_->children_.push_back(this);
     if (!keepWorldPlacement) return;
     setPosition(worldPosition);
@@ -131,9 +131,9 @@ std::string GameObject::path() const {
 }
 
 Behaviour& GameObject::addBehaviour(const BehaviourType& type) {
-    engine_->attachBehaviour(*this, type.make(), type);
+    EngineInternals::attachBehaviour(*engine_, *this, type.make(), type);
     Behaviour& added = *behaviours_.back();
-    if (!isTemplate_ && !destroyed_) engine_->runCreation(added);
+    if (!isTemplate_ && !destroyed_) EngineInternals::runCreation(*engine_, added);
     return added;
 }
 
@@ -151,7 +151,7 @@ ObjectRef::ObjectRef(const GameObject* object) {
 }
 
 GameObject* ObjectRef::get() const {
-    return engine_ ? engine_->resolve(slot_, generation_) : nullptr;
+    return engine_ ? EngineInternals::resolve(*engine_, slot_, generation_) : nullptr;
 }
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/Engine.h"
+#include "platform/EngineInternals.h"
 #include "platform/JsonData.h"
 #include "platform/SceneLoader.h"
 
@@ -216,7 +216,7 @@ bool SceneLibrary::loadSharedTemplates(Engine& engine, std::string& error) {
         return failed(error);
     }
     for (GameObject* r : roots) {
-        engine.keepTemplateForever(*r);
+        EngineInternals::keepTemplateForever(engine, *r);
         sharedTemplates_.emplace_back(r);
     }
     return true;

@@ -9,7 +9,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/Engine.h"
+#include "platform/EngineInternals.h"
 #include "platform/JsonData.h"
 
 namespace platform {
@@ -257,8 +257,8 @@ private:
                     std::to_string(kMaxChildDepth) + " deep";
             return nullptr;
         }
-        GameObject& o =
-            staged_ ? engine_.createStaged(name, parent) : engine_.createTemplate(name, parent);
+        GameObject& o = staged_ ? EngineInternals::createStaged(engine_, name, parent)
+                                : engine_.createTemplate(name, parent);
         if (!parent) created_.push_back(&o);  // so that a failure further in is undone
         auto fail = [&](const std::string& field, const std::string& problem) -> GameObject* {
             error = where(file, path) + ", field \"" + field + "\": " + problem;
@@ -427,7 +427,7 @@ private:
             const std::string& typeName = typeIt->get_ref<const std::string&>();
             const BehaviourType* type = engine_.registry().find(typeName);
             if (!type) return Problem{label + ".type", "unknown behaviour '" + typeName + "'"};
-            engine_.attachBehaviour(o, type->make(), *type);
+            EngineInternals::attachBehaviour(engine_, o, type->make(), *type);
         }
         return std::nullopt;
     }
