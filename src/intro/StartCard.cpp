@@ -90,6 +90,13 @@ void StartCard::fillFreeplay() {
     say(prize, std::string(texts::kFreeplayPlay));
     for (const platform::ObjectRef& row : starRows)
         show(row, false);
+    // No stars to earn: the line takes the middle of the card where their rows stand.
+    platform::GameObject* line = prize.get();
+    const platform::GameObject* middle = starRows.size() > 1 ? starRows[1].get() : nullptr;
+    if (line && middle) {
+        const platform::Vec3 at = line->position();
+        line->setPosition({at.x, middle->position().y, at.z});
+    }
 }
 
 void StartCard::frame() {
