@@ -278,7 +278,12 @@ void MainGameController::bringCustomer(const platform::ObjectRef& look, int _sea
         !availableSeatForCustomers[seat]) {
         return;
     }
-    const std::string which = look ? "\"" + look->name + "\"" : std::string("(none)");
+    std::string which = "(none)";
+    if (look) {
+        which = "\"";
+        which += look->name;
+        which += "\"";
+    }
     seatCustomer(look, _seatIndex, which);
 }
 

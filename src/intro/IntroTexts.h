@@ -69,7 +69,10 @@ inline std::string fill(std::string_view pattern, std::string_view first,
 }
 
 inline std::string money(int amount) {
-    return "$" + std::to_string(amount);
+    // Built front to back: GCC 12 at -O3 sees an overlap in an insert at the front.
+    std::string text = "$";
+    text += std::to_string(amount);
+    return text;
 }
 
 }  // namespace bunstack::intro_texts

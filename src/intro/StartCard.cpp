@@ -36,7 +36,12 @@ void show(const platform::ObjectRef& holder, bool shown) {
 std::string clockOf(int totalSeconds) {
     const int minutes = totalSeconds / 60;
     const int seconds = totalSeconds % 60;
-    auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    // Built front to back: GCC 12 at -O3 sees an overlap in an insert at the front.
+    auto two = [](int v) {
+        std::string text = v < 10 ? "0" : "";
+        text += std::to_string(v);
+        return text;
+    };
     return two(minutes) + " : " + two(seconds);
 }
 

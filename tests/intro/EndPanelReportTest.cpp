@@ -14,7 +14,9 @@ using bunstack::MainGameController;
 using bunstack::testing::IntroGame;
 
 std::string starLook(IntroGame& g, int star) {
-    const platform::GameObject* o = g.named("Star-" + std::to_string(star));
+    std::string name = "Star-";
+    name += std::to_string(star);
+    const platform::GameObject* o = g.named(name);
     return o && o->renderer ? o->renderer->material.mainTexture.name : std::string();
 }
 
