@@ -13,9 +13,9 @@ const char* const kUsage =
     "usage: bunstack [--scene NAME] [--seed N] [--prefs PATH] [--assets DIR] [--intro]\n"
     "       bunstack --headless [--scene NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
     "                [--input FILE] [--prefs PATH] [--assets DIR] [--log FILE] [--dump FILE]\n"
-    "                [--intro]\n"
+    "                [--intro] [--panels]\n"
     "       bunstack --screenshot FILE [--frames N] [--scene NAME] [--input FILE] [--seed N]\n"
-    "                [--intro]\n"
+    "                [--intro] [--panels]\n"
     "       bunstack prefs [--prefs PATH] [--] list | get KEY | set KEY int|float|text VALUE\n"
     "       bunstack bot [--level N | --freeplay] [--window] [--seed N] [--record FILE] ...\n"
     "       bunstack soak [--events N] [--seed S] ...\n";
@@ -79,6 +79,8 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, st
             cmd.mode = Command::Mode::Help;
         } else if (a == "--intro") {
             cmd.intro = true;
+        } else if (a == "--panels") {
+            cmd.run.panels = true;
         } else if (a == "--headless") {
             cmd.mode = Command::Mode::Headless;
         } else if (a == "--screenshot") {

@@ -28,7 +28,8 @@ void PauseManager::describe(platform::TypeBuilder<PauseManager>& t) {
     t.name("PauseManager")
         .field("savedTimeScale", &PauseManager::savedTimeScale)
         .field("pausePlane", &PauseManager::pausePlane)
-        .field("YsclBtn", &PauseManager::YsclBtn);
+        .field("YsclBtn", &PauseManager::YsclBtn)
+        .appPause(&PauseManager::pauseWhileAway);
 }
 
 void PauseManager::create() {
@@ -93,6 +94,10 @@ void PauseManager::UnPauseGame() {
     engine().sound().setGlobalVolume(SoundSettings::sceneVolume(prefs()));
     showPanel(false);
     currentPage = Page::PLAY;
+}
+
+void PauseManager::pauseWhileAway() {
+    if (currentPage == Page::PLAY && !MainGameController::gameIsFinished) PauseGame();
 }
 
 void PauseManager::toggle() {

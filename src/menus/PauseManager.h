@@ -29,6 +29,9 @@ public:
     void touchManager();
     void PauseGame();
     void UnPauseGame();
+    // The player looked away: a game still running pauses; a paused or finished one stays as
+    // it is (the pause key toggles, this never does).
+    void pauseWhileAway();
 
 private:
     void toggle();

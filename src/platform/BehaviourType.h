@@ -32,6 +32,8 @@ struct BehaviourType {
     std::map<std::string, HostMethod, std::less<>> hostMethods;
     std::map<std::string, ButtonMethod, std::less<>> buttonOperations;
     std::vector<FieldCheck> checks;
+    // Called when the app loses the player (focus lost, minimised, hidden, a panel over it).
+    std::function<void(Behaviour&)> appPause;
     // Whether the class has its own frame or late-frame update; the frame loop skips the
     // calls that would do nothing.
     bool hasFrame = true;
@@ -72,6 +74,12 @@ public:
                                                     const std::optional<std::string>& arg) {
             (static_cast<T&>(b).*fn)(arg.value_or(std::string()));
         };
+        return *this;
+    }
+
+    // What the class does when the app loses the player: a running game pauses.
+    TypeBuilder& appPause(void (T::*fn)()) {
+        type_.appPause = [fn](Behaviour& b) { (static_cast<T&>(b).*fn)(); };
         return *this;
     }
 

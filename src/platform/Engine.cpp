@@ -100,6 +100,12 @@ void Engine::deliverHostCallbacks() {
     }
 }
 
+void Engine::setFocus(bool focused) {
+    if (!focused && focused_) appPausePending_ = true;
+    focused_ = focused;
+    sound_.setSilenced(!focused);
+}
+
 // ---- objects ----
 
 GameObject& Engine::newObject(std::string name, GameObject* parent, Placement placement) {
@@ -485,6 +491,23 @@ void Engine::runSequences() {
 
 // ---- the frame ----
 
+// The app's pause, to every switched-on behaviour of the objects that exist when the step begins,
+// in creation order, skipping objects inactive or destroyed by the time their turn comes.
+void Engine::deliverAppPause() {
+    if (!appPausePending_) return;
+    appPausePending_ = false;
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        GameObject* o = order_[i];
+        for (std::size_t b = 0; b < o->behaviours_.size(); ++b) {
+            if (o->destroyed_ || !o->activeInHierarchy()) break;
+            Behaviour& behaviour = *o->behaviours_[b];
+            if (behaviour.enabled && behaviour.type().appPause)
+                behaviour.type().appPause(behaviour);
+        }
+    }
+}
+
 // The behaviours waiting for their first frame, in creation order, of the objects that exist
 // when the step begins; those of objects inactive or destroyed by the time their turn comes, and
 // those switched off, wait on. Only the waiting ones are walked, not the scene.
@@ -591,6 +614,8 @@ void Engine::freeDestroyed() {
 }
 
 void Engine::step(double realStep) {
+    // Before the clock moves, so a game paused on its way out loses no time to this frame.
+    deliverAppPause();
     resumable_ = sequences_.size();
     input_.beginFrame();
     time_.advance(realStep);

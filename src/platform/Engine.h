@@ -50,12 +50,22 @@ public:
     PrefsStore& prefs() { return *prefs_; }
     void setPrefs(std::unique_ptr<PrefsStore> store);
     void setInputSource(InputSource* source) { inputSource_ = source; }
+    InputSource* inputSource() const { return inputSource_; }
 
     // Host activity: calls are fire-and-forget; callbacks arrive at a frame boundary.
     void setHost(HostActivity* host) { host_ = host; }
     void callHost(const std::string& method, const std::optional<std::string>& argument);
     void postHostCallback(std::string objectName, std::string method,
                           std::optional<std::string> argument);
+
+    // The player looked away (focus lost, window minimised, page hidden) or came back. Away,
+    // every sound falls silent at once, and at the start of the next frame each behaviour that
+    // takes the app's pause gets it (a running game pauses; a paused one stays paused). Back,
+    // the sound returns and nothing else changes: the game waits for the player to resume.
+    void setFocus(bool focused);
+    bool hasFocus() const { return focused_; }
+    // The app's pause alone, at the start of the next frame: for a panel over the game.
+    void postAppPause() { appPausePending_ = true; }
 
     // Objects. createObject makes a live scene object (behaviours added to it are created at
     // once); createTemplate makes an object that is not in the scene.
@@ -184,6 +194,7 @@ private:
     void runSequences();
     void runDelayedDestroys();
     void deliverHostCallbacks();
+    void deliverAppPause();
     void freeDestroyed();
     void performSceneLoad();
     bool commitScene(const std::string& name, std::string* error);
@@ -211,6 +222,8 @@ private:
     std::vector<RunningSequence> sequences_;
     std::vector<DelayedDestroy> delayed_;
     std::vector<HostCallback> hostCallbacks_;
+    bool focused_ = true;
+    bool appPausePending_ = false;
     int sequencesRunning_ = 0;
     int creationDepth_ = 0;
     bool creationRunaway_ = false;

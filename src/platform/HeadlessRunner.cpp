@@ -10,6 +10,7 @@ int runHeadless(const HeadlessOptions& options, const GameBoot::RegisterBehaviou
     Engine engine;
     RunSetup run;
     if (!run.prepare(engine, options, registerAll, out, err)) return 2;
+    if (options.panels && !run.showPanels(engine, nullptr, err)) return 2;
     if (!run.loadFirstScene(engine, options, err)) return 2;
     for (long frame = 0; frame < options.frames; ++frame)
         engine.step(options.step);

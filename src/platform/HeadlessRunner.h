@@ -17,9 +17,11 @@ struct HeadlessOptions {
     std::string inputFile;  // empty: no input
     std::string logFile;    // empty: standard output
     std::string dumpFile;   // empty: no dump
+    bool panels = false;    // the host shows its panels (Quit, privacy, advert) instead of logging
 };
 
 // Runs the frame loop without a window at a fixed step, as fast as it can. Returns the exit code.
+// With options.panels, a confirmed Quit shows the thanks screen.
 int runHeadless(const HeadlessOptions& options, const GameBoot::RegisterBehaviours& registerAll,
                 std::ostream& out, std::ostream& err);
 

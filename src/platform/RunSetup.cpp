@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "platform/Engine.h"
+#include "platform/HostPanels.h"
+#include "platform/PanelHost.h"
 #include "platform/SceneDump.h"
 
 namespace platform {
@@ -15,6 +17,13 @@ bool fail(std::ostream& err, const std::string& line) {
 }
 
 }  // namespace
+
+RunSetup::RunSetup() = default;
+RunSetup::~RunSetup() {
+    if (!panelEngine_) return;
+    if (panelEngine_->inputSource() == panels_.get()) panelEngine_->setInputSource(script_.get());
+    panelEngine_->setHost(nullptr);
+}
 
 bool RunSetup::prepare(Engine& engine, const HeadlessOptions& options,
                        const GameBoot::RegisterBehaviours& registerAll, std::ostream& out,
@@ -43,6 +52,20 @@ bool RunSetup::prepare(Engine& engine, const HeadlessOptions& options,
     script_ = ScriptedInput::parse(text, options.inputFile, engine, error);
     if (!script_) return fail(err, error);
     engine.setInputSource(script_.get());
+    return true;
+}
+
+bool RunSetup::showPanels(Engine& engine, std::function<void()> quit, std::ostream& err) {
+    std::string error;
+    if (!HostPanels::check(engine, error)) return fail(err, error);
+    std::string privacy;
+    const std::string path = boot_.library().assetsDir() + "/privacy.txt";
+    if (!readTextFile(path, privacy)) engine.log().write("Cannot read the privacy policy " + path);
+    panels_ = std::make_unique<HostPanels>(engine, engine.inputSource());
+    engine.setInputSource(panels_.get());
+    panelHost_ = std::make_unique<PanelHost>(engine, *panels_, privacy, std::move(quit));
+    engine.setHost(panelHost_.get());
+    panelEngine_ = &engine;
     return true;
 }
 

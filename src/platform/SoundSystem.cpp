@@ -11,12 +11,17 @@ float SoundSystem::clipLength(const std::string& name) const {
 
 void SoundSystem::setBackend(SoundBackend* backend) {
     backend_ = backend;
-    if (backend_) backend_->setGlobalVolume(globalVolume_);
+    if (backend_) backend_->setGlobalVolume(heardVolume());
 }
 
 void SoundSystem::setGlobalVolume(float volume) {
     globalVolume_ = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
-    if (backend_) backend_->setGlobalVolume(globalVolume_);
+    if (backend_) backend_->setGlobalVolume(heardVolume());
+}
+
+void SoundSystem::setSilenced(bool silenced) {
+    silenced_ = silenced;
+    if (backend_) backend_->setGlobalVolume(heardVolume());
 }
 
 void SoundSource::play() {

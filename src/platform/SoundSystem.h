@@ -28,6 +28,10 @@ public:
 
     float globalVolume() const { return globalVolume_; }
     void setGlobalVolume(float volume);
+    // The player is away (or has quit behind a last screen): the speakers fall silent while the
+    // game's own volume is kept for when the silence ends. Clips go on counting their length.
+    void setSilenced(bool silenced);
+    bool silenced() const { return silenced_; }
 
     // Sound ignores the time scale: it runs on the unscaled frame steps.
     void advance(double unscaledStep) { now_ += unscaledStep; }
@@ -38,7 +42,10 @@ public:
 private:
     std::unordered_map<std::string, float> lengths_;
     SoundBackend* backend_ = nullptr;
+    float heardVolume() const { return silenced_ ? 0.0f : globalVolume_; }
+
     float globalVolume_ = 1.0f;
+    bool silenced_ = false;
     double now_ = 0.0;
     int lastSourceId_ = 0;
 };

@@ -96,6 +96,18 @@ TEST_F(MenuControllerTest, EachButtonLeadsWhereItSays) {
     }
 }
 
+// The phone's back key on the main menu asks to quit, once per press, as it comes up.
+TEST_F(MenuControllerTest, BackKeyAsksToQuit) {
+    openMenu();
+    world.key(platform::Key::Escape, true);
+    world.run();
+    EXPECT_EQ(world.hostCalls("ADShowQuit"), 0);
+    world.key(platform::Key::Escape, false);
+    world.run(3);
+    EXPECT_EQ(world.hostCalls("ADShowQuit"), 1);
+    EXPECT_EQ(world.engine.activeSceneName(), "Menu-c#");
+}
+
 // Once a button has set off for another screen, the menu takes no more taps: Freeplay and then
 // Career a moment later must not load the game as a career game with no level picked.
 TEST_F(MenuControllerTest, TheFirstChoiceWins) {

@@ -106,6 +106,36 @@ TEST_F(PauseTest, AFinishedGameIgnoresThePauseButtonButNotTheKeys) {
     MainGameController::gameIsFinished = false;
 }
 
+// Focus lost, minimised or hidden: a running game pauses and stays paused when the player comes
+// back; one already paused, or finished, is left alone (the away pause never toggles).
+TEST_F(PauseTest, LookingAwayPausesARunningGameAndNeverResumesIt) {
+    game.engine.setFocus(false);
+    finger.run(1);
+    EXPECT_TRUE(paused());
+    EXPECT_EQ(lines("Game in Paused..."), 1);
+    EXPECT_TRUE(game.engine.sound().silenced());
+    game.engine.setFocus(true);
+    finger.run(5);
+    EXPECT_TRUE(paused()) << "back, the game waits for the player";
+    EXPECT_FALSE(game.engine.sound().silenced());
+
+    game.engine.setFocus(false);
+    finger.run(1);
+    EXPECT_TRUE(paused()) << "already paused: not toggled back on";
+    EXPECT_EQ(lines("Game in Paused..."), 1);
+    game.engine.setFocus(true);
+    finger.click("Btn-Resume");
+    finger.run();
+    EXPECT_TRUE(running());
+
+    MainGameController::gameIsFinished = true;
+    game.engine.setFocus(false);
+    finger.run(1);
+    EXPECT_TRUE(running()) << "the end panel stays the way out";
+    MainGameController::gameIsFinished = false;
+    game.engine.setFocus(true);
+}
+
 TEST_F(PauseTest, ButtonsThatLeaveTheGame) {
     struct Case {
         const char* button;

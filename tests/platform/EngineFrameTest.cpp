@@ -384,3 +384,71 @@ TEST(GameTimeTest, ScaleClampAndSceneClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes the app's pause; its frame notes the frame's game time.
+class Sleeper : public Behaviour {
+public:
+    static void describe(TypeBuilder<Sleeper>& t) { t.name("Sleeper").appPause(&Sleeper::away); }
+    void frame() override {
+        if (g_events)
+            g_events->push_back(gameObject().name + ":frame " + std::to_string(time().deltaTime()));
+    }
+    void away() {
+        if (g_events) g_events->push_back(gameObject().name + ":away");
+        time().setTimeScale(0.0f);
+    }
+};
+
+class VolumeLog : public SoundBackend {
+public:
+    void play(int, const std::string&, float) override {}
+    void stop(int) override {}
+    void setGlobalVolume(float volume) override { heard.push_back(volume); }
+    std::vector<float> heard;
+};
+
+}  // namespace
+
+// The player looks away: at the start of the next frame, before the clock moves, every active,
+// switched-on behaviour that takes the app's pause gets it once, in creation order.
+TEST_F(EngineFrameTest, LookingAwayPausesAtTheNextFrameBeforeTheClockMoves) {
+    engine.createObject("a").addBehaviour<Sleeper>();
+    engine.createObject("off").addBehaviour<Sleeper>().enabled = false;
+    engine.createObject("hidden").addBehaviour<Sleeper>();
+    engine.findByName("hidden")->setActive(false);
+    engine.createObject("b").addBehaviour<Sleeper>();
+    engine.step(0.02);
+    events.clear();
+
+    engine.setFocus(false);
+    EXPECT_TRUE(events.empty()) << "nothing of the game runs outside a frame";
+    engine.setFocus(false);  // minimised after losing focus: still one pause
+    engine.step(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:away", "b:away", "a:frame 0.000000",
+                                                "b:frame 0.000000"}));
+    EXPECT_FALSE(engine.hasFocus());
+
+    events.clear();
+    engine.setFocus(true);
+    engine.step(0.02);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:frame 0.000000", "b:frame 0.000000"}))
+        << "coming back changes nothing: the game waits";
+    engine.setFocus(false);
+    engine.step(0.02);
+    EXPECT_EQ(events.size(), 6u) << "away again, paused again";
+}
+
+// Away, the speakers are silent; the game's own volume is kept for when the player is back.
+TEST_F(EngineFrameTest, LookingAwaySilencesTheSpeakersAndKeepsTheGameVolume) {
+    VolumeLog speakers;
+    engine.sound().setBackend(&speakers);
+    engine.sound().setGlobalVolume(0.5f);
+    engine.setFocus(false);
+    engine.sound().setGlobalVolume(0.8f);  // a scene set up while away
+    EXPECT_EQ(engine.sound().globalVolume(), 0.8f);
+    engine.setFocus(true);
+    EXPECT_EQ(speakers.heard, (std::vector<float>{1.0f, 0.5f, 0.0f, 0.0f, 0.8f}));
+    engine.sound().setBackend(nullptr);
+}

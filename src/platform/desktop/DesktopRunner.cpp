@@ -9,9 +9,7 @@
 #include "platform/RunSetup.h"
 #include "platform/SceneLibrary.h"
 #include "platform/SteadyClock.h"
-#include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopSession.h"
-#include "platform/desktop/MessageBoxDialogs.h"
 
 namespace platform::desktop {
 
@@ -47,25 +45,6 @@ bool playForScreenshot(Engine& engine, DesktopSession& session, long frames, dou
     return true;
 }
 
-// The player's own window gets the desktop host; scripted runs and screenshots keep the logging
-// one, which never stops to ask anything.
-struct WindowHost {
-    WindowHost(Engine& engine, DesktopSession& session, const std::string& assetsDir)
-        : dialogs(session.window().window()),
-          host(engine, dialogs, privacyPolicy(engine, assetsDir),
-               [&session] { session.requestClose(); }) {}
-
-    static std::string privacyPolicy(Engine& engine, const std::string& assetsDir) {
-        std::string text;
-        const std::string path = assetsDir + "/privacy.txt";
-        if (!readTextFile(path, text)) engine.log().write("Cannot read the privacy policy " + path);
-        return text;
-    }
-
-    MessageBoxDialogs dialogs;
-    DesktopHost host;
-};
-
 }  // namespace
 
 int runDesktop(const HeadlessOptions& options, const std::string& screenshotFile, bool framesGiven,
@@ -82,6 +61,7 @@ int runDesktop(const HeadlessOptions& options, const std::string& screenshotFile
     settings.window.software = screenshot;
     settings.sound = !screenshot;
     settings.windowInput = !script && !screenshot;
+    settings.followFocus = settings.windowInput;
     std::string error;
     auto session = DesktopSession::open(engine, settings, error);
     if (!session) {
@@ -89,6 +69,16 @@ int runDesktop(const HeadlessOptions& options, const std::string& screenshotFile
         return 2;
     }
     session->pumpEvents();
+    // The player's own window shows the host's panels, and a confirmed Quit closes it; scripted
+    // runs and screenshots keep the logging host unless asked, and then Quit ends on thanks.
+    if (settings.windowInput) {
+        DesktopSession* window = session.get();
+        if (!run.showPanels(
+                engine, [window] { window->requestClose(); }, err))
+            return 2;
+    } else if (options.panels && !run.showPanels(engine, nullptr, err)) {
+        return 2;
+    }
     if (!run.loadFirstScene(engine, options, err)) return 2;
 
     bool ok = true;
@@ -96,13 +86,7 @@ int runDesktop(const HeadlessOptions& options, const std::string& screenshotFile
         const long frames = framesGiven ? options.frames : kScreenshotFrames;
         ok = playForScreenshot(engine, *session, frames, options.step, screenshotFile, err);
     } else {
-        std::unique_ptr<WindowHost> host;
-        if (settings.windowInput) {
-            host = std::make_unique<WindowHost>(engine, *session, options.boot.assetsDir);
-            engine.setHost(&host->host);
-        }
         playInWindow(engine, *session, framesGiven ? options.frames : -1);
-        engine.setHost(nullptr);
     }
     ok = run.finish(engine, options, err) && ok;
     return ok ? 0 : 2;

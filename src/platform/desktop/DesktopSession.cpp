@@ -27,6 +27,7 @@ std::unique_ptr<DesktopSession> DesktopSession::open(Engine& engine,
         engine.setInputSource(s->input_.get());
         s->ownsInput_ = true;
     }
+    s->followFocus_ = settings.followFocus;
     if (settings.sound) s->openSound(settings);
     s->fitCamera();
     return s;
@@ -48,8 +49,10 @@ bool DesktopSession::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closed_ = true;
-        if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_->id())
+        if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_->id()) {
             windowEvent(event.window.event);
+            if (followFocus_) followFocus(event.window);
+        }
         input_->handle(event);
     }
     fitCamera();
@@ -68,6 +71,27 @@ void DesktopSession::windowEvent(Uint8 event) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             pictureLost_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopSession::followFocus(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            engine_.setFocus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // Focus can come back to a window still minimised; the player is back once it shows.
+            if ((SDL_GetWindowFlags(window_->window()) & SDL_WINDOW_MINIMIZED) == 0)
+                engine_.setFocus(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if ((SDL_GetWindowFlags(window_->window()) & SDL_WINDOW_INPUT_FOCUS) != 0)
+                engine_.setFocus(true);
             break;
         default:
             break;

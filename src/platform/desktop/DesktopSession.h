@@ -25,6 +25,8 @@ struct SessionSettings {
     const ClipCatalogue* clips = nullptr;  // the boot's sound catalogue; null: no sound
     bool sound = true;
     bool windowInput = true;  // false when a script plays instead of the player
+    // The player's own window: losing focus or being minimised pauses the game and the sound.
+    bool followFocus = false;
 };
 
 // The desktop front-end attached to one engine: the window, the art, the texts, the speakers and
@@ -64,6 +66,7 @@ private:
     explicit DesktopSession(Engine& engine);
     void openSound(const SessionSettings& settings);
     void windowEvent(Uint8 event);
+    void followFocus(const SDL_WindowEvent& event);
 
     Engine& engine_;
     std::unique_ptr<DesktopWindow> window_;
@@ -75,6 +78,7 @@ private:
     bool closed_ = false;
     bool pictureLost_ = false;
     bool ownsInput_ = false;
+    bool followFocus_ = false;
 };
 
 }  // namespace platform::desktop
