@@ -269,10 +269,10 @@ class Asker : public Behaviour {
 public:
     static void describe(TypeBuilder<Asker>& t) { t.name("Asker"); }
     Vec2 point;
-    GameObject* hit = nullptr;
+    std::string hit;  // by name: the object may be gone by the time the test looks
     void frame() override {
         const auto found = engine().raycast(engine().camera().screenPointToRay(point));
-        hit = found ? found->object : nullptr;
+        hit = found ? found->object->name : "";
     }
 };
 
@@ -324,10 +324,8 @@ TEST_F(EngineFrameTest, AskersOfOnePointSeeWhatAFreshCastSeesAfterEarlierChanges
         first.point = second.point = point;
         changer.onFrame = [&] { c.change(near, far, panel); };
         own.step(0.02);
-        ASSERT_NE(first.hit, nullptr) << c.what;
-        EXPECT_EQ(first.hit->name, "near") << c.what;
-        ASSERT_NE(second.hit, nullptr) << c.what;
-        EXPECT_EQ(second.hit->name, c.secondSees) << c.what;
+        EXPECT_EQ(first.hit, "near") << c.what;
+        EXPECT_EQ(second.hit, c.secondSees) << c.what;
     }
 }
 
