@@ -9,13 +9,12 @@
 #include "customers/CustomerWalk.h"
 #include "customers/HandOver.h"
 #include "customers/OrderBubble.h"
+#include "customers/OrderDraw.h"
 #include "customers/PatienceBar.h"
 #include "customers/ProductManager.h"
 #include "customers/RecipeCheck.h"
 #include "effects/TextMeshController.h"
 #include "game/MainGameController.h"
-#include "game/NextGame.h"
-#include "game/PrefsKeys.h"
 #include "game/SceneTags.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "kitchen/PlateController.h"
@@ -30,19 +29,11 @@
 
 namespace bunstack {
 
-namespace keys = prefs_keys;
 using platform::FieldProblem;
 using platform::GameObject;
 using platform::Vec3;
 
 namespace {
-
-constexpr int kFirstNameNumber = 100;
-constexpr int kNameNumbersEnd = 10000;
-// A customer asks for a side request when its first draw is above this, and only for a drink
-// when its second draw is above the other.
-constexpr float kSideRequestDraw = 0.3f;
-constexpr float kDrinkOnlyDraw = 0.75f;
 
 constexpr float kShrunkScale = 0.01f;
 // Scales are floats: a pop that ends a hair short of its target still counts as done.
@@ -267,48 +258,24 @@ void CustomerController::resetState() {
 // ---- the order ----
 
 void CustomerController::drawOrder() {
-    customerName = "Customer_" + std::to_string(random().range(kFirstNameNumber, kNameNumbersEnd));
+    customerName = "Customer_" + std::to_string(OrderDraw::nameNumber(random()));
     gameObject().name = customerName;
-    if (customerNeeds == 0) drawProduct();
+    if (customerNeeds == 0) {
+        customerNeeds = OrderDraw::product(random(), prefs(), availableProducts.size(),
+                                           [this](const std::string& why) { warn(why); });
+    }
     drawSideRequest();
     announceOrder();
 }
 
-void CustomerController::drawProduct() {
-    const bool career = NextGame::getString(prefs(), keys::kGameMode) == keys::kModeCareer;
-    if (career && drawCareerProduct()) return;
-    customerNeeds = random().range(0, static_cast<int>(availableProducts.size()));
-}
-
-// False when the level's products cannot be used; the customer then orders from its own menu.
-bool CustomerController::drawCareerProduct() {
-    const int count = NextGame::getInt(prefs(), keys::kAvailableProducts);
-    if (count <= 0) {
-        warn("the level lists no products (" + std::string(keys::kAvailableProducts) + " is " +
-             std::to_string(count) + "); ordering from the whole menu");
-        return false;
-    }
-    const int number = NextGame::getInt(prefs(), keys::careerProductKey(random().range(0, count)));
-    if (number < 1 || static_cast<std::size_t>(number) > availableProducts.size()) {
-        warn("product number " + std::to_string(number) +
-             " of the level is not on the menu; ordering from the whole menu");
-        return false;
-    }
-    customerNeeds = number - 1;
-    return true;
-}
-
 void CustomerController::drawSideRequest() {
-    const int sideRequests = static_cast<int>(availableSideReqs.size());
-    if (random().range(0.0f, 1.0f) > kSideRequestDraw && sideRequests > 0) {
-        customerSideReq = random().range(0, sideRequests);
-    }
-    if (random().range(0.0f, 1.0f) > kDrinkOnlyDraw && sideRequests > 0) {
-        mainOrderIsFulfilled = true;
-        isOnlyAskingForDrink = true;
-        customerSideReq = random().range(0, sideRequests);
-        log().write(customerName + " only wants a drink! (no main order)");
-    }
+    bool drinkOnly = false;
+    OrderDraw::sideRequest(random(), static_cast<int>(availableSideReqs.size()), customerSideReq,
+                           drinkOnly);
+    if (!drinkOnly) return;
+    mainOrderIsFulfilled = true;
+    isOnlyAskingForDrink = true;
+    log().write(customerName + " only wants a drink! (no main order)");
 }
 
 void CustomerController::announceOrder() {

@@ -84,8 +84,6 @@ public:
 private:
     void resetState();
     void drawOrder();
-    void drawProduct();
-    bool drawCareerProduct();
     void drawSideRequest();
     void announceOrder();
     void buildOrderPicture();
