@@ -285,14 +285,19 @@ std::vector<std::string> companionsOf(const std::string& file) {
     return found;
 }
 
-// Takes away the empty log and index that a try at opening made, and nothing else.
+// SQLite's index is 32 KiB as soon as it holds anything; a smaller one is only begun.
+constexpr std::uintmax_t kIndexBytes = 32768;
+
+// Takes away the log and index that a try at opening made and left holding nothing (an empty
+// log, an index begun but never grown), and nothing else.
 void removeEmptyCompanions(const std::string& file, const std::vector<std::string>& before) {
     for (const std::string& made : companionsOf(file)) {
         std::error_code ec;
         if (std::find(before.begin(), before.end(), made) != before.end()) continue;
-        if (fs::is_regular_file(fs::symlink_status(made, ec)) && fs::file_size(made, ec) == 0) {
-            fs::remove(made, ec);
-        }
+        if (!fs::is_regular_file(fs::symlink_status(made, ec))) continue;
+        const std::uintmax_t size = fs::file_size(made, ec);
+        const bool index = made.ends_with("-shm");
+        if (!ec && (size == 0 || (index && size < kIndexBytes))) fs::remove(made, ec);
     }
 }
 
