@@ -91,7 +91,8 @@ void SmallBlocks::release(void* block, std::size_t size) noexcept {
         return;
     }
 #endif
-    ::operator delete(block, size);
+    // Unsized: clang before 19 has no sized delete unless asked for it.
+    ::operator delete(block);
 }
 
 }  // namespace platform
