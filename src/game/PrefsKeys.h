@@ -28,6 +28,8 @@ inline constexpr std::string_view kUserLevelAdvance = "userLevelAdvance";
 // The settings screen's switches: 1 on (also when absent), 0 off.
 inline constexpr std::string_view kSoundOn = "soundOn";
 inline constexpr std::string_view kMusicOn = "musicOn";
+// The language the screens show, a code of the text tables ("zh", the default, or "en").
+inline constexpr std::string_view kLanguage = "language";
 
 // The first-time guide: 1 once a lesson has been shown (or skipped). The first level's guided
 // game, then one lesson each for the first drink, the first coffee, candy for an impatient

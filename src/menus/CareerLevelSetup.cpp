@@ -5,6 +5,8 @@
 #include "effects/HeartBeatAnimationEffect.h"
 #include "game/CareerProgress.h"
 #include "game/PrefsKeys.h"
+#include "game/TextKeys.h"
+#include "platform/Engine.h"
 #include "menus/CareerMapManager.h"
 #include "platform/GameObject.h"
 #include "platform/PrefsStore.h"
@@ -16,7 +18,6 @@ namespace keys = prefs_keys;
 namespace {
 
 constexpr std::size_t kStarRatings = 4;
-constexpr const char kLockedText[] = "锁定";
 constexpr platform::Color kHalfSeen{1.0f, 1.0f, 1.0f, 0.5f};
 constexpr platform::Color kFullySeen{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -78,7 +79,7 @@ void CareerLevelSetup::firstFrame() {
 void CareerLevelSetup::showLocked() {
     platform::GameObject& card = gameObject();
     if (card.collider) card.collider->enabled = false;
-    setText(label, kLockedText);
+    showText(label, text_keys::kLocked, "");
     if (card.renderer) card.renderer->material.color = kHalfSeen;
     showStars(0, &kHalfSeen);
     beat(false);
@@ -118,25 +119,36 @@ std::vector<NextGame::Setting> CareerLevelSetup::levelSettings() const {
     return settings;
 }
 
-std::string CareerLevelSetup::goalLine(int goal) {
-    return std::string("Goal $").append(std::to_string(goal));
+std::string CareerLevelSetup::goalAmount(int goal) {
+    return std::string("$").append(std::to_string(goal));
 }
 
-std::string CareerLevelSetup::timeLine(int seconds) {
+std::string CareerLevelSetup::timeClock(int seconds) {
     const int s = seconds % 60;
-    return std::string("Time ")
-        .append(std::to_string(seconds / 60))
+    return std::to_string(seconds / 60)
         .append(s < 10 ? ":0" : ":")
         .append(std::to_string(s));
 }
 
 void CareerLevelSetup::showGoalAndTime() const {
-    setText(goalText, goalLine(careerGoalBallance));
-    setText(timeText, timeLine(careerAvailableTime));
+    showText(goalText, text_keys::kCardGoal, goalAmount(careerGoalBallance));
+    showText(timeText, text_keys::kCardTime, timeClock(careerAvailableTime));
 }
 
 void CareerLevelSetup::setText(const platform::ObjectRef& holder, const std::string& text) {
-    if (holder && holder->text) holder->text->text = text;
+    if (!holder || !holder->text) return;
+    holder->text->text = text;
+    holder->text->key.clear();
+}
+
+void CareerLevelSetup::showText(const platform::ObjectRef& holder, std::string_view key,
+                                const std::string& value) const {
+    if (!holder || !holder->text) return;
+    if (value.empty()) {
+        texts().show(*holder->text, key);
+    } else {
+        texts().show(*holder->text, key, {value});
+    }
 }
 
 void CareerLevelSetup::showStars(int stars, const platform::Color* tint) const {

@@ -38,15 +38,17 @@ public:
     std::vector<NextGame::Setting> levelSettings() const;
     // 0 to 3 stars by the seconds that were left at the last win.
     static int starsFor(float secondsLeft);
-    // "Goal $300", "Time 2:00".
-    static std::string goalLine(int goal);
-    static std::string timeLine(int seconds);
+    // The values of the card's goal and time lines: "$300", "2:00".
+    static std::string goalAmount(int goal);
+    static std::string timeClock(int seconds);
 
 private:
     void showLocked();
     void showPlayable(int advance);
     void showGoalAndTime() const;
     static void setText(const platform::ObjectRef& holder, const std::string& text);
+    void showText(const platform::ObjectRef& holder, std::string_view key,
+                  const std::string& value) const;
     void showStars(int stars, const platform::Color* tint) const;
     void beat(bool on) const;
 };

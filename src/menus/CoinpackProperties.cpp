@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "game/TextKeys.h"
 #include "menus/MoneyController.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace bunstack {
@@ -38,8 +40,9 @@ void CoinpackProperties::describe(platform::TypeBuilder<CoinpackProperties>& t) 
 }
 
 void CoinpackProperties::firstFrame() {
-    if (nameGo && nameGo->text) nameGo->text->text = std::to_string(itemValue) + " 金钱";
-    if (priceGo && priceGo->text) priceGo->text->text = "获取金钱";
+    if (nameGo && nameGo->text)
+        texts().show(*nameGo->text, text_keys::kPackAmount, {std::to_string(itemValue)});
+    if (priceGo && priceGo->text) texts().show(*priceGo->text, text_keys::kPackCaption);
 }
 
 }  // namespace bunstack

@@ -5,6 +5,7 @@
 #include "game/NextGame.h"
 #include "game/PrefsKeys.h"
 #include "game/SceneNames.h"
+#include "game/TextKeys.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -18,7 +19,6 @@ namespace scenes = scene_names;
 namespace {
 // Long enough for the click and the pulse to be seen before the screen changes.
 constexpr double kLeaveSeconds = 1.0;
-constexpr const char kMoneyPrefix[] = "金钱: $";
 }  // namespace
 
 void MenuController::describe(platform::TypeBuilder<MenuController>& t) {
@@ -60,7 +60,7 @@ void MenuController::create() {
     time().setTimeScale(1.0f);
     const int money = prefs().getInt(keys::kPlayerMoney);
     if (playerMoney && playerMoney->text)
-        playerMoney->text->text = kMoneyPrefix + std::to_string(money);
+        texts().show(*playerMoney->text, text_keys::kMenuMoney, {std::to_string(money)});
 }
 
 void MenuController::frame() {

@@ -4,6 +4,7 @@
 
 #include "game/PrefsKeys.h"
 #include "game/SceneNames.h"
+#include "game/TextKeys.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -16,7 +17,6 @@ namespace keys = prefs_keys;
 namespace {
 constexpr double kPackSeconds = 1.5;
 constexpr double kLeaveSeconds = 1.0;
-constexpr const char kMoneyPrefix[] = "金钱: ";
 // What each way of getting money grants.
 constexpr int kSmallPack = 250;
 constexpr int kBigPack = 1500;
@@ -65,7 +65,7 @@ std::optional<int> MoneyController::packGrant(std::string_view cardName) {
 void MoneyController::create() {
     availableMoney = prefs().getInt(keys::kPlayerMoney);
     if (playerMoney && playerMoney->text)
-        playerMoney->text->text = kMoneyPrefix + std::to_string(availableMoney);
+        texts().show(*playerMoney->text, text_keys::kScreenMoney, {std::to_string(availableMoney)});
 }
 
 void MoneyController::frame() {

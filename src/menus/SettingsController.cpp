@@ -1,6 +1,7 @@
 #include "menus/SettingsController.h"
 
 #include "game/PrefsKeys.h"
+#include "menus/LanguageSetting.h"
 #include "menus/MusicPlayer.h"
 #include "menus/SoundSettings.h"
 #include "platform/Engine.h"
@@ -20,6 +21,7 @@ void SettingsController::describe(platform::TypeBuilder<SettingsController>& t) 
         .buttonOperation("toggleSound", &SettingsController::toggleSound)
         .buttonOperation("toggleMusic", &SettingsController::toggleMusic)
         .buttonOperation("showGuideAgain", &SettingsController::showGuideAgain)
+        .buttonOperation("switchLanguage", &SettingsController::switchLanguage)
         .check([](const SettingsController& s) -> std::optional<platform::FieldProblem> {
             for (const auto& [name, ref] : {std::pair{"soundSwitch", &s.soundSwitch},
                                             std::pair{"musicSwitch", &s.musicSwitch}}) {
@@ -62,6 +64,10 @@ void SettingsController::showGuideAgain() {
             store.setInt(key, 0);
     });
     if (guideNote && guideNote->text) guideNote->text->text = guideAgainText;
+}
+
+void SettingsController::switchLanguage() {
+    LanguageSetting::choose(engine(), LanguageSetting::next(engine()));
 }
 
 void SettingsController::show(const platform::ObjectRef& button, bool on) {

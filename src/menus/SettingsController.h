@@ -6,8 +6,8 @@
 
 namespace bunstack {
 
-// The "Setting" screen's switches for sound and music, kept in the store. The privacy, quit and
-// logout buttons only call the host bridge, so they are plain OperationButtons.
+// The "Setting" screen's switches for sound, music and language, kept in the store. The privacy,
+// quit and logout buttons only call the host bridge, so they are plain OperationButtons.
 class SettingsController : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<SettingsController>& t);
@@ -28,6 +28,8 @@ public:
     void toggleMusic();
     // The start card's guide and every lesson come again, from the next game on.
     void showGuideAgain();
+    // Shows the next language at once, on this screen and every other, and keeps it.
+    void switchLanguage();
 
 private:
     void show(const platform::ObjectRef& button, bool on);

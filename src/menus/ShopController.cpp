@@ -2,6 +2,7 @@
 
 #include "game/PrefsKeys.h"
 #include "game/SceneNames.h"
+#include "game/TextKeys.h"
 #include "menus/ShopItemProperties.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -14,7 +15,6 @@ namespace keys = prefs_keys;
 namespace {
 // Long enough for the click and the pulse to be seen before the screen changes.
 constexpr double kLeaveSeconds = 1.0;
-constexpr const char kMoneyPrefix[] = "金钱: ";
 const platform::Color kBoughtColour{0.0f, 1.0f, 0.0f, 1.0f};
 }  // namespace
 
@@ -67,7 +67,7 @@ ShopController::ShopController()
 void ShopController::create() {
     availableMoney = prefs().getInt(keys::kPlayerMoney);
     if (playerMoney && playerMoney->text)
-        playerMoney->text->text = kMoneyPrefix + std::to_string(availableMoney);
+        texts().show(*playerMoney->text, text_keys::kScreenMoney, {std::to_string(availableMoney)});
     markBoughtItems();
 }
 

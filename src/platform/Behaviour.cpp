@@ -28,6 +28,10 @@ PrefsStore& Behaviour::prefs() const {
     return engine().prefs();
 }
 
+const TextCatalogue& Behaviour::texts() const {
+    return engine().texts();
+}
+
 GameObject* Behaviour::findWithTag(std::string_view tag) const {
     return engine().findWithTag(tag);
 }

@@ -19,6 +19,7 @@ class Input;
 class Log;
 class PrefsStore;
 class Random;
+class TextCatalogue;
 
 // A piece of game behaviour on a scene object. Each class declares its fields once in
 // `static void describe(TypeBuilder<Class>&)`.
@@ -57,6 +58,7 @@ public:
     Log& log() const;
     Random& random() const;
     PrefsStore& prefs() const;
+    const TextCatalogue& texts() const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     GameObject* instantiate(const ObjectRef& original, const Vec3& position,

@@ -21,6 +21,11 @@ public:
     using SceneStart = std::function<void(Engine&)>;
     void addSceneStart(SceneStart start) { sceneStarts_.push_back(std::move(start)); }
     const std::vector<SceneStart>& sceneStarts() const { return sceneStarts_; }
+    // Run once at boot, when the store and the text tables are ready and before any scene is
+    // built: for app-wide settings kept in the store that scenes are built with.
+    using BootStep = std::function<void(Engine&)>;
+    void addBootStep(BootStep step) { bootSteps_.push_back(std::move(step)); }
+    const std::vector<BootStep>& bootSteps() const { return bootSteps_; }
 
     template <class T>
     void add() {
@@ -37,6 +42,7 @@ private:
     std::map<std::string, const BehaviourType*, std::less<>> types_;
     std::vector<SceneStart> sceneStarts_;
     std::vector<std::string> neededScenes_;
+    std::vector<BootStep> bootSteps_;
 };
 
 }  // namespace platform

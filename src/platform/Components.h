@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -53,6 +54,10 @@ enum class TextAnchor { Left, Center, Right };
 
 struct TextMesh {
     std::string text;
+    // A text from the language tables: its key and the values for its "{}" marks. The engine
+    // writes `text` from them, again whenever the language changes; "" for a text the code sets.
+    std::string key;
+    std::vector<std::string> values;
     float characterSize = 0.5f;  // world height of one line at scale 1
     Color color{0.17f, 0.13f, 0.09f, 1.0f};
     TextAnchor anchor = TextAnchor::Center;

@@ -139,6 +139,16 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
     return newObject(std::move(name), parent, Placement::Scene);
 }
 
+bool Engine::setLanguage(std::string_view code) {
+    if (!texts_.setLanguage(code)) return false;
+    for (const Slot& s : slots_) {
+        GameObject* o = s.alive ? s.object.get() : nullptr;
+        if (o && o->text && !o->text->key.empty())
+            o->text->text = texts_.text(o->text->key, o->text->values);
+    }
+    return true;
+}
+
 GameObject& Engine::createTemplate(std::string name, GameObject* parent) {
     return newObject(std::move(name), parent, Placement::Template);
 }

@@ -18,6 +18,7 @@
 #include "platform/SceneSource.h"
 #include "platform/Sequence.h"
 #include "platform/SoundSystem.h"
+#include "platform/TextCatalogue.h"
 
 namespace platform {
 
@@ -48,6 +49,12 @@ public:
     SoundSystem& sound() { return sound_; }
     BehaviourRegistry& registry() { return registry_; }
     PrefsStore& prefs() { return *prefs_; }
+    // The on-screen texts of every language; the language is the whole app's, like the volume.
+    const TextCatalogue& texts() const { return texts_; }
+    TextCatalogue& texts() { return texts_; }
+    // Shows another language at once: every text given by key, in the scene and in the
+    // templates, is written again. False (and nothing changes) for a language without a table.
+    bool setLanguage(std::string_view code);
     void setPrefs(std::unique_ptr<PrefsStore> store);
     void setInputSource(InputSource* source) { inputSource_ = source; }
     InputSource* inputSource() const { return inputSource_; }
@@ -208,6 +215,7 @@ private:
     SoundSystem sound_;
     BehaviourRegistry registry_;
     std::unique_ptr<PrefsStore> prefs_;
+    TextCatalogue texts_;
     InputSource* inputSource_ = nullptr;
     HostActivity* host_ = nullptr;
     SceneSource* scenes_ = nullptr;

@@ -27,6 +27,9 @@ bool GameBoot::boot(Engine& engine, const BootOptions& options,
     library_ = SceneLibrary::open(options.assetsDir, error);
     if (!library_) return false;
     if (!readClips(engine, options.assetsDir, error)) return false;
+    if (!library_->loadTexts(engine.texts(), error)) return false;
+    for (const auto& step : engine.registry().bootSteps())
+        step(engine);
     engine.setSceneSource(library_.get());
     if (!library_->loadSharedTemplates(engine, error)) return false;
     if (!library_->validateAll(engine, error)) return false;

@@ -114,6 +114,30 @@ constexpr float kMaxHalfHeight = 500.0f;
 constexpr const char* kHalfHeightRange =
     "field \"camera.halfHeight\": expected a number from 0.5 to 500";
 
+// The language tables: [{"code", "file"}], the default language first.
+bool readLanguages(const json& list, std::vector<SceneLibrary::Language>& out, std::string& error) {
+    if (!list.is_array() || list.empty()) {
+        error = "field \"languages\": expected a non-empty list of {\"code\", \"file\"}";
+        return false;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& l = list[i];
+        const std::string label = "field \"languages[" + std::to_string(i) + "]";
+        if (!l.is_object() || l.size() != 2 || !l.contains("code") || !l["code"].is_string() ||
+            !l.contains("file") || !l["file"].is_string()) {
+            error = label + "\": expected {\"code\": text, \"file\": text}";
+            return false;
+        }
+        SceneLibrary::Language language{l["code"].get<std::string>(), l["file"].get<std::string>()};
+        if (!isAssetPath(language.file)) {
+            error = label + ".file\": expected a path inside the assets folder";
+            return false;
+        }
+        out.push_back(std::move(language));
+    }
+    return true;
+}
+
 bool readCamera(const json& block, StagedScene& staged, std::string& error) {
     if (!block.is_object()) {
         error = "field \"camera\": expected {\"halfHeight\": number}";
@@ -168,6 +192,8 @@ std::unique_ptr<SceneLibrary> SceneLibrary::open(const std::string& assetsDir, s
         if (!ok) break;
         if (key == "templates") {
             ok = readTemplateFiles(value, lib->templateFiles_, problem);
+        } else if (key == "languages") {
+            ok = readLanguages(value, lib->languages_, problem);
         } else if (key == "sounds") {
             ok = value.is_string() && isAssetPath(value.get<std::string>());
             if (ok) lib->soundCatalogue_ = value.get<std::string>();
@@ -183,6 +209,22 @@ std::unique_ptr<SceneLibrary> SceneLibrary::open(const std::string& assetsDir, s
         return nullptr;
     }
     return lib;
+}
+
+bool SceneLibrary::loadTexts(TextCatalogue& texts, std::string& error) const {
+    for (const Language& l : languages_) {
+        std::string text;
+        if (!read_(assetsDir_ + "/" + l.file, text)) {
+            error = l.file + ": cannot read the text table";
+            return false;
+        }
+        std::string problem;
+        if (!texts.addLanguage(l.code, l.file, text, problem)) {
+            error = l.file + ": " + problem;
+            return false;
+        }
+    }
+    return texts.checkSameKeys(error);
 }
 
 bool SceneLibrary::loadSharedTemplates(Engine& engine, std::string& error) {

@@ -14,6 +14,7 @@ namespace platform {
 
 class Engine;
 class GameObject;
+class TextCatalogue;
 
 // Reads a whole file; false when it cannot be read (a folder cannot).
 bool readTextFile(const std::string& path, std::string& out);
@@ -28,10 +29,16 @@ public:
         std::string name;
         std::string file;  // relative to the assets folder
     };
+    struct Language {
+        std::string code;  // as the store keeps the choice
+        std::string file;  // its table of texts, relative to the assets folder
+    };
 
     // Reads the build list. On failure `error` is one line naming the file and what is wrong.
     static std::unique_ptr<SceneLibrary> open(const std::string& assetsDir, std::string& error,
                                               FileReader read = readTextFile);
+    // Reads the language tables the build list names into `texts`, the first the default.
+    bool loadTexts(TextCatalogue& texts, std::string& error) const;
     // Loads the shared template files into the engine for the whole run.
     bool loadSharedTemplates(Engine& engine, std::string& error);
 
@@ -44,6 +51,7 @@ public:
     bool validateAll(Engine& engine, std::string& error);
 
     const std::vector<Entry>& scenes() const { return scenes_; }
+    const std::vector<Language>& languages() const { return languages_; }
     const std::string& assetsDir() const { return assetsDir_; }
     // The sound catalogue file named by the build list ("" when none).
     const std::string& soundCatalogue() const { return soundCatalogue_; }
@@ -52,6 +60,7 @@ private:
     std::string assetsDir_;
     std::vector<Entry> scenes_;
     std::vector<std::string> templateFiles_;
+    std::vector<Language> languages_;
     std::string soundCatalogue_;
     FileReader read_;
     std::vector<ObjectRef> sharedTemplates_;

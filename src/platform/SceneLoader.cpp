@@ -368,6 +368,8 @@ private:
         const Result problem =
             readBlock("text", v,
                       {{"text", into(t.text)},
+                       {"key", into(t.key)},
+                       {"values", [&t](const json& x) { return readValues(x, t.values); }},
                        {"size", into(t.characterSize)},
                        {"color", into(t.color)},
                        {"anchor", [&t](const json& x) {
@@ -378,7 +380,34 @@ private:
             return Problem{"text.size",
                            "expected a size above 0 and at most " + numberText(kMaxTextSize)};
         }
+        if (const Result keyed = lookUpText(v, t)) return keyed;
         n.object.text = t;
+        return std::nullopt;
+    }
+
+    static std::string readValues(const json& x, std::vector<std::string>& out) {
+        if (!x.is_array()) return "expected a list of texts";
+        for (const auto& value : x) {
+            if (!value.is_string()) return "expected a list of texts";
+            out.push_back(value.get<std::string>());
+        }
+        return {};
+    }
+
+    // A text given by key is in every language's table, and shows the current one's.
+    Result lookUpText(const json& v, TextMesh& t) const {
+        if (t.key.empty()) {
+            if (!t.values.empty()) {
+                return Problem{"text.values", "only a text with a key has values"};
+            }
+            return std::nullopt;
+        }
+        if (v.contains("text")) return Problem{"text.key", "give a key or a text, not both"};
+        const TextCatalogue& texts = engine_.texts();
+        if (const std::string file = texts.fileWithout(t.key); !file.empty()) {
+            return Problem{"text.key", "no text \"" + oneLine(t.key) + "\" in " + file};
+        }
+        t.text = texts.text(t.key, t.values);
         return std::nullopt;
     }
 

@@ -24,6 +24,7 @@
 #include "menus/CareerLevelSetup.h"
 #include "menus/CareerMapManager.h"
 #include "menus/CoinpackProperties.h"
+#include "menus/LanguageSetting.h"
 #include "menus/MenuController.h"
 #include "menus/MoneyController.h"
 #include "menus/MusicPlayer.h"
@@ -80,6 +81,7 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<TrashBinController>();
     registry.add<yszc>();
     SoundSettings::applyAtEverySceneStart(registry);
+    LanguageSetting::applyAtBoot(registry);
 }
 
 void registerTheGame(platform::BehaviourRegistry& registry) {

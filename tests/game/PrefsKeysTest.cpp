@@ -21,6 +21,7 @@ TEST(PrefsKeys, KeepTheTextsPlayersHaveSaved) {
         {std::string(keys::kAvailableProducts), "availableProducts"},
         {std::string(keys::kCanUseCandy), "canUseCandy"},
         {std::string(keys::kUserLevelAdvance), "userLevelAdvance"},
+        {std::string(keys::kLanguage), "language"},
         {keys::careerProductKey(0), "careerProduct_0"},
         {keys::levelTimeKey(3), "Level-3"},
         {keys::shopItemKey(2), "shopItem-2"},

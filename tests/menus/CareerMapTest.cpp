@@ -135,11 +135,11 @@ TEST(CareerMap, EveryCardShowsItsOwnGoalAndTime) {
         char clock[16];
         std::snprintf(clock, sizeof clock, "%d:%02d", time / 60, time % 60);
         EXPECT_EQ(m.card(level).findChild("GoalText")->text->text,
-                  "Goal $" + std::to_string(setup.careerGoalBallance));
-        EXPECT_EQ(m.card(level).findChild("TimeText")->text->text, std::string("Time ") + clock);
+                  "目标 $" + std::to_string(setup.careerGoalBallance));
+        EXPECT_EQ(m.card(level).findChild("TimeText")->text->text, std::string("时间 ") + clock);
     }
     EXPECT_EQ(m.setup(24).careerGoalBallance, 4050) << "the last level as the README has it";
-    EXPECT_EQ(CareerLevelSetup::timeLine(65), "Time 1:05");
+    EXPECT_EQ(CareerLevelSetup::timeClock(65), "1:05");
 }
 
 TEST(CareerMap, StarsShowTheTimeLeftAtTheLastWin) {

@@ -13,6 +13,7 @@
 #include "roster/GameBehaviours.h"
 #include "support/Finger.h"
 #include "support/HostFakes.h"
+#include "support/ShippedTexts.h"
 
 namespace menutest {
 
@@ -47,6 +48,7 @@ public:
         engine.sound().setClipLengths({{"click", 0.3f}, {"other", 0.3f}});
         engine.sound().setBackend(&sound);
         engine.setPrefs(platform::PrefsStore::openInMemory());
+        testsupport::useShippedTexts(engine);
         engine.loadSceneNow("Menu-c#");
     }
 

@@ -22,6 +22,7 @@ public:
         std::string error;
         library_ = platform::SceneLibrary::open(path(), error);
         if (!library_) return error;
+        if (!library_->loadTexts(engine.texts(), error)) return error;
         engine.setSceneSource(library_.get());
         return library_->loadSharedTemplates(engine, error) ? "" : error;
     }
