@@ -20,6 +20,7 @@ inline constexpr std::string_view kLocked = "career.locked";
 inline constexpr std::string_view kCardGoal = "career.goal";
 inline constexpr std::string_view kCardTime = "career.time";
 
-inline constexpr std::array kAll{kMenuMoney, kScreenMoney, kPackAmount, kPackCaption, kLocked, kCardGoal, kCardTime};
+inline constexpr std::array kAll{kMenuMoney, kScreenMoney, kPackAmount, kPackCaption,
+                                 kLocked,    kCardGoal,    kCardTime};
 
 }  // namespace bunstack::text_keys

@@ -6,8 +6,8 @@
 #include "game/CareerProgress.h"
 #include "game/PrefsKeys.h"
 #include "game/TextKeys.h"
-#include "platform/Engine.h"
 #include "menus/CareerMapManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PrefsStore.h"
 
@@ -125,9 +125,7 @@ std::string CareerLevelSetup::goalAmount(int goal) {
 
 std::string CareerLevelSetup::timeClock(int seconds) {
     const int s = seconds % 60;
-    return std::to_string(seconds / 60)
-        .append(s < 10 ? ":0" : ":")
-        .append(std::to_string(s));
+    return std::to_string(seconds / 60).append(s < 10 ? ":0" : ":").append(std::to_string(s));
 }
 
 void CareerLevelSetup::showGoalAndTime() const {
