@@ -17,7 +17,7 @@ void SettingsController::describe(platform::TypeBuilder<SettingsController>& t) 
         .field("offTexture", &SettingsController::offTexture)
         .field("music", &SettingsController::music)
         .field("guideNote", &SettingsController::guideNote)
-        .field("guideAgainText", &SettingsController::guideAgainText)
+        .field("guideAgainKey", &SettingsController::guideAgainKey)
         .buttonOperation("toggleSound", &SettingsController::toggleSound)
         .buttonOperation("toggleMusic", &SettingsController::toggleMusic)
         .buttonOperation("showGuideAgain", &SettingsController::showGuideAgain)
@@ -31,6 +31,13 @@ void SettingsController::describe(platform::TypeBuilder<SettingsController>& t) 
             }
             if (s.music && !s.music->getBehaviour<MusicPlayer>()) {
                 return platform::FieldProblem{"music", "the object has no MusicPlayer"};
+            }
+            if (!s.guideAgainKey.empty()) {
+                const std::string file = s.texts().fileWithout(s.guideAgainKey);
+                if (!file.empty()) {
+                    return platform::FieldProblem{"guideAgainKey",
+                                                  "no text \"" + s.guideAgainKey + "\" in " + file};
+                }
             }
             return std::nullopt;
         });
@@ -63,7 +70,7 @@ void SettingsController::showGuideAgain() {
         for (const std::string_view key : prefs_keys::kGuideKeys)
             store.setInt(key, 0);
     });
-    if (guideNote && guideNote->text) guideNote->text->text = guideAgainText;
+    if (guideNote && guideNote->text) texts().show(*guideNote->text, guideAgainKey);
 }
 
 void SettingsController::switchLanguage() {

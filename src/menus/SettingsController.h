@@ -18,9 +18,10 @@ public:
     platform::Texture offTexture;
     // The screen's music, told when its switch flips.
     platform::ObjectRef music;
-    // The line beside the button that shows the first-time guide again, and what it says then.
+    // The line on the button that shows the first-time guide again, and the key of the language
+    // tables' text it says then.
     platform::ObjectRef guideNote;
-    std::string guideAgainText;
+    std::string guideAgainKey;
 
     void create() override;
 

@@ -8,15 +8,22 @@ namespace platform {
 
 namespace {
 
-// Fills each "{}" with the next value; marks past the last value stay as written.
+// Fills each "{}" with the next value and each "{0}" to "{9}" with that value, so a language can
+// put them in its own order; marks without a value stay as written.
 template <class Values>
 std::string fill(std::string_view pattern, const Values& values) {
+    const std::size_t count = values.size();
+    std::size_t next = 0;
     std::string out;
-    auto next = values.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (next != values.end() && pattern.compare(i, 2, "{}") == 0) {
-            out += *next++;
+        if (pattern.compare(i, 2, "{}") == 0 && next < count) {
+            out += *(values.begin() + static_cast<std::ptrdiff_t>(next++));
             ++i;
+        } else if (i + 2 < pattern.size() && pattern[i] == '{' && pattern[i + 2] == '}' &&
+                   pattern[i + 1] >= '0' && pattern[i + 1] <= '9' &&
+                   static_cast<std::size_t>(pattern[i + 1] - '0') < count) {
+            out += *(values.begin() + (pattern[i + 1] - '0'));
+            i += 2;
         } else {
             out += pattern[i];
         }

@@ -11,7 +11,8 @@
 namespace platform {
 
 // The game's on-screen texts, one table per language, and the language the screens show. A
-// table maps a key to its text; "{}" in a text marks where a value goes, in order. The first
+// table maps a key to its text; "{}" in a text marks where the next value goes, "{0}" and "{1}"
+// where the first and second go. The first
 // language added is the default one.
 class TextCatalogue {
 public:

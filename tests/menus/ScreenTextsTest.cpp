@@ -30,8 +30,12 @@ std::vector<std::string> unlistedTexts(const platform::Engine& engine) {
     for (const auto& [key, text] : engine.texts().table()) {
         std::string pattern;
         std::size_t from = 0;
-        for (std::size_t at; (at = text.find("{}", from)) != std::string::npos; from = at + 2)
+        static const std::regex mark(R"(\{[0-9]?\})");
+        for (std::sregex_iterator m(text.begin(), text.end(), mark), end; m != end; ++m) {
+            const auto at = static_cast<std::size_t>(m->position());
             pattern += escaped(text.substr(from, at - from)) + kNeutral;
+            from = at + static_cast<std::size_t>(m->length());
+        }
         patterns.emplace_back(pattern + escaped(text.substr(from)));
     }
     std::vector<std::string> unlisted;

@@ -12,7 +12,7 @@ using namespace platform;
 namespace {
 
 constexpr const char* kZh = R"({"money": "金钱: ${}", "pair": "{} 和 {}", "title": "商店"})";
-constexpr const char* kEn = R"({"money": "Money: ${}", "pair": "{} and {}", "title": "Shop"})";
+constexpr const char* kEn = R"({"money": "Money: ${}", "pair": "{1} after {0}", "title": "Shop"})";
 
 TextCatalogue twoLanguages() {
     TextCatalogue texts;
@@ -32,7 +32,8 @@ TEST(TextCatalogueTest, TextsOfTheChosenLanguageWithTheirValues) {
     EXPECT_FALSE(texts.setLanguage("fr"));
     EXPECT_EQ(texts.language(), "zh");
     ASSERT_TRUE(texts.setLanguage("en"));
-    EXPECT_EQ(texts.text("pair", {"1", "2"}), "1 and 2");
+    EXPECT_EQ(texts.text("pair", {"1", "2"}), "2 after 1") << "numbered marks, in any order";
+    EXPECT_EQ(texts.text("pair", {"1"}), "{1} after 1");
     EXPECT_EQ(texts.fileWithout("title"), "");
 }
 
