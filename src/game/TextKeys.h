@@ -16,11 +16,13 @@ inline constexpr std::string_view kPackAmount = "coins.amount";
 inline constexpr std::string_view kPackCaption = "coins.get";
 // A career card the player has not reached ("锁定").
 inline constexpr std::string_view kLocked = "career.locked";
+// The price plate of a shop item already bought ("已拥有").
+inline constexpr std::string_view kOwned = "shop.owned";
 // A career card's goal and time lines, given the amount ("$300") and the clock ("2:00").
 inline constexpr std::string_view kCardGoal = "career.goal";
 inline constexpr std::string_view kCardTime = "career.time";
 
 inline constexpr std::array kAll{kMenuMoney, kScreenMoney, kPackAmount, kPackCaption,
-                                 kLocked,    kCardGoal,    kCardTime};
+                                 kLocked,    kCardGoal,    kCardTime,   kOwned};
 
 }  // namespace bunstack::text_keys

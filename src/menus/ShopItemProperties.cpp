@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "game/PrefsKeys.h"
+#include "game/TextKeys.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/PrefsStore.h"
 
 namespace bunstack {
 
@@ -23,9 +27,14 @@ void ShopItemProperties::describe(platform::TypeBuilder<ShopItemProperties>& t) 
 }
 
 void ShopItemProperties::create() {
+    if (!priceTag || !priceTag->text) return;
+    // A bought upgrade is not for sale again: its plate says so instead of a price.
+    if (prefs().getInt(prefs_keys::shopItemKey(itemIndex)) == 1) {
+        texts().show(*priceTag->text, text_keys::kOwned);
+        return;
+    }
     // Appended: GCC 12 at -O3 sees an overlap in "text" + string that is not there.
-    if (priceTag && priceTag->text)
-        priceTag->text->text = std::string("$").append(std::to_string(itemPrice));
+    priceTag->text->text = std::string("$").append(std::to_string(itemPrice));
 }
 
 }  // namespace bunstack

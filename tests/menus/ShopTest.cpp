@@ -39,6 +39,13 @@ TEST_F(ShopTest, ShowsMoneyAndPrices) {
     EXPECT_EQ(game.engine.findByName("NoMoney"), nullptr) << "the notice waits hidden";
 }
 
+TEST_F(ShopTest, ABoughtItemSaysItIsOwnedInsteadOfItsPrice) {
+    game.engine.prefs().setInt("shopItem-2", 1);
+    open(0);
+    EXPECT_EQ(named("Card-1").findChild("PriceTag")->text->text, "$300");
+    EXPECT_EQ(named("Card-2").findChild("PriceTag")->text->text, "已拥有");
+}
+
 // A purchase at exactly the money goes through and leaves nothing.
 TEST(ShopPurchase, BuysOnlyWhatTheMoneyCovers) {
     struct Case {
