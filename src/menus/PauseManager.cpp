@@ -29,6 +29,7 @@ void PauseManager::describe(platform::TypeBuilder<PauseManager>& t) {
         .field("savedTimeScale", &PauseManager::savedTimeScale)
         .field("pausePlane", &PauseManager::pausePlane)
         .field("YsclBtn", &PauseManager::YsclBtn)
+        .field("keyHints", &PauseManager::keyHints)
         .appPause(&PauseManager::pauseWhileAway);
 }
 
@@ -147,6 +148,7 @@ void PauseManager::privacyPolicy() {
 
 void PauseManager::showPanel(bool shown) {
     if (pausePlane) pausePlane->setActive(shown);
+    if (keyHints) keyHints->setActive(input().hasKeyboard);
 }
 
 void PauseManager::reloadActiveScene() {

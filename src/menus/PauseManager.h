@@ -22,6 +22,8 @@ public:
     platform::ObjectRef pausePlane;
     Page currentPage = Page::PLAY;
     platform::ObjectRef YsclBtn;
+    // The panel's line that names the keys; shown only where there is a keyboard.
+    platform::ObjectRef keyHints;
 
     void create() override;
     void frame() override;

@@ -39,6 +39,10 @@ public:
     bool keysDown[3] = {};
     bool keysUp[3] = {};
 
+    // Told by the front-end, for hints that name keys: the desktop has a keyboard, a phone and
+    // a headless run have none.
+    bool hasKeyboard = false;
+
     // Clears the one-frame events, keeping what is held.
     void beginFrame();
     // A touch is also the mouse: the first touch drives button 0 and the pointer.

@@ -86,6 +86,19 @@ TEST_F(ScreenTextsTest, EveryScreenShowsOnlyTheChosenLanguage) {
     }
 }
 
+TEST_F(ScreenTextsTest, ThePausePanelNamesKeysOnlyWhereThereIsAKeyboard) {
+    for (const bool keyboard : {false, true}) {
+        SCOPED_TRACE(keyboard);
+        game.engine.input().hasKeyboard = keyboard;
+        open("Game-c#");
+        finger.key(platform::Key::P, true);
+        finger.run();
+        const GameObject* hint = game.engine.findByName("PauseHint");
+        EXPECT_EQ(hint != nullptr, keyboard);
+        EXPECT_NE(game.engine.findByName("ResumeLabel"), nullptr);
+    }
+}
+
 TEST_F(ScreenTextsTest, EveryTextTheCodeWritesIsInEveryTable) {
     for (const std::string_view key : bunstack::text_keys::kAll)
         EXPECT_EQ(game.engine.texts().fileWithout(key), "") << key;

@@ -23,6 +23,7 @@ std::unique_ptr<DesktopSession> DesktopSession::open(Engine& engine,
     s->texts_ = std::make_unique<TextPainter>(renderer, engine.log());
     s->scene_ = std::make_unique<SceneRenderer>(renderer, *s->art_, *s->texts_);
     s->input_ = std::make_unique<WindowInput>(s->window_->letterbox());
+    engine.input().hasKeyboard = true;
     if (settings.windowInput) {
         engine.setInputSource(s->input_.get());
         s->ownsInput_ = true;
