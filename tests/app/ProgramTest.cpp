@@ -27,6 +27,7 @@ protected:
 };
 
 TEST_F(ProgramTest, PrefsSetGetAndList) {
+    SKIP_WITHOUT_PROCESSES();
     EXPECT_EQ(run("prefs " + prefs + " set gameMode text CAREER").code, 0);
     EXPECT_EQ(run("prefs " + prefs + " set careerGoalBallance int 300").code, 0);
     EXPECT_EQ(run("prefs " + prefs + " set Level-1 float 12.5").code, 0);
@@ -41,6 +42,7 @@ TEST_F(ProgramTest, PrefsSetGetAndList) {
 
 // After "--" nothing is an option, so keys and values may start with dashes.
 TEST_F(ProgramTest, PrefsStoresAnyKeyAndValueAfterDoubleDash) {
+    SKIP_WITHOUT_PROCESSES();
     struct Case {
         const char* set;  // after "prefs --prefs PATH"
         const char* key;
@@ -65,6 +67,7 @@ TEST_F(ProgramTest, PrefsStoresAnyKeyAndValueAfterDoubleDash) {
 }
 
 TEST_F(ProgramTest, BadArgumentsGetUsageAndNonZeroExit) {
+    SKIP_WITHOUT_PROCESSES();
     for (const char* args :
          {"--headless --frames -3", "--headless --dt 0", "--bogus", "--headless --seed",
           "prefs " /* no verb */, "prefs set k int nope", "prefs set k float nan"}) {
@@ -77,6 +80,7 @@ TEST_F(ProgramTest, BadArgumentsGetUsageAndNonZeroExit) {
 }
 
 TEST_F(ProgramTest, RunsThatCouldNotDoWhatWasAskedAreRefusedWithTheReason) {
+    SKIP_WITHOUT_PROCESSES();
     std::ofstream(dir / "nan.txt") << "1 tap 0 0\n2 tap nan 1\n";
     const std::pair<std::string, std::string> cases[] = {
         // Ten frames of 0.5 s would run 1 s of game time, the engine clamping each step.
@@ -150,6 +154,7 @@ TEST_F(ProgramTest, ArgumentsThatCannotMeanOneThingAreRefusedWithOneLine) {
 }
 
 TEST_F(ProgramTest, HeadlessRunDumpsEveryLiveObject) {
+    SKIP_WITHOUT_PROCESSES();
     const fs::path dump = dir / "dump.json";
     const Result r =
         run("--headless --frames 5 --seed 3 " + prefs + " --dump '" + dump.string() + "'");
@@ -166,6 +171,7 @@ TEST_F(ProgramTest, HeadlessRunDumpsEveryLiveObject) {
 }
 
 TEST_F(ProgramTest, BadSceneFileStopsTheRunWithOneLine) {
+    SKIP_WITHOUT_PROCESSES();
     const fs::path assets = dir / "assets";
     fs::create_directories(assets / "scenes");
     std::ofstream(assets / "build.json")
@@ -180,6 +186,7 @@ TEST_F(ProgramTest, BadSceneFileStopsTheRunWithOneLine) {
 }
 
 TEST_F(ProgramTest, DamagedStoreIsKeptAsideAndTheRunGoesOn) {
+    SKIP_WITHOUT_PROCESSES();
     std::ofstream(dir / "prefs.sqlite") << "this is not a database, just crumbs";
     const Result r = run("--headless --frames 2 " + prefs);
     EXPECT_EQ(r.code, 0);
@@ -207,6 +214,7 @@ bool activeInDump(const nlohmann::json& dump, const std::string& path) {
 // Money from a pack and from an advert's callback, spent to the last coin in the shop, and the
 // upgrade standing in the next game.
 TEST_F(ProgramTest, ShopRoundBuysAnUpgradeTheNextGameShows) {
+    SKIP_WITHOUT_PROCESSES();
     const std::string script =
         std::string(BUNSTACK_ASSETS_DIR) + "/../tests/app/scripts/shop_round.txt";
     const std::string dump = (dir / "dump.json").string();

@@ -41,6 +41,7 @@ std::string hudText(const nlohmann::json& dump, const std::string& name) {
 }  // namespace
 
 TEST(BotPlays, WinsLevelOneFromAFreshStoreAndItsRecordingReplaysToTheSameEnd) {
+    SKIP_WITHOUT_PROCESSES();
     testsupport::TempDir dir("bot-level-1");
     const std::string record = dir.file("level1.txt");
     const auto bot =
@@ -73,6 +74,7 @@ TEST(BotPlays, WinsLevelOneFromAFreshStoreAndItsRecordingReplaysToTheSameEnd) {
 
 // The hardest levels stay winnable: the bot wins them, the last with few stars.
 TEST(BotPlays, WinsTheHardLevelsWithFewStars) {
+    SKIP_WITHOUT_PROCESSES();
     for (const int level : {21, 24}) {
         SCOPED_TRACE(level);
         testsupport::TempDir dir("bot-level-" + std::to_string(level));
@@ -91,6 +93,7 @@ TEST(BotPlays, WinsTheHardLevelsWithFewStars) {
 }
 
 TEST(BotPlays, FreeplayServesEveryoneAndLosesNobody) {
+    SKIP_WITHOUT_PROCESSES();
     testsupport::TempDir dir("bot-freeplay");
     const auto bot = testsupport::runProgram("bot --freeplay --seed 3 --frames 6000 --prefs '" +
                                              dir.file("prefs.sqlite") + "'");
@@ -104,6 +107,7 @@ TEST(BotPlays, FreeplayServesEveryoneAndLosesNobody) {
 // A long game leaves nothing behind: customers, money texts and pictures come and go, so the
 // live objects and running sequences of the last samples are no more than those of the first.
 TEST(BotPlays, ALongFreeplayGameStaysFlatInObjects) {
+    SKIP_WITHOUT_PROCESSES();
     const auto bot = testsupport::runProgram("bot --freeplay --seed 5 --frames 60000 --sample 120");
     ASSERT_EQ(bot.code, 0) << bot.out;
     std::vector<int> objects;
@@ -126,6 +130,7 @@ TEST(BotPlays, ALongFreeplayGameStaysFlatInObjects) {
 }
 
 TEST(Soak, ShortSeededSoakVisitsTheScreensAndFindsNoStuckScreen) {
+    SKIP_WITHOUT_PROCESSES();
     const auto r = testsupport::runProgram("soak --events 3000 --seed 7");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("soak: 3000 events in "), std::string::npos) << r.out;
@@ -135,6 +140,7 @@ TEST(Soak, ShortSeededSoakVisitsTheScreensAndFindsNoStuckScreen) {
 }
 
 TEST(BotPlays, BadArgumentsGiveOneLine) {
+    SKIP_WITHOUT_PROCESSES();
     const std::pair<const char*, const char*> cases[] = {
         {"bot --level 25", "--level needs a level from 1 to 24, got '25'"},
         {"bot --level x", "--level needs a level from 1 to 24, got 'x'"},

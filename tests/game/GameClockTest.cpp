@@ -1,7 +1,9 @@
 // The clock, the money texts and how a game ends: career loss, career win with its saved
 // progress, and the freeplay goal.
 #include <gtest/gtest.h>
+#ifndef __EMSCRIPTEN__
 #include <sqlite3.h>
+#endif
 
 #include <climits>
 #include <string>
@@ -236,6 +238,8 @@ TEST(CareerGame, PrizeStopsAtTheTopOfTheMoneyRange) {
     }
 }
 
+// The web build has no SQLite: this one stands on the SQLite store's own triggers.
+#ifndef __EMSCRIPTEN__
 // A store file that refuses to save one key, the way a full disk may refuse the last write.
 std::string refusingStoreFile(const testsupport::TempDir& temp, const std::string& refusedKey) {
     const std::string path = temp.file("prefs.sqlite");
@@ -272,6 +276,8 @@ TEST(CareerGame, AWinThatCannotBeSavedWhollyKeepsNoneOfIt) {
     EXPECT_EQ(store.getInt(keys::kPlayerMoney), 50);
     EXPECT_FALSE(store.hasKey(keys::levelTimeKey(2)));
 }
+
+#endif
 
 // Reaching the goal on the frame the last second runs out used to let the game run on with the
 // clock below zero; the money was made in time, so it is a win.

@@ -46,6 +46,7 @@ std::size_t count(const std::string& text, const std::string& part) {
 }  // namespace
 
 TEST(KitchenScript, ACheeseburgerWithAGrilledPattyIsServedAndPaid) {
+    SKIP_WITHOUT_PROCESSES();
     testsupport::TempDir dir("kitchen-serve");
     const Round r = play(dir, "serve_cheeseburger.txt", 480);
     ASSERT_EQ(r.result.code, 0) << r.result.out;
@@ -65,6 +66,7 @@ TEST(KitchenScript, ACheeseburgerWithAGrilledPattyIsServedAndPaid) {
 }
 
 TEST(KitchenScript, ABurntPattyInTheBinCostsFifteen) {
+    SKIP_WITHOUT_PROCESSES();
     testsupport::TempDir dir("kitchen-burn");
     const Round r = play(dir, "burn_patty.txt", 460);
     ASSERT_EQ(r.result.code, 0) << r.result.out;

@@ -37,6 +37,7 @@ std::string storeValue(const std::string& prefs, const std::string& key) {
 }  // namespace
 
 TEST(CareerRound, WinningLevelOneOpensLevelTwoAndShowsTheStars) {
+    SKIP_WITHOUT_PROCESSES();
     testsupport::TempDir dir("career-round");
     const std::string prefs = dir.file("prefs.sqlite");
     const std::string dumpFile = dir.file("dump.json");

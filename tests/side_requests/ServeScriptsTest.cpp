@@ -73,6 +73,7 @@ protected:
 };
 
 TEST_F(ServeScripts, BurgerAndBrewedCoffeeArePaidForOnceTheCoffeeArrives) {
+    SKIP_WITHOUT_PROCESSES();
     const Game g = play("product_and_coffee.txt", 8, 440);
     const auto plate = g.log.find("Order is correct.");
     const auto coffee =
@@ -94,6 +95,7 @@ TEST_F(ServeScripts, BurgerAndBrewedCoffeeArePaidForOnceTheCoffeeArrives) {
 }
 
 TEST_F(ServeScripts, DrinkOnlyCustomerPaysForItsCola) {
+    SKIP_WITHOUT_PROCESSES();
     const Game g = play("drink_only.txt", 1, 360);
     EXPECT_EQ(g.lines("Customer_1793 received a side-request, ID: 0 - Original request ID was: 0"),
               1)
@@ -106,6 +108,7 @@ TEST_F(ServeScripts, DrinkOnlyCustomerPaysForItsCola) {
 }
 
 TEST_F(ServeScripts, CandyBringsAnImpatientCustomerBackToFullPatience) {
+    SKIP_WITHOUT_PROCESSES();
     const Game g = play("candy.txt", 6, 1110);
     EXPECT_EQ(g.lines("Customer_533 received a candy!"), 1) << g.log;
     const json c = g.customer("Customer_533");
@@ -116,6 +119,7 @@ TEST_F(ServeScripts, CandyBringsAnImpatientCustomerBackToFullPatience) {
 }
 
 TEST_F(ServeScripts, CareerLevelWithoutCandyHasNoCounterAndTakesNoCandy) {
+    SKIP_WITHOUT_PROCESSES();
     setPref("gameMode", "text", "CAREER");
     setPref("canUseCandy", "int", "0");
     setPref("careerGoalBallance", "int", "300");

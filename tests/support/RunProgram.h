@@ -6,6 +6,14 @@
 #include <cstdio>
 #include <string>
 
+// Under node (the web build's tests) no other process can be started: the tests that run the
+// program are skipped there.
+#ifdef __EMSCRIPTEN__
+#define SKIP_WITHOUT_PROCESSES() GTEST_SKIP() << "needs another process, which node cannot start"
+#else
+#define SKIP_WITHOUT_PROCESSES() static_cast<void>(0)
+#endif
+
 namespace testsupport {
 
 struct ProgramResult {

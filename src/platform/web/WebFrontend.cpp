@@ -1,0 +1,124 @@
+#include "platform/web/WebFrontend.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+
+#include "platform/Engine.h"
+
+namespace platform::web {
+
+namespace {
+
+// clang-format off
+EM_JS(int, canvasWidth, (), { return Module.page ? Module.page.canvasWidth() : 1280; });
+EM_JS(int, canvasHeight, (), { return Module.page ? Module.page.canvasHeight() : 720; });
+EM_JS(double, pagePixelRatio, (), { return Module.page ? Module.page.pixelRatio() : 1; });
+EM_JS(void, nameTexture, (int id, const char* name), {
+    if (Module.page) Module.page.nameTexture(id, UTF8ToString(name));
+});
+EM_JS(void, drawOnCanvas, (const float* items, int count, const char* texts, int textBytes,
+                           int x, int y, int w, int h), {
+    if (Module.page) Module.page.drawFrame(items, count, texts, textBytes, x, y, w, h);
+});
+// clang-format on
+
+float anchorCode(TextAnchor anchor) {
+    switch (anchor) {
+        case TextAnchor::Left:
+            return 0.0f;
+        case TextAnchor::Right:
+            return 2.0f;
+        case TextAnchor::Center:
+            break;
+    }
+    return 1.0f;
+}
+
+}  // namespace
+
+WebFrontend::WebFrontend(Engine& engine) : engine_(engine) {
+    pumpEvents();
+}
+
+void WebFrontend::fit(int width, int height) {
+    // The 16:9 picture in the middle of the canvas.
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    Box b;
+    if (static_cast<long>(width) * 9 > static_cast<long>(height) * 16) {
+        b.h = height;
+        b.w = std::max(1, static_cast<int>(std::lround(height * 16.0 / 9.0)));
+    } else {
+        b.w = width;
+        b.h = std::max(1, static_cast<int>(std::lround(width * 9.0 / 16.0)));
+    }
+    b.x = (width - b.w) / 2;
+    b.y = (height - b.h) / 2;
+    box_ = b;
+    engine_.camera().setScreenSize(b.w, b.h);
+}
+
+bool WebFrontend::pumpEvents() {
+    // The page's events came in as they happened; here only the canvas's size is read.
+    pixelRatio_ = static_cast<float>(pagePixelRatio());
+    if (!(pixelRatio_ > 0.0f)) pixelRatio_ = 1.0f;
+    fit(canvasWidth(), canvasHeight());
+    return true;
+}
+
+Vec2 WebFrontend::fromPage(float x, float y) const {
+    const float px = x * pixelRatio_ - static_cast<float>(box_.x);
+    const float py = y * pixelRatio_ - static_cast<float>(box_.y);
+    return {px, static_cast<float>(box_.h) - py};
+}
+
+Vec2 WebFrontend::toPage(const Vec2& screen) const {
+    const float px = screen.x + static_cast<float>(box_.x);
+    const float py = static_cast<float>(box_.h) - screen.y + static_cast<float>(box_.y);
+    return {px / pixelRatio_, py / pixelRatio_};
+}
+
+float WebFrontend::textureId(const std::string& name) {
+    const auto [it, added] = textures_.try_emplace(name, static_cast<int>(textures_.size()));
+    if (added) nameTexture(it->second, name.c_str());
+    return static_cast<float>(it->second);
+}
+
+void WebFrontend::draw(const DrawList& list) {
+    buffer_.clear();
+    texts_.clear();
+    for (const DrawItem& item : list.items()) {
+        float f[kItemFloats] = {};
+        f[13] = static_cast<float>(DrawList::channel(item.color.r));
+        f[14] = static_cast<float>(DrawList::channel(item.color.g));
+        f[15] = static_cast<float>(DrawList::channel(item.color.b));
+        f[16] = static_cast<float>(DrawList::channel(item.color.a));
+        if (item.kind == DrawItem::Kind::Quad) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                f[1 + 2 * i] = item.quad.corners[i].x;
+                f[2 + 2 * i] = item.quad.corners[i].y;
+            }
+            f[9] = item.quad.u0;
+            f[10] = item.quad.u1;
+            f[11] = item.quad.v0;
+            f[12] = item.quad.v1;
+            f[17] = item.texture ? textureId(*item.texture) : -1.0f;
+        } else {
+            f[0] = 1.0f;
+            f[1] = item.at.x;
+            f[2] = item.at.y;
+            f[3] = item.linePx;
+            f[4] = item.widthScale;
+            f[5] = anchorCode(item.anchor);
+            f[6] = static_cast<float>(texts_.size());
+            f[7] = static_cast<float>(item.text->size());
+            texts_ += *item.text;
+        }
+        buffer_.insert(buffer_.end(), std::begin(f), std::end(f));
+    }
+    drawOnCanvas(buffer_.data(), static_cast<int>(buffer_.size() / kItemFloats), texts_.data(),
+                 static_cast<int>(texts_.size()), box_.x, box_.y, box_.w, box_.h);
+}
+
+}  // namespace platform::web

@@ -1,0 +1,177 @@
+#include "platform/web/WebGame.h"
+
+#include <emscripten.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+
+#include "platform/SceneDump.h"
+
+namespace platform::web {
+
+namespace {
+
+std::unique_ptr<WebGame> g_game;
+
+// clang-format off
+EM_JS(void, pageFailed, (const char* line), {
+    if (Module.page) Module.page.failed(UTF8ToString(line));
+});
+// clang-format on
+
+// The run set-up's error, one line after the program's name.
+std::string firstLine(const std::ostringstream& errors) {
+    std::string line = errors.str().substr(0, errors.str().find('\n'));
+    const std::string prefix = "bunstack: ";
+    if (line.rfind(prefix, 0) == 0) line.erase(0, prefix.size());
+    return line;
+}
+
+bool fail(const std::string& line) {
+    std::cerr << "bunstack: " << line << std::endl;
+    pageFailed(line.c_str());
+    return false;
+}
+
+// The page's query, as the few arguments a page run takes.
+bool readArguments(const std::vector<std::string>& args, HeadlessOptions& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size()) {
+            error = "argument " + a + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (a == "--seed") {
+            std::uint64_t seed = 0;
+            const auto r = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size()) {
+                error = "seed must be a whole number 0 or more, not '" + value + "'";
+                return false;
+            }
+            o.boot.seed = seed;
+            o.boot.seeded = true;
+        } else if (a == "--input") {
+            o.inputFile = value;
+        } else if (a == "--scene") {
+            o.scene = value;
+        } else {
+            error = "unknown argument '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+WebGame::WebGame() : frontend_(engine_), loop_(engine_, frontend_) {}
+
+WebGame* WebGame::running() {
+    return g_game.get();
+}
+
+bool WebGame::start(const std::vector<std::string>& args,
+                    const GameBoot::RegisterBehaviours& registerAll) {
+    std::unique_ptr<WebGame> game(new WebGame());
+    HeadlessOptions& o = game->options_;
+    o.boot.assetsDir = "/assets";
+    o.boot.prefsPath = "bunstack.prefs";
+    std::string error;
+    if (!readArguments(args, o, error)) return fail(error);
+    std::ostringstream errors;
+    if (!game->run_.prepare(game->engine_, o, registerAll, std::cout, errors))
+        return fail(firstLine(errors));
+    if (const ClipCatalogue* clips = game->run_.boot().clips()) {
+        game->sound_ = std::make_unique<WebSound>(*clips);
+        game->engine_.sound().setBackend(game->sound_.get());
+    }
+    if (!game->run_.script()) game->engine_.setInputSource(&game->frontend_.pointer());
+    if (!game->run_.loadFirstScene(game->engine_, o, errors)) return fail(firstLine(errors));
+    g_game = std::move(game);
+    return true;
+}
+
+void WebGame::frame(double step) {
+    loop_.runFrame(step);
+    std::cout.flush();
+}
+
+std::string WebGame::dump() {
+    return dumpScene(engine_).dump(2);
+}
+
+}  // namespace platform::web
+
+using platform::web::WebGame;
+
+// What the page calls.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void bunstack_frame(double step) {
+    if (WebGame* g = WebGame::running()) g->frame(step);
+}
+
+EMSCRIPTEN_KEEPALIVE int bunstack_frames() {
+    WebGame* g = WebGame::running();
+    return g ? static_cast<int>(g->frames()) : 0;
+}
+
+// kind: 0 down, 1 move, 2 up, 3 cancel. A mouse is the mouse; a finger or pen is a touch.
+EMSCRIPTEN_KEEPALIVE void bunstack_pointer(int kind, int id, int isMouse, double x, double y) {
+    WebGame* g = WebGame::running();
+    if (!g) return;
+    auto& p = g->frontend().pointer();
+    const platform::Vec2 at = g->frontend().fromPage(static_cast<float>(x), static_cast<float>(y));
+    if (isMouse) {
+        if (kind == 0) p.pressMouse(at);
+        if (kind == 1) p.moveMouse(at);
+        if (kind == 2 || kind == 3) p.releaseMouse(at);
+        return;
+    }
+    if (kind == 0) p.fingerDown(id, at);
+    if (kind == 1) p.fingerMove(id, at);
+    if (kind == 2) p.fingerUp(id, at);
+    if (kind == 3) p.fingerCancel(id);
+}
+
+// key: 0 Escape (and the back gesture), 1 P, 2 R.
+EMSCRIPTEN_KEEPALIVE void bunstack_key(int key, int down, int repeat) {
+    WebGame* g = WebGame::running();
+    if (!g || key < 0 || key > 2) return;
+    const auto k = static_cast<platform::Key>(key);
+    if (down)
+        g->frontend().pointer().keyDown(k, repeat != 0);
+    else
+        g->frontend().pointer().keyUp(k);
+}
+
+// The page was hidden or lost focus: what the finger held is let go.
+EMSCRIPTEN_KEEPALIVE void bunstack_hidden() {
+    if (WebGame* g = WebGame::running()) g->frontend().pointer().loseFocus();
+}
+
+// The same JSON as --dump; the page frees it.
+EMSCRIPTEN_KEEPALIVE char* bunstack_dump() {
+    WebGame* g = WebGame::running();
+    const std::string text = g ? g->dump() : "null";
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    if (out) std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
+
+// A world point's place on the page, CSS pixels: x and y written to out[0], out[1].
+EMSCRIPTEN_KEEPALIVE void bunstack_to_screen(double x, double y, float* out) {
+    WebGame* g = WebGame::running();
+    if (!g || !out) return;
+    const platform::Vec2 s =
+        g->engine().camera().worldToScreen({static_cast<float>(x), static_cast<float>(y), 0.0f});
+    const platform::Vec2 page = g->frontend().toPage(s);
+    out[0] = page.x;
+    out[1] = page.y;
+}
+
+}  // extern "C"

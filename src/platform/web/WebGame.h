@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/FrameLoop.h"
+#include "platform/GameBoot.h"
+#include "platform/RunSetup.h"
+#include "platform/web/WebFrontend.h"
+#include "platform/web/WebSound.h"
+
+namespace platform::web {
+
+// The game running in the page: one engine, booted as the program boots it, stepped by the
+// page's animation frames. The page reaches it through the functions WebGame.cpp exports.
+class WebGame {
+public:
+    // Reads the page's query as arguments (--seed N, --input FILE, --scene NAME), boots and
+    // loads the first scene. A bad argument or bad data is one line on the console and on the
+    // page, and no game.
+    static bool start(const std::vector<std::string>& args,
+                      const GameBoot::RegisterBehaviours& registerAll);
+    static WebGame* running();
+
+    // One frame of `step` seconds; the page calls it once per animation frame.
+    void frame(double step);
+    long frames() const { return loop_.frames(); }
+    std::string dump();
+    Engine& engine() { return engine_; }
+    WebFrontend& frontend() { return frontend_; }
+
+private:
+    WebGame();
+
+    Engine engine_;
+    RunSetup run_;
+    HeadlessOptions options_;
+    WebFrontend frontend_;
+    FrameLoop loop_;
+    std::unique_ptr<WebSound> sound_;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,444 @@
+// The page around the game: loads the files with a progress bar, draws the game's list on a
+// canvas, turns pointer events into one finger, plays the synthesised clips through Web Audio and
+// exposes window.bunstack for tests and tools.
+'use strict';
+(function () {
+  const site = /*SITE*/{};
+  const params = new URLSearchParams(location.search);
+  const fixedStep = params.get('step') === 'fixed';
+  const frameLimit = params.has('frames') ? Number(params.get('frames')) : Infinity;
+  const canvas = document.getElementById('game');
+  const ctx = canvas.getContext('2d');
+  const loading = document.getElementById('loading');
+  const fill = document.getElementById('fill');
+  const status = document.getElementById('status');
+  const message = document.getElementById('message');
+  const turn = document.getElementById('turn');
+
+  let readyResolve, readyReject;
+  const ready = new Promise((resolve, reject) => { readyResolve = resolve; readyReject = reject; });
+  ready.catch(() => {});
+  let started = false;
+  let failedAlready = false;
+
+  function fail(line) {
+    if (failedAlready) return;
+    failedAlready = true;
+    console.error(line);
+    loading.hidden = true;
+    message.hidden = false;
+    message.textContent = line;
+    readyReject(new Error(line));
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('这个浏览器不支持 WebAssembly，游戏无法运行。\nThis browser has no WebAssembly: the game cannot run here.');
+    return;
+  }
+
+  // Loading: every file counted by its bytes as it arrives.
+  const progress = new Map();
+  function showProgress() {
+    let got = 0, total = 0;
+    for (const p of progress.values()) { got += p.got; total += p.total || p.got; }
+    fill.style.width = (total ? Math.min(100, (100 * got) / total) : 0) + '%';
+  }
+  async function fetchWithProgress(url, expected) {
+    let response;
+    try {
+      response = await fetch(url);
+    } catch (e) {
+      throw new Error('无法加载 ' + url + '：请检查网络后重新加载。\nCould not load ' + url + ' (no connection): check the network and reload.');
+    }
+    if (!response.ok) {
+      throw new Error('无法加载 ' + url + '（' + response.status + '）。\nCould not load ' + url + ' (' + response.status + ' ' + response.statusText + '): reload the page.');
+    }
+    const total = Number(response.headers.get('content-length')) || expected || 0;
+    const entry = { got: 0, total };
+    progress.set(url, entry);
+    if (!response.body || !response.body.getReader) {
+      const data = new Uint8Array(await response.arrayBuffer());
+      entry.got = entry.total = data.length;
+      showProgress();
+      return data;
+    }
+    const reader = response.body.getReader();
+    const chunks = [];
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      entry.got += value.length;
+      showProgress();
+    }
+    const data = new Uint8Array(entry.got);
+    let at = 0;
+    for (const c of chunks) { data.set(c, at); at += c.length; }
+    entry.total = entry.got;
+    showProgress();
+    return data;
+  }
+
+  // The canvas covers the page in device pixels; each resize redraws the last frame.
+  let pixelRatio = 1;
+  function resize() {
+    pixelRatio = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(window.innerWidth * pixelRatio));
+    const h = Math.max(1, Math.round(window.innerHeight * pixelRatio));
+    if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
+    turn.hidden = !(window.innerHeight > window.innerWidth);
+    if (started && Module._bunstack_redraw) Module._bunstack_redraw();
+  }
+  window.addEventListener('resize', resize);
+  resize();
+  const portrait = () => window.innerHeight > window.innerWidth;
+
+  // The art: one bundle of SVG texts, each rasterised at about the size it is drawn at.
+  const art = new Map();  // name -> {image, w, h, sizes: Map}
+  async function loadArt() {
+    const data = await fetchWithProgress(site.art || 'art.json');
+    const bundle = JSON.parse(new TextDecoder().decode(data));
+    await Promise.all(Object.keys(bundle).map(async (name) => {
+      const image = new Image();
+      image.src = URL.createObjectURL(new Blob([bundle[name]], { type: 'image/svg+xml' }));
+      try { await image.decode(); } catch (e) { console.error('Art "' + name + '" could not be read'); return; }
+      art.set(name, { image, w: image.naturalWidth || 100, h: image.naturalHeight || 100, sizes: new Map() });
+    }));
+  }
+  function bucketFor(pixels) {
+    let b = 8;
+    while (b < pixels && b < 4096) b = Math.ceil(b * 1.2);
+    return b;
+  }
+  function raster(picture, longest, r, g, b) {
+    const key = longest + ':' + r + ',' + g + ',' + b;
+    let c = picture.sizes.get(key);
+    if (c) return c;
+    const scale = longest / Math.max(picture.w, picture.h);
+    c = document.createElement('canvas');
+    c.width = Math.max(1, Math.round(picture.w * scale));
+    c.height = Math.max(1, Math.round(picture.h * scale));
+    const x = c.getContext('2d');
+    x.drawImage(picture.image, 0, 0, c.width, c.height);
+    if (r !== 255 || g !== 255 || b !== 255) {
+      x.globalCompositeOperation = 'multiply';
+      x.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+      x.fillRect(0, 0, c.width, c.height);
+      x.globalCompositeOperation = 'destination-in';
+      x.drawImage(picture.image, 0, 0, c.width, c.height);
+    }
+    picture.sizes.set(key, c);
+    return c;
+  }
+  const textures = [];  // id -> name
+  const missingReported = new Set();
+
+  function drawQuad(f, o, bx, by) {
+    const x0 = f[o + 1] + bx, y0 = f[o + 2] + by;
+    const ax = f[o + 3] - f[o + 1], ay = f[o + 4] - f[o + 2];
+    const bxv = f[o + 5] - f[o + 1], byv = f[o + 6] - f[o + 2];
+    const u0 = f[o + 9], u1 = f[o + 10], v0 = f[o + 11], v1 = f[o + 12];
+    let r = f[o + 13], g = f[o + 14], b = f[o + 15];
+    const a = f[o + 16] / 255;
+    const id = f[o + 17];
+    ctx.globalAlpha = a;
+    let picture = null;
+    if (id >= 0) {
+      const name = textures[id];
+      picture = art.get(name);
+      if (!picture) {
+        if (!missingReported.has(name)) { missingReported.add(name); console.error('No art for texture "' + name + '"'); }
+        r = 255; g = 0; b = 255;
+      }
+    }
+    if (!picture) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+      ctx.beginPath();
+      ctx.moveTo(x0, y0);
+      ctx.lineTo(x0 + ax, y0 + ay);
+      ctx.lineTo(x0 + ax + bxv, y0 + ay + byv);
+      ctx.lineTo(x0 + bxv, y0 + byv);
+      ctx.closePath();
+      ctx.fill();
+      return;
+    }
+    const du = u1 - u0, dv = v1 - v0;
+    const drawnW = Math.max(Math.hypot(ax, ay) / Math.abs(du || 1), 1);
+    const drawnH = Math.max(Math.hypot(bxv, byv) / Math.abs(dv || 1), 1);
+    const longest = bucketFor(picture.w >= picture.h ? drawnW : drawnH);
+    const img = raster(picture, longest, r, g, b);
+    const W = img.width, H = img.height;
+    // Picture pixel (x, y) -> screen: s = (x/W - u0)/du along A, t = (1 - y/H - v0)/dv along B.
+    ctx.setTransform(ax / (W * du), ay / (W * du), -bxv / (H * dv), -byv / (H * dv),
+      x0 - (ax * u0) / du + (bxv * (1 - v0)) / dv, y0 - (ay * u0) / du + (byv * (1 - v0)) / dv);
+    const sx = Math.min(u0, u1) * W, sw = Math.abs(du) * W;
+    const sy = (1 - Math.max(v0, v1)) * H, sh = Math.abs(dv) * H;
+    const eps = 0.01;
+    if (sx >= -eps && sy >= -eps && sx + sw <= W + eps && sy + sh <= H + eps) {
+      const cx = Math.max(0, sx), cy = Math.max(0, sy);
+      ctx.drawImage(img, cx, cy, Math.min(sw, W - cx), Math.min(sh, H - cy), cx, cy, Math.min(sw, W - cx), Math.min(sh, H - cy));
+    } else {
+      // A scrolled picture repeats.
+      if (!img.pattern) img.pattern = ctx.createPattern(img, 'repeat');
+      ctx.fillStyle = img.pattern;
+      ctx.fillRect(sx, sy, sw, sh);
+    }
+  }
+
+  const decoder = new TextDecoder();
+  const anchors = ['left', 'center', 'right'];
+  function drawText(f, o, bytes, bx, by) {
+    const linePx = f[o + 3];
+    if (!(linePx >= 0.5)) return;
+    const text = decoder.decode(bytes.subarray(f[o + 6], f[o + 6] + f[o + 7]));
+    const lines = text.split('\n');
+    const a = f[o + 16] / 255;
+    if (a <= 0) return;
+    ctx.globalAlpha = a;
+    ctx.setTransform(f[o + 4], 0, 0, 1, f[o + 1] + bx, f[o + 2] + by);
+    ctx.font = (linePx * (site.fontScale || 0.85)) + 'px Bunstack, sans-serif';
+    ctx.textAlign = anchors[f[o + 5]] || 'center';
+    ctx.textBaseline = 'alphabetic';
+    ctx.fillStyle = 'rgb(' + f[o + 13] + ',' + f[o + 14] + ',' + f[o + 15] + ')';
+    const top = (-lines.length * linePx) / 2;
+    for (let i = 0; i < lines.length; ++i)
+      ctx.fillText(lines[i], 0, top + i * linePx + linePx * (site.fontAscent || 0.8));
+  }
+
+  let lastFrame = null;
+  function drawFrame(itemsPtr, count, textsPtr, textBytes, bx, by, bw, bh) {
+    lastFrame = [itemsPtr, count, textsPtr, textBytes, bx, by, bw, bh];
+    const f = new Float32Array(Module.HEAPF32.buffer, itemsPtr, count * 18);
+    const bytes = new Uint8Array(Module.HEAPU8.buffer, textsPtr, textBytes);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(bx, by, bw, bh);
+    ctx.clip();
+    ctx.imageSmoothingEnabled = true;
+    for (let i = 0; i < count; ++i) {
+      const o = i * 18;
+      if (f[o] === 0) drawQuad(f, o, bx, by); else drawText(f, o, bytes, bx, by);
+    }
+    ctx.restore();
+  }
+
+  // Sound: the clips arrive as samples; Web Audio starts on the first touch, as browsers ask.
+  const clips = new Map();  // name -> {samples, rate, buffer}
+  const playing = new Map();  // source -> node
+  let audio = null, master = null, volume = 1;
+  function startAudio() {
+    if (audio) { if (audio.state === 'suspended' && !document.hidden) audio.resume(); return; }
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context();
+    master = audio.createGain();
+    master.gain.value = volume;
+    master.connect(audio.destination);
+  }
+  function bufferOf(clip) {
+    if (!clip.buffer) {
+      clip.buffer = audio.createBuffer(1, Math.max(1, clip.samples.length), clip.rate);
+      const out = clip.buffer.getChannelData(0);
+      for (let i = 0; i < clip.samples.length; ++i) out[i] = clip.samples[i] / 32768;
+    }
+    return clip.buffer;
+  }
+  function stopClip(source) {
+    const node = playing.get(source);
+    if (!node) return;
+    playing.delete(source);
+    try { node.stop(); } catch (e) { /* already over */ }
+  }
+  function playClip(source, name, gain) {
+    stopClip(source);
+    const clip = clips.get(name);
+    if (!audio || !clip || document.hidden) return;
+    const node = audio.createBufferSource();
+    node.buffer = bufferOf(clip);
+    const g = audio.createGain();
+    g.gain.value = gain;
+    node.connect(g).connect(master);
+    node.onended = () => { if (playing.get(source) === node) playing.delete(source); };
+    playing.set(source, node);
+    node.start();
+  }
+  function silence() {
+    for (const source of [...playing.keys()]) stopClip(source);
+    if (audio && audio.state === 'running') audio.suspend();
+  }
+
+  // One finger (or the mouse): only the first pointer down counts until it lifts.
+  let finger = null;
+  let firstTouch = true;
+  function pointer(kind, e) {
+    if (!started) return;
+    Module._bunstack_pointer(kind, e.pointerId, e.pointerType === 'mouse' ? 1 : 0, e.clientX, e.clientY);
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    startAudio();
+    if (firstTouch) { firstTouch = false; goFullscreen(); }
+    if (finger !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+    finger = e.pointerId;
+    try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable */ }
+    pointer(0, e);
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    e.preventDefault();
+    if (finger === e.pointerId || (finger === null && e.pointerType === 'mouse')) pointer(1, e);
+  });
+  for (const [type, kind] of [['pointerup', 2], ['pointercancel', 3]]) {
+    canvas.addEventListener(type, (e) => {
+      e.preventDefault();
+      if (finger !== e.pointerId) return;
+      finger = null;
+      pointer(kind, e);
+    });
+  }
+  for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart', 'dblclick'])
+    document.addEventListener(type, (e) => e.preventDefault());
+  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+
+  function goFullscreen() {
+    const el = document.documentElement;
+    if (!document.fullscreenElement && el.requestFullscreen) {
+      el.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
+      }).catch(() => {});
+    }
+  }
+
+  // Keys: Escape (and the back gesture), P, R.
+  const keyCodes = { Escape: 0, p: 1, P: 1, r: 2, R: 2 };
+  function key(code, down, repeat) { if (started) Module._bunstack_key(code, down ? 1 : 0, repeat ? 1 : 0); }
+  window.addEventListener('keydown', (e) => { if (e.key in keyCodes) { e.preventDefault(); key(keyCodes[e.key], true, e.repeat); } });
+  window.addEventListener('keyup', (e) => { if (e.key in keyCodes) { e.preventDefault(); key(keyCodes[e.key], false, false); } });
+  // The phone's back gesture walks back through the page's history: one entry is kept in hand,
+  // and each step back is the game's back key.
+  let backPending = false;
+  history.replaceState({ bunstack: 'base' }, '');
+  history.pushState({ bunstack: 'game' }, '');
+  window.addEventListener('popstate', () => {
+    history.pushState({ bunstack: 'game' }, '');
+    key(0, true, false);
+    backPending = true;
+  });
+
+  // Hidden or left: the game hears it (it pauses), and every sound stops.
+  function hidden() {
+    if (started) Module._bunstack_hidden();
+    silence();
+    finger = null;
+  }
+  document.addEventListener('visibilitychange', () => { if (document.hidden) hidden(); else if (audio) audio.resume(); });
+  window.addEventListener('blur', hidden);
+  window.addEventListener('pagehide', hidden);
+
+  // The loop: one step per animation frame, real time or the fixed 0.02 s.
+  let last = null;
+  function tick(now) {
+    requestAnimationFrame(tick);
+    if (portrait() || document.hidden) { last = null; return; }
+    if (Module._bunstack_frames() >= frameLimit) return;
+    const step = fixedStep ? 0.02 : last === null ? 1 / 60 : (now - last) / 1000;
+    last = now;
+    Module._bunstack_frame(step);
+    if (backPending) { backPending = false; key(0, false, false); }
+    if (!window.bunstack.drawn) { window.bunstack.drawn = true; readyResolve(); }
+  }
+
+  window.bunstack = {
+    ready,
+    drawn: false,
+    frame: () => (started ? Module._bunstack_frames() : 0),
+    dump: () => {
+      const ptr = Module._bunstack_dump();
+      const text = Module.UTF8ToString(ptr);
+      Module._free(ptr);
+      return text;
+    },
+    toScreen: (x, y) => {
+      const out = Module._malloc(8);
+      Module._bunstack_to_screen(x, y, out);
+      const p = new Float32Array(Module.HEAPF32.buffer, out, 2);
+      const r = { x: p[0], y: p[1] };
+      Module._free(out);
+      return r;
+    },
+  };
+
+  const args = [];
+  if (params.has('seed')) args.push('--seed', params.get('seed'));
+  if (params.has('scene')) args.push('--scene', params.get('scene'));
+  if (params.has('input')) args.push('--input', '/input.txt');
+
+  window.Module = {
+    arguments: args,
+    print: (line) => console.log(line),
+    printErr: (line) => console.error(line),
+    preRun: [],
+    page: {
+      canvasWidth: () => canvas.width,
+      canvasHeight: () => canvas.height,
+      pixelRatio: () => pixelRatio,
+      nameTexture: (id, name) => { textures[id] = name; },
+      drawFrame,
+      redraw: () => { if (lastFrame) drawFrame(...lastFrame); },
+      addClip: (name, samples, rate) => clips.set(name, { samples, rate, buffer: null }),
+      playClip, stopClip,
+      setVolume: (v) => { volume = v; if (master) master.gain.value = v; },
+      failed: (line) => fail(line),
+    },
+    setStatus: () => {},
+    onAbort: (what) => fail('游戏出错了。\nThe game stopped: ' + what),
+    instantiateWasm: (imports, success) => {
+      wasmBytes.then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((r) => success(r.instance))
+        .catch((e) => fail(e.message || String(e)));
+      return {};
+    },
+    getPreloadedPackage: (name) => dataBytes && dataBytes.buffer,
+    onRuntimeInitialized: () => {},
+    postRun: [() => {
+      if (failedAlready) return;
+      started = true;
+      loading.hidden = true;
+      Module._bunstack_redraw = Module.page.redraw;
+      requestAnimationFrame(tick);
+    }],
+  };
+
+  const wasmBytes = fetchWithProgress('bunstack.wasm', site.sizes && site.sizes['bunstack.wasm']);
+  wasmBytes.catch((e) => fail(e.message));
+  let dataBytes = null;
+  const fontReady = (async () => {
+    if (!window.FontFace) return;
+    const bytes = await fetchWithProgress(site.font || 'font.woff2', site.sizes && site.sizes['font.woff2']);
+    const face = new FontFace('Bunstack', bytes);
+    await face.load();
+    document.fonts.add(face);
+  })();
+  const inputReady = params.has('input') ? fetchWithProgress(params.get('input')) : Promise.resolve(null);
+
+  Promise.all([
+    fetchWithProgress('bunstack.data', site.sizes && site.sizes['bunstack.data']).then((d) => { dataBytes = d; }),
+    loadArt(), fontReady, inputReady, wasmBytes,
+  ]).then(([, , , input]) => {
+    if (input) Module.preRun.push(() => Module.FS.writeFile('/input.txt', input));
+    status.textContent = '';
+    const script = document.createElement('script');
+    script.src = 'bunstack.js';
+    script.onerror = () => fail('无法加载 bunstack.js。\nCould not load bunstack.js: reload the page.');
+    document.body.appendChild(script);
+  }).catch((e) => fail(e.message || String(e)));
+
+  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === '127.0.0.1' || location.hostname === 'localhost') && !params.has('nosw')) {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.log('Offline play is off: ' + e.message));
+  }
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().then((kept) => { if (!kept) console.log('The browser may clear the saved game when it runs short of space'); });
+})();

@@ -1,0 +1,57 @@
+#!/usr/bin/env node
+// Serves a static folder (the web build's site) until stopped: serve.js DIR [--port N] [--host ADDR]
+'use strict';
+const http = require('http');
+const fs = require('fs');
+const path = require('path');
+
+const args = process.argv.slice(2);
+let root = null, port = 8080, host = '127.0.0.1';
+for (let i = 0; i < args.length; ++i) {
+  if (args[i] === '--port') port = Number(args[++i]);
+  else if (args[i] === '--host') host = args[++i];
+  else root = path.resolve(args[i]);
+}
+if (!root || !Number.isInteger(port) || port <= 0 || port > 65535) {
+  console.error('usage: serve.js DIR [--port N] [--host ADDR]');
+  process.exit(2);
+}
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8', '.json': 'application/json; charset=utf-8',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.woff2': 'font/woff2',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.txt': 'text/plain; charset=utf-8',
+  '.svg': 'image/svg+xml',
+};
+const server = http.createServer((req, res) => {
+  let name;
+  try {
+    name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  } catch (e) {
+    res.writeHead(400).end('bad request');
+    return;
+  }
+  // Only files inside the folder are served.
+  const file = path.resolve(root, '.' + path.posix.normalize('/' + name));
+  if (file !== root && !file.startsWith(root + path.sep)) {
+    res.writeHead(403).end('forbidden');
+    return;
+  }
+  const target = fs.existsSync(file) && fs.statSync(file).isDirectory() ? path.join(file, 'index.html') : file;
+  fs.readFile(target, (err, data) => {
+    if (err) {
+      res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+      return;
+    }
+    res.writeHead(200, {
+      'Content-Type': types[path.extname(target)] || 'application/octet-stream',
+      'Content-Length': data.length,
+      'Cache-Control': 'no-cache',
+    });
+    res.end(data);
+  });
+});
+server.listen(port, host, () => {
+  const shown = host === '0.0.0.0' ? '<this machine\'s address>' : host;
+  console.log('Serving ' + root + ' at http://' + shown + ':' + port + '/ (Ctrl+C stops)');
+});
