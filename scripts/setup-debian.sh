@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks to build, test and play Bunstack.
+# Installs what a fresh Debian machine lacks to build, test and play Bunstack (`--web`: also the
+# browser tests' npm package).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,11 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
   fonts-wqy-microhei xvfb xauth clang clang-format
 )
+# The web build: Debian's emscripten and node, fonttools for the font subset, librsvg for the
+# icons, brotli for the size budget, and chromium for the browser tests.
+packages+=(emscripten nodejs fonttools python3-fonttools python3-brotli librsvg2-bin chromium)
+# npm comes with some node builds (nodesource's); Debian's own node needs its npm package.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 # The fuzz targets: clang with libFuzzer, which comes in clang's runtime package of the same
 # version as the clang installed (Debian's default clang when there is none yet).
 clang_version=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1)
@@ -22,11 +28,16 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# --web: the browser tests' one npm package, puppeteer-core, as the lock file pins it. It drives
+# Debian's chromium: no browser is downloaded.
+if [ "${1:-}" = "--web" ] && [ ! -d tests/web/node_modules/puppeteer-core ]; then
+  (cd "$(dirname "$0")/../tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. `--sanitize` builds and runs them under
 # AddressSanitizer and UndefinedBehaviorSanitizer instead, `--clang` with clang, `--release` as a
-# packager's Release build (-O3).
+# packager's Release build (-O3), `--web` the web build: its unit tests under node and the browser
+# tests in chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=default
@@ -10,8 +11,18 @@ case "${1:-}" in
   --sanitize) preset=sanitize ;;
   --clang) preset=clang ;;
   --release) preset=release ;;
-  *) echo "usage: scripts/test.sh [--sanitize | --clang | --release]" >&2; exit 2 ;;
+  --web) preset=web ;;
+  *) echo "usage: scripts/test.sh [--sanitize | --clang | --release | --web]" >&2; exit 2 ;;
 esac
+if [ "$preset" = web ]; then
+  scripts/setup-debian.sh --web
+  cmake --preset web
+  cmake --build --preset web
+  ctest --preset web
+  # The browser tests compare with the desktop's pictures when the default build is there.
+  xvfb-run -a -s "-screen 0 1280x720x24" node --test tests/web/web.test.js
+  exit 0
+fi
 scripts/setup-debian.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset"

@@ -32,6 +32,7 @@ void PointerState::release() {
 }
 
 void PointerState::loseFocus() {
+    focusLost_ = true;
     release();
     for (Finger& f : fingers_)
         f.canceled = true;
@@ -82,6 +83,8 @@ void PointerState::keyUp(Key key) {
 void PointerState::poll(long /*frame*/, Input& input) {
     pollFingers(input);
     pollMouse(input);
+    input.focusLost = focusLost_;
+    focusLost_ = false;
     for (int i = 0; i < 3; ++i) {
         input.keysDown[i] = keysDown_[i];
         input.keysUp[i] = keysUp_[i];

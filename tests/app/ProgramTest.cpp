@@ -107,6 +107,7 @@ TEST_F(ProgramTest, RunsThatCouldNotDoWhatWasAskedAreRefusedWithTheReason) {
 
 // Each of these used to run silently (or on the wrong store); now one line says why, exit 2.
 TEST_F(ProgramTest, ArgumentsThatCannotMeanOneThingAreRefusedWithOneLine) {
+    SKIP_WITHOUT_PROCESSES();
     const std::string folder = dir.string();
     const std::string missing = (dir / "no-such-folder" / "stuck.json").string();
     const std::string store = (dir / "never-made.sqlite").string();

@@ -1,7 +1,9 @@
 // The career map as shipped: which page it opens on, how each card shows its level, what a card
 // hands to the game, and the page arrows.
 #include <gtest/gtest.h>
+#ifndef __EMSCRIPTEN__
 #include <sqlite3.h>
+#endif
 
 #include <climits>
 #include <cstdio>
@@ -188,6 +190,8 @@ TEST(CareerMap, APickedCardHandsItsLevelToTheGame) {
     EXPECT_EQ(m.game.engine.activeSceneName(), "Game-c#");
 }
 
+// The web build has no SQLite: this one stands on the SQLite store's own triggers.
+#ifndef __EMSCRIPTEN__
 // Turns the store file into one that takes no more writes, as a full disk does.
 void refuseEveryWrite(const std::string& path, bool refuse) {
     sqlite3* db = nullptr;
@@ -277,6 +281,8 @@ TEST(CareerMap, APickThatCannotBeSavedStillPlaysThatLevel) {
     }
     EXPECT_EQ(menutest::linesWith(game.engine, cannotSave), 1) << "said once in the run";
 }
+
+#endif
 
 TEST(CareerMap, ACardWithNoProductsWritesACountOfNone) {
     CareerMap m(0, [](platform::PrefsStore& s) { s.setInt(keys::careerProductKey(0), 4); });

@@ -2,6 +2,7 @@
 // Serves a static folder (the web build's site) until stopped: serve.js DIR [--port N] [--host ADDR]
 'use strict';
 const http = require('http');
+const zlib = require('zlib');
 const fs = require('fs');
 const path = require('path');
 
@@ -23,6 +24,13 @@ const types = {
   '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.txt': 'text/plain; charset=utf-8',
   '.svg': 'image/svg+xml',
 };
+const cache = new Map();
+function compressed(file, data) {
+  const key = file + ':' + data.length;
+  if (!cache.has(key)) cache.set(key, zlib.brotliCompressSync(data, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }));
+  return cache.get(key);
+}
+
 const server = http.createServer((req, res) => {
   let name;
   try {
@@ -43,12 +51,17 @@ const server = http.createServer((req, res) => {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
     }
-    res.writeHead(200, {
+    // Brotli where the browser takes it, as an https host sends the site.
+    const brotli = /\bbr\b/.test(req.headers['accept-encoding'] || '');
+    const body = brotli ? compressed(target, data) : data;
+    const headers = {
       'Content-Type': types[path.extname(target)] || 'application/octet-stream',
-      'Content-Length': data.length,
+      'Content-Length': body.length,
       'Cache-Control': 'no-cache',
-    });
-    res.end(data);
+    };
+    if (brotli) headers['Content-Encoding'] = 'br';
+    res.writeHead(200, headers);
+    res.end(body);
   });
 });
 server.listen(port, host, () => {

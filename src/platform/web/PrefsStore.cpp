@@ -12,6 +12,7 @@ struct PrefsStore::Impl {
     std::unique_ptr<KeyStorage> storage;
     StorageStore store;
     std::string path;
+    bool meantToSave = false;
 };
 
 PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -19,6 +20,7 @@ PrefsStore::~PrefsStore() = default;
 
 std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Report& report) {
     auto impl = std::make_unique<Impl>(std::make_unique<web::BrowserStorage>(), path, report);
+    impl->meantToSave = true;
     if (impl->store.inMemory()) impl->path.clear();
     return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }
@@ -76,6 +78,10 @@ bool PrefsStore::inMemory() const {
 bool PrefsStore::readOnly() const {
     return false;
 }
+bool PrefsStore::notSaving() const {
+    return impl_->meantToSave && impl_->store.inMemory();
+}
+
 const std::string& PrefsStore::path() const {
     return impl_->path;
 }

@@ -1,0 +1,101 @@
+#!/usr/bin/env node
+// Prints the web build's budgets: what a first visit downloads (brotli), the time from
+// navigation to the first drawn frame (unthrottled, and on a slow phone's network and CPU), a
+// busy frame's main-thread work at 915x412, and the wasm game's speed under node against the
+// native build's on a 2-hour freeplay bot game. Figures, not a test: run it on a quiet machine.
+//   node bench/web_budgets.js   (after ./scripts/test.sh --web, or the web and default builds)
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { execFileSync } = require('child_process');
+const h = require('../tests/web/harness');
+
+const kib = (n) => (n / 1024).toFixed(0) + ' KiB';
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+
+function downloadSize() {
+  let raw = 0, br = 0;
+  for (const name of fs.readdirSync(h.site)) {
+    const data = fs.readFileSync(path.join(h.site, name));
+    raw += data.length;
+    br += zlib.brotliCompressSync(data, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  }
+  console.log('first visit download: ' + kib(br) + ' brotli (' + kib(raw) + ' uncompressed); budget 400 KiB');
+}
+
+async function firstFrame(browser, port, slow) {
+  const times = [];
+  for (let i = 0; i < 3; ++i) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(h.phones.phone);
+    if (slow) {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 60,
+        downloadThroughput: (9 * 1024 * 1024) / 8, uploadThroughput: (1.5 * 1024 * 1024) / 8 });
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    }
+    const start = Date.now();
+    await page.goto('http://127.0.0.1:' + port + '/?nosw');
+    await page.evaluate(() => window.bunstack.ready);
+    times.push(Date.now() - start);
+    await context.close();
+  }
+  return median(times);
+}
+
+async function busyFrame(browser, port) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(h.phones.phone);
+  // The bot's level 1 recording: customers, bubbles, the grill and a plate on the move.
+  const input = 'data:text/plain;base64,' + fs.readFileSync(path.join(h.root, 'docs/screenshots/bot-level1.txt')).toString('base64');
+  await page.goto('http://127.0.0.1:' + port + '/?nosw&seed=6&step=fixed&input=' + encodeURIComponent(input));
+  await page.waitForFunction(() => window.bunstack.frame() >= 900, { timeout: 60000, polling: 100 });
+  await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  await page.waitForFunction(() => window.bunstack.frame() >= 1200, { timeout: 60000, polling: 100 });
+  const trace = JSON.parse((await page.tracing.stop()).toString());
+  await context.close();
+  const events = trace.traceEvents;
+  const main = events.find((e) => e.name === 'thread_name' && e.args && e.args.name === 'CrRendererMain');
+  const onMain = events.filter((e) => main && e.pid === main.pid && e.tid === main.tid && e.ph === 'X');
+  const frames = onMain.filter((e) => e.name === 'FireAnimationFrame').map((e) => e.ts).sort((a, b) => a - b);
+  const tasks = onMain.filter((e) => e.name === 'RunTask');
+  const perFrame = [];
+  for (let i = 0; i + 1 < frames.length; ++i) {
+    let work = 0;
+    for (const t of tasks) if (t.ts >= frames[i] - 1000 && t.ts < frames[i + 1] - 1000) work += t.dur;
+    perFrame.push(work / 1000);
+  }
+  return median(perFrame);
+}
+
+function nodeAgainstNative() {
+  const native = path.join(h.root, 'build/default/app/bunstack');
+  const wasm = path.join(h.root, 'build/web/app/bunstack.js');
+  if (!fs.existsSync(native) || !fs.existsSync(wasm)) { console.log('node against native: needs both builds'); return; }
+  const time = (cmd, args) => { const t = process.hrtime.bigint(); execFileSync(cmd, args); return Number(process.hrtime.bigint() - t) / 1e9; };
+  const game = ['bot', '--freeplay', '--seed', '5', '--frames', '360000'];
+  const start = ['bot', '--freeplay', '--seed', '5', '--frames', '1'];
+  const n = time(native, game) - time(native, start);
+  const w = time(process.execPath, [wasm, ...game]) - time(process.execPath, [wasm, ...start]);
+  console.log('2-hour freeplay bot game: native ' + n.toFixed(2) + ' s, wasm under node ' + w.toFixed(2) + ' s: ' + (w / n).toFixed(2) + 'x; budget 3x');
+}
+
+(async () => {
+  downloadSize();
+  const port = 8600 + (process.pid % 200);
+  const server = await h.serve(port);
+  const browser = await h.browser();
+  try {
+    console.log('navigation to first frame: ' + (await firstFrame(browser, port, false)) + ' ms unthrottled; budget 1000 ms');
+    console.log('navigation to first frame: ' + (await firstFrame(browser, port, true)) + ' ms at 9/1.5 Mbit/s, 60 ms, 4x CPU; budget 3000 ms');
+    console.log('busy frame at 915x412 (2.625): ' + (await busyFrame(browser, port)).toFixed(2) + ' ms median main-thread work; budget 4 ms');
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  nodeAgainstNative();
+})().catch((e) => { console.error(e); process.exit(1); });

@@ -1,0 +1,90 @@
+// What the browser tests share: the site served from build/web/site, Debian's chromium driven by
+// puppeteer-core, and the game's own window.bunstack.
+'use strict';
+const path = require('path');
+const { spawn } = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const root = path.resolve(__dirname, '../..');
+const site = process.env.BUNSTACK_SITE || path.join(root, 'build/web/site');
+
+async function serve(port) {
+  const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), site, '--port', String(port)],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  await new Promise((resolve, reject) => {
+    server.stdout.once('data', resolve);
+    server.once('exit', (code) => reject(new Error('the server stopped: ' + code)));
+  });
+  return server;
+}
+
+async function browser() {
+  const args = ['--autoplay-policy=no-user-gesture-required', '--disable-gpu'];
+  // Chromium refuses to start as root inside its sandbox.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new', args });
+}
+
+const phones = {
+  phone: { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true, isLandscape: true },
+  portrait: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false },
+  wide: { width: 2400, height: 1080, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true },
+  desktop: { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
+};
+
+// A page of the game at `query` on the given screen, its console kept.
+async function open(b, port, screen, query) {
+  const page = await b.newPage();
+  page.lines = [];
+  page.on('console', (m) => page.lines.push(m.text()));
+  page.on('pageerror', (e) => page.lines.push('pageerror: ' + e.message));
+  await page.setViewport(phones[screen]);
+  await page.goto('http://127.0.0.1:' + port + '/' + (query || ''));
+  // Upright, the game waits behind its card: no frame is drawn until the phone turns.
+  if (phones[screen].width > phones[screen].height) await page.evaluate(() => window.bunstack.ready);
+  return page;
+}
+
+const dump = async (page) => JSON.parse(await page.evaluate(() => window.bunstack.dump()));
+const frames = (page) => page.evaluate(() => window.bunstack.frame());
+const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+async function waitFor(page, what, test, timeoutMs = 60000) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const d = await dump(page);
+    const found = test(d);
+    if (found) return found;
+    if (Date.now() > until) throw new Error('waited in vain for ' + what + ' (scene ' + d.scene + ', frame ' + d.frame + ')');
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+const object = (d, p) => d.objects.find((o) => o.path === p && o.active);
+const fields = (o, type) => (o.behaviours.find((b) => b.type === type) || {}).fields;
+const where = (page, pos) => page.evaluate((x, y) => window.bunstack.toScreen(x, y), pos[0], pos[1]);
+
+// A finger (or the mouse) pressing at one world point and lifting at another, moving through
+// the frames between as a hand does.
+async function drag(page, from, to, screen) {
+  const a = await where(page, from);
+  const b = await where(page, to);
+  const touch = phones[screen].hasTouch;
+  if (touch) await page.touchscreen.touchStart(a.x, a.y); else { await page.mouse.move(a.x, a.y); await page.mouse.down(); }
+  for (let i = 0; i < 3; ++i) await nextFrame(page);
+  const steps = 8;
+  for (let i = 1; i <= steps; ++i) {
+    const x = a.x + ((b.x - a.x) * i) / steps, y = a.y + ((b.y - a.y) * i) / steps;
+    if (touch) await page.touchscreen.touchMove(x, y); else await page.mouse.move(x, y);
+    await nextFrame(page);
+  }
+  for (let i = 0; i < 3; ++i) await nextFrame(page);
+  if (touch) await page.touchscreen.touchEnd(); else await page.mouse.up();
+  for (let i = 0; i < 3; ++i) await nextFrame(page);
+}
+
+async function tap(page, pos, screen) {
+  await drag(page, pos, pos, screen);
+}
+
+module.exports = { serve, browser, open, dump, frames, nextFrame, waitFor, object, fields, where, drag, tap, phones, root, site };

@@ -1,0 +1,274 @@
+// The game in Debian's chromium: boot, touch play on phone screens, the bot's recording, the
+// store across a reload, the back gesture, a hidden page, the screen filled, the desktop's
+// pictures and the portrait card.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const h = require('./harness');
+
+const port = 8700 + (process.pid % 200);
+let server, browser;
+before(async () => { server = await h.serve(port); browser = await h.browser(); });
+after(async () => { if (browser) await browser.close(); if (server) server.kill(); });
+
+// Each test in a browser context of its own: a fresh store.
+async function page(screen, query) {
+  const context = await browser.createBrowserContext();
+  const p = await h.open(context, port, screen, query);
+  p.context = context;
+  return p;
+}
+const close = (p) => p.context.close();
+const sceneIs = (name) => (d) => d.scene === name && d;
+const textOf = (d, p) => { const o = h.object(d, p); return o && o.text; };
+const labelled = (d, label) => d.objects.find((o) => o.active && o.text === label && o.path.endsWith('/Label'));
+const parentOf = (d, o) => h.object(d, o.path.slice(0, o.path.lastIndexOf('/')));
+
+async function toMenu(p) {
+  return h.waitFor(p, 'the menu', sceneIs('Menu-c#'));
+}
+async function tapLabel(p, screen, label) {
+  const d = await h.dump(p);
+  const button = parentOf(d, labelled(d, label));
+  assert.ok(button, 'a button labelled ' + label);
+  await h.tap(p, button.position, screen);
+}
+
+test('boots to the menu', async () => {
+  const p = await page('desktop', '?seed=3');
+  const d = await toMenu(p);
+  assert.strictEqual(textOf(d, 'MoneyBar/MoneyText'), '金钱: $0');
+  assert.ok(p.lines.some((l) => l.length > 0), 'the game log reaches the console');
+  await close(p);
+});
+
+const drinks = ['DrinkDispenser-Cola', 'DrinkDispenser-Juice'];
+// One seated customer's whole order by drags: the burger from the bottom up (a patty by way of
+// the grill), onto the customer, then the drink. Returns the money shown afterwards.
+async function serveOneOrder(p, screen) {
+  const { d, c } = await h.waitFor(p, 'a customer who wants no coffee', (d) => {
+    for (const o of d.objects) {
+      const c = o.active && h.fields(o, 'CustomerController');
+      if (c && c.isOnSeat && !c.isLeaving && c.customerSideReq !== 2) return { d, c };
+    }
+    return null;
+  });
+  const name = c.customerName;
+  const customer = () => h.dump(p).then((x) => h.object(x, name));
+  const dispenser = (id) => d.objects.find((o) => { const f = o.active && h.fields(o, 'IngredientsController'); return f && f.factoryID === id; });
+  const plate = h.object(d, 'ServingPlate');
+  const grill = h.object(d, 'Grill');
+  if (!c.isOnlyAskingForDrink) {
+    for (const id of c.productIngredientsIDs) {
+      const from = dispenser(id);
+      assert.ok(from, 'a dispenser for ingredient ' + id);
+      const grilled = h.fields(from, 'IngredientsController').needsProcess;
+      await h.waitFor(p, 'the dispenser to be ready', (x) => h.fields(h.object(x, from.path), 'IngredientsController').canCreate);
+      await h.drag(p, from.position, grilled ? grill.position : plate.position, screen);
+      if (grilled) {
+        await h.waitFor(p, 'the patty to cook', (x) => h.fields(h.object(x, 'Grill'), 'GrillController').isWarm);
+        await h.drag(p, grill.position, plate.position, screen);
+      }
+    }
+    await h.drag(p, plate.position, (await customer()).position, screen);
+  }
+  if (c.customerSideReq >= 0) await h.drag(p, h.object(d, drinks[c.customerSideReq]).position, (await customer()).position, screen);
+  return h.waitFor(p, 'the money to arrive', (x) => { const t = textOf(x, 'Hud/MoneyText'); return t && t !== '$0' && t; });
+}
+
+for (const screen of ['phone', 'wide', 'desktop', 'portrait']) {
+  test('on a ' + screen + ' screen, a Freeplay order played by ' + (h.phones[screen].hasTouch ? 'touch' : 'the mouse') + ' is paid', async () => {
+    const p = await page(screen, '?seed=12');
+    if (screen === 'portrait') {
+      // The game waits behind the card until the phone is turned.
+      await p.waitForFunction(() => window.bunstack && window.Module && Module.calledRun, { timeout: 60000 });
+      assert.ok(await p.evaluate(() => !document.getElementById('turn').hidden), 'the portrait card shows');
+      await p.screenshot({ path: path.join(os.tmpdir(), 'bunstack-portrait.png') });
+      const before = await h.frames(p);
+      await new Promise((r) => setTimeout(r, 300));
+      assert.strictEqual(await h.frames(p), before, 'no frame is stepped in portrait');
+      await p.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
+      await new Promise((r) => setTimeout(r, 200));
+      assert.ok(await p.evaluate(() => document.getElementById('turn').hidden), 'the card goes once turned');
+      await p.evaluate(() => window.bunstack.ready);
+    }
+    await toMenu(p);
+    await tapLabel(p, screen, 'Freeplay');
+    await h.waitFor(p, 'the game', sceneIs('Game-c#'));
+    const money = await serveOneOrder(p, screen);
+    assert.match(money, /^\$[1-9][0-9]*$/);
+    await close(p);
+  });
+}
+
+test('the bot\'s recording of level 1 ends on the native run\'s money and clock', async () => {
+  const recording = path.join(h.root, 'docs/screenshots/bot-level1.txt');
+  const frames = 1664;
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bunstack-web-'));
+  const native = path.join(h.root, 'build/default/app/bunstack');
+  const node = path.join(h.root, 'build/web/app/bunstack.js');
+  const args = ['--headless', '--seed', '6', '--input', recording, '--frames', String(frames),
+    '--prefs', path.join(tmp, 'prefs'), '--dump', path.join(tmp, 'dump.json'), '--log', path.join(tmp, 'log')];
+  if (fs.existsSync(native)) execFileSync(native, args); else execFileSync(process.execPath, [node, ...args]);
+  const expected = JSON.parse(fs.readFileSync(path.join(tmp, 'dump.json'), 'utf8'));
+  fs.rmSync(tmp, { recursive: true, force: true });
+
+  const input = 'data:text/plain;base64,' + fs.readFileSync(recording).toString('base64');
+  const p = await page('desktop', '?seed=6&step=fixed&frames=' + frames + '&input=' + encodeURIComponent(input));
+  await p.waitForFunction((n) => window.bunstack.frame() >= n, { timeout: 120000, polling: 200 }, frames);
+  const d = await h.dump(p);
+  assert.strictEqual(d.frame, expected.frame);
+  assert.strictEqual(textOf(d, 'Hud/MoneyText'), textOf(expected, 'Hud/MoneyText'));
+  assert.strictEqual(textOf(d, 'Hud/TimeText'), textOf(expected, 'Hud/TimeText'));
+  await close(p);
+});
+
+test('a reload keeps the progress', async () => {
+  const context = await browser.createBrowserContext();
+  let p = await h.open(context, port, 'phone', '?seed=2');
+  await toMenu(p);
+  await tapLabel(p, 'phone', 'Coins');
+  const coins = await h.waitFor(p, 'the coin packs', sceneIs('BuyCoinPack-c#'));
+  const pack = h.object(coins, 'coinPack-1') || coins.objects.find((o) => o.active && o.name === 'coinPack-1');
+  await h.tap(p, pack.position, 'phone');
+  await h.waitFor(p, 'the money saved', async () => {
+    const stored = await p.evaluate(() => localStorage.getItem('bunstack.prefs'));
+    return stored && JSON.parse(stored).entries.PlayerMoney;
+  });
+  await p.reload();
+  await p.evaluate(() => window.bunstack.ready);
+  const d = await toMenu(p);
+  assert.strictEqual(textOf(d, 'MoneyBar/MoneyText'), '金钱: $250');
+  await context.close();
+});
+
+test('the back gesture leaves the shop', async () => {
+  const p = await page('phone', '?seed=2');
+  await toMenu(p);
+  await tapLabel(p, 'phone', 'Shop');
+  await h.waitFor(p, 'the shop', sceneIs('Shop-c#'));
+  await p.goBack();
+  await h.waitFor(p, 'the menu again', sceneIs('Menu-c#'));
+  assert.strictEqual(p.url().includes('127.0.0.1'), true, 'the page stays');
+  await close(p);
+});
+
+test('a hidden page pauses the game and a second hide keeps it paused', async () => {
+  const p = await page('phone', '?seed=12&scene=Game-c%23');
+  await h.waitFor(p, 'the game running', (d) => d.scene === 'Game-c#' && d.frame > 20);
+  const hide = () => p.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  const show = () => p.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await hide();
+  await show();
+  const panel = (d) => { const o = d.objects.find((x) => x.path === 'PausePanel'); return o && o.active; };
+  const d = await h.waitFor(p, 'the pause panel', (x) => panel(x) && x);
+  await hide();
+  await show();
+  for (let i = 0; i < 5; ++i) await h.nextFrame(p);
+  assert.ok(panel(await h.dump(p)), 'still paused after another hide');
+  assert.ok(d);
+  await close(p);
+});
+
+// The share of the page's pixels that are black bars: rows or columns along the edges that are
+// wholly black.
+async function barShare(p) {
+  return p.evaluate(() => {
+    const c = document.getElementById('game');
+    const x = c.getContext('2d');
+    const w = c.width, hgt = c.height;
+    const data = x.getImageData(0, 0, w, hgt).data;
+    const black = (i) => data[i] < 8 && data[i + 1] < 8 && data[i + 2] < 8;
+    let barCols = 0;
+    for (const col of [0, w - 1]) { let all = true; for (let y = 0; y < hgt; y += 4) if (!black((y * w + col) * 4)) { all = false; break; } if (all) ++barCols; }
+    let barRows = 0;
+    for (const row of [0, hgt - 1]) { let all = true; for (let i = 0; i < w; i += 4) if (!black((row * w + i) * 4)) { all = false; break; } if (all) ++barRows; }
+    return barCols + barRows;
+  });
+}
+
+for (const screen of ['phone', 'desktop', 'wide']) {
+  // The stage fill that extends the room to the screen's edges is still to reach the page.
+  test('the page fills a ' + screen + ' screen with no black bars', { todo: 'the stage fill' }, async () => {
+    const p = await page(screen, '?seed=12&scene=Game-c%23');
+    await h.waitFor(p, 'a frame of the game', (d) => d.frame > 5);
+    assert.strictEqual(await barShare(p), 0);
+    await close(p);
+  });
+}
+
+// The desktop's pictures, made by the window build when it is there.
+const pictures = [
+  { name: 'menu', scene: 'Menu-c%23', sceneName: 'Menu-c#', frames: 60 },
+  { name: 'counter', scene: 'Game-c%23', sceneName: 'Game-c#', frames: 600 },
+];
+for (const shot of pictures) {
+  test('the ' + shot.name + ' at 1280x720 matches the desktop\'s screenshot', async (t) => {
+    const native = path.join(h.root, 'build/default/app/bunstack');
+    if (!fs.existsSync(native)) { t.skip('no desktop build to compare with'); return; }
+    const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bunstack-shot-'));
+    const png = path.join(tmp, 'desktop.png');
+    execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x720x24', native, '--screenshot', png, '--scene', shot.sceneName,
+      '--frames', String(shot.frames), '--seed', '7', '--prefs', path.join(tmp, 'prefs')]);
+    const p = await page('desktop', '?seed=7&step=fixed&frames=' + shot.frames + '&scene=' + shot.scene);
+    await p.waitForFunction((n) => window.bunstack.frame() >= n, { timeout: 60000, polling: 100 }, shot.frames);
+    const diff = await p.evaluate(async (pngData) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + pngData;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width; c.height = img.height;
+      const x = c.getContext('2d');
+      x.drawImage(img, 0, 0);
+      const want = x.getImageData(0, 0, c.width, c.height).data;
+      const got = document.getElementById('game').getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      // A pixel matches when the other picture has it within one pixel: edges may fall half a
+      // pixel apart between two renderers.
+      const w = c.width, hgt = c.height;
+      let off = 0;
+      for (let y = 0; y < hgt; ++y) {
+        for (let x = 0; x < w; ++x) {
+          const i = (y * w + x) * 4;
+          let best = Infinity;
+          for (let dy = -1; dy <= 1 && best > 96; ++dy) {
+            for (let dx = -1; dx <= 1 && best > 96; ++dx) {
+              const xx = x + dx, yy = y + dy;
+              if (xx < 0 || yy < 0 || xx >= w || yy >= hgt) continue;
+              const j = (yy * w + xx) * 4;
+              best = Math.min(best, Math.abs(want[i] - got[j]) + Math.abs(want[i + 1] - got[j + 1]) + Math.abs(want[i + 2] - got[j + 2]));
+            }
+          }
+          if (best > 96) ++off;
+        }
+      }
+      return off / (w * hgt);
+    }, fs.readFileSync(png).toString('base64'));
+    fs.rmSync(tmp, { recursive: true, force: true });
+    // Texts come from two rasterisers: at most 2% of the pixels may differ beyond that.
+    assert.ok(diff < 0.02, shot.name + ': ' + (diff * 100).toFixed(2) + '% of the pixels differ');
+    await close(p);
+  });
+}
+
+test('a bad scene name is one line on the console and on the page', async () => {
+  const context = await browser.createBrowserContext();
+  const p = await context.newPage();
+  const lines = [];
+  p.on('console', (m) => lines.push(m.text()));
+  await p.goto('http://127.0.0.1:' + port + '/?scene=NoSuchScene');
+  await p.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
+  const shown = await p.evaluate(() => document.getElementById('message').textContent);
+  assert.match(shown, /NoSuchScene/);
+  assert.ok(lines.some((l) => l.includes('NoSuchScene')));
+  await context.close();
+});
