@@ -29,11 +29,13 @@ bool cardShown(const std::string& extra) {
 }  // namespace
 
 TEST(IntroProgram, HeadlessRunsShowTheCardOnlyWithIntro) {
+    SKIP_WITHOUT_PROCESSES();
     EXPECT_FALSE(cardShown(""));
     EXPECT_TRUE(cardShown("--intro"));
 }
 
 TEST(IntroProgram, TheBotTapsTheCardAndWinsTheGuidedFirstLevel) {
+    SKIP_WITHOUT_PROCESSES();
     testsupport::TempDir dir("intro-bot");
     const std::string prefs = dir.file("prefs.sqlite");
     const auto r =

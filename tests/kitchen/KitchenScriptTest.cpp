@@ -83,6 +83,7 @@ TEST(KitchenScript, ABurntPattyInTheBinCostsFifteen) {
 
 // Mended: a customer walking out unpaid took a right burger and paid nothing.
 TEST(KitchenScript, ARightBurgerForACustomerWalkingOutUnpaidIsStillPaid) {
+    SKIP_WITHOUT_PROCESSES();
     testsupport::TempDir dir("kitchen-late");
     const Round r = play(dir, "serve_leaving_customer.txt", 1900);
     ASSERT_EQ(r.result.code, 0) << r.result.out;

@@ -55,6 +55,7 @@ void WebFrontend::fit(int width, int height) {
     }
     b.x = (width - b.w) / 2;
     b.y = (height - b.h) / 2;
+    if (b.x != box_.x || b.y != box_.y || b.w != box_.w || b.h != box_.h) pictureLost_ = true;
     box_ = b;
     engine_.camera().setScreenSize(b.w, b.h);
 }
@@ -65,6 +66,12 @@ bool WebFrontend::pumpEvents() {
     if (!(pixelRatio_ > 0.0f)) pixelRatio_ = 1.0f;
     fit(canvasWidth(), canvasHeight());
     return true;
+}
+
+bool WebFrontend::takePictureLost() {
+    const bool lost = pictureLost_;
+    pictureLost_ = false;
+    return lost;
 }
 
 Vec2 WebFrontend::fromPage(float x, float y) const {

@@ -25,6 +25,8 @@ public:
     bool pumpEvents() override;
     void draw(const DrawList& list) override;
     void present() override {}
+    // A canvas that changed size has lost its picture.
+    bool takePictureLost() override;
 
     PointerState& pointer() { return pointer_; }
     // A point of the page (CSS pixels, y down) as a screen point of the picture (pixels, origin
@@ -44,6 +46,7 @@ private:
     PointerState pointer_;
     Box box_;
     float pixelRatio_ = 1.0f;
+    bool pictureLost_ = false;
     std::vector<float> buffer_;
     std::string texts_;
     std::unordered_map<std::string, int> textures_;
