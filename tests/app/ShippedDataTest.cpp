@@ -33,6 +33,7 @@ json readJson(const fs::path& file) {
 }  // namespace
 
 TEST(ShippedData, ValuesThatLoadButMisbehaveAreRefusedAtBoot) {
+    SKIP_WITHOUT_PROCESSES();
     const Edit edits[] = {
         {"a coin pack card that says more than its tap grants", "scenes/coins.json",
          "/objects/6/children/0/behaviours/0/fields/itemValue", 500,
@@ -73,6 +74,7 @@ TEST(ShippedData, ValuesThatLoadButMisbehaveAreRefusedAtBoot) {
 }
 
 TEST(ShippedData, ABuildListWithoutASceneTheGameLoadsByNameIsRefused) {
+    SKIP_WITHOUT_PROCESSES();
     testsupport::TempDir dir("shipped-data");
     const fs::path assets = dir.dir() / "assets";
     fs::copy(BUNSTACK_ASSETS_DIR, assets, fs::copy_options::recursive);
