@@ -335,7 +335,12 @@
     silence();
     finger = null;
   }
-  document.addEventListener('visibilitychange', () => { if (document.hidden) hidden(); else if (audio) audio.resume(); });
+  function shown() {
+    if (started) Module._bunstack_shown();
+    if (audio) audio.resume();
+  }
+  document.addEventListener('visibilitychange', () => { if (document.hidden) hidden(); else shown(); });
+  window.addEventListener('focus', () => { if (!document.hidden) shown(); });
   window.addEventListener('blur', hidden);
   window.addEventListener('pagehide', hidden);
 

@@ -50,9 +50,6 @@ void PauseManager::frame() {
     }
     // Escape counts as it comes up, so the phone's back key toggles once per press.
     if (keys.keyDown(platform::Key::P) || keys.keyUp(platform::Key::Escape)) toggle();
-    // Hidden or left: a running game pauses; a paused or finished one stays as it is.
-    if (keys.focusLost && currentPage == Page::PLAY && !MainGameController::gameIsFinished)
-        PauseGame();
     if (keys.keyDown(platform::Key::R)) reloadActiveScene();
 }
 

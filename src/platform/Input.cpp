@@ -5,7 +5,6 @@ namespace platform {
 void Input::beginFrame() {
     mouseDown = false;
     mouseUp = false;
-    focusLost = false;
     for (int i = 0; i < 3; ++i)
         keysDown[i] = keysUp[i] = false;
 }

@@ -38,9 +38,6 @@ public:
     Vec2 mouse;
     bool keysDown[3] = {};
     bool keysUp[3] = {};
-    // The window or page was hidden or lost focus since the last frame (another app, the lock
-    // screen, a switched tab): a running game pauses.
-    bool focusLost = false;
 
     // Told by the front-end, for hints that name keys: the desktop has a keyboard, a phone and
     // a headless run have none.

@@ -32,7 +32,6 @@ void PointerState::release() {
 }
 
 void PointerState::loseFocus() {
-    focusLost_ = true;
     release();
     for (Finger& f : fingers_)
         f.canceled = true;
@@ -83,8 +82,6 @@ void PointerState::keyUp(Key key) {
 void PointerState::poll(long /*frame*/, Input& input) {
     pollFingers(input);
     pollMouse(input);
-    input.focusLost = focusLost_;
-    focusLost_ = false;
     for (int i = 0; i < 3; ++i) {
         input.keysDown[i] = keysDown_[i];
         input.keysUp[i] = keysUp_[i];

@@ -28,8 +28,7 @@ public:
     void keyDown(Key key, bool repeat = false);
     void keyUp(Key key);
 
-    // The window or page lost the player: what is held is let go, fingers are cancelled, and
-    // the next frame hears that focus was lost.
+    // The window or page lost the player: what is held is let go, fingers are cancelled.
     void loseFocus();
 
     void poll(long frame, Input& input) override;
@@ -55,7 +54,6 @@ private:
     bool downPending_ = false;
     bool upPending_ = false;
     bool upNextFrame_ = false;
-    bool focusLost_ = false;
     bool keysDown_[3] = {};
     bool keysUp_[3] = {};
     std::vector<Finger> fingers_;  // in the order they touched

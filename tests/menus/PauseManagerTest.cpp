@@ -85,21 +85,6 @@ TEST_F(PauseTest, EveryWayToPauseAlsoResumes) {
     EXPECT_TRUE(running());
 }
 
-TEST_F(PauseTest, LosingFocusPausesARunningGameAndNeverResumesAPausedOne) {
-    const auto loseFocus = [this] {
-        finger.frames.push_back([](platform::Input& in) { in.focusLost = true; });
-        finger.run();
-    };
-    loseFocus();
-    EXPECT_TRUE(paused());
-    loseFocus();
-    EXPECT_TRUE(paused()) << "a second hide keeps it paused";
-    EXPECT_EQ(lines("Game in Paused..."), 1);
-    finger.click("Btn-Resume");
-    finger.run();
-    EXPECT_TRUE(running());
-}
-
 TEST_F(PauseTest, ResumingBringsBackTheTimeScaleOfThePause) {
     game.engine.time().setTimeScale(0.5f);
     finger.key(Key::P, true);

@@ -149,9 +149,17 @@ EMSCRIPTEN_KEEPALIVE void bunstack_key(int key, int down, int repeat) {
         g->frontend().pointer().keyUp(k);
 }
 
-// The page was hidden or lost focus: what the finger held is let go.
+// The page was hidden or lost focus: what the finger held is let go, a running game pauses and
+// the sound stops; back, the game waits paused for the player.
 EMSCRIPTEN_KEEPALIVE void bunstack_hidden() {
-    if (WebGame* g = WebGame::running()) g->frontend().pointer().loseFocus();
+    WebGame* g = WebGame::running();
+    if (!g) return;
+    g->frontend().pointer().loseFocus();
+    g->engine().setFocus(false);
+}
+
+EMSCRIPTEN_KEEPALIVE void bunstack_shown() {
+    if (WebGame* g = WebGame::running()) g->engine().setFocus(true);
 }
 
 // The same JSON as --dump; the page frees it.
