@@ -83,7 +83,7 @@ void* SmallBlocks::allocate(std::size_t size) {
     return ::operator new(size);
 }
 
-void SmallBlocks::release(void* block, std::size_t size) noexcept {
+void SmallBlocks::release(void* block, [[maybe_unused]] std::size_t size) noexcept {
     if (!block) return;
 #ifndef BUNSTACK_GENERAL_HEAP_ONLY
     if (size <= kLargest) {
