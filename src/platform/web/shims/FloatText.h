@@ -77,8 +77,13 @@ Digits shortest(T value) {
 // exactly; of the two the exact one is nearer, so that is the one written.
 inline std::string fixedText(const Digits& d, double value) {
     const int n = static_cast<int>(d.digits.size());
-    if (d.exponent < 0)
-        return "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+    if (d.exponent < 0) {
+        // Appended piece by piece: GCC 12 at -O3 warns falsely on "literal" + string.
+        std::string out = "0.";
+        out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+        out += d.digits;
+        return out;
+    }
     if (d.exponent >= n - 1) {
         char exact[400];
         std::snprintf(exact, sizeof exact, "%.0f", std::fabs(value));
@@ -90,7 +95,10 @@ inline std::string fixedText(const Digits& d, double value) {
 
 inline std::string scientificText(const Digits& d) {
     std::string out = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) {
+        out += '.';
+        out.append(d.digits, 1, std::string::npos);
+    }
     const int e = d.exponent;
     char exp[16];
     std::snprintf(exp, sizeof exp, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
