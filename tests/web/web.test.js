@@ -31,6 +31,7 @@ const parentOf = (d, o) => h.object(d, o.path.slice(0, o.path.lastIndexOf('/')))
 async function toMenu(p) {
   return h.waitFor(p, 'the menu', sceneIs('Menu-c#'));
 }
+// Labels as the default language (Chinese) writes them.
 async function tapLabel(p, screen, label) {
   const d = await h.dump(p);
   const button = parentOf(d, labelled(d, label));
@@ -97,7 +98,7 @@ for (const screen of ['phone', 'wide', 'desktop', 'portrait']) {
       await p.evaluate(() => window.bunstack.ready);
     }
     await toMenu(p);
-    await tapLabel(p, screen, 'Freeplay');
+    await tapLabel(p, screen, '自由模式');
     await h.waitFor(p, 'the game', sceneIs('Game-c#'));
     const money = await serveOneOrder(p, screen);
     assert.match(money, /^\$[1-9][0-9]*$/);
@@ -131,7 +132,7 @@ test('a reload keeps the progress', async () => {
   const context = await browser.createBrowserContext();
   let p = await h.open(context, port, 'phone', '?seed=2');
   await toMenu(p);
-  await tapLabel(p, 'phone', 'Coins');
+  await tapLabel(p, 'phone', '金币');
   const coins = await h.waitFor(p, 'the coin packs', sceneIs('BuyCoinPack-c#'));
   const pack = h.object(coins, 'coinPack-1') || coins.objects.find((o) => o.active && o.name === 'coinPack-1');
   await h.tap(p, pack.position, 'phone');
@@ -149,7 +150,7 @@ test('a reload keeps the progress', async () => {
 test('the back gesture leaves the shop', async () => {
   const p = await page('phone', '?seed=2');
   await toMenu(p);
-  await tapLabel(p, 'phone', 'Shop');
+  await tapLabel(p, 'phone', '商店');
   await h.waitFor(p, 'the shop', sceneIs('Shop-c#'));
   await p.goBack();
   await h.waitFor(p, 'the menu again', sceneIs('Menu-c#'));
