@@ -123,9 +123,9 @@ void EndPanelReport::showCareerEnd(int level) {
     say(careerEndLine, texts::fill(texts::kCareerDone, std::to_string(level)));
     // The prize line also tells what the whole career has left in the player's pocket.
     const platform::PrefsStore& store = prefs();
-    say(prizeLine, texts::fill(texts::kCareerDoneMoney,
-                               texts::money(store.getInt(keys::kCareerPrize)),
-                               texts::money(store.getInt(keys::kPlayerMoney))));
+    say(prizeLine,
+        texts::fill(texts::kCareerDoneMoney, texts::money(store.getInt(keys::kCareerPrize)),
+                    texts::money(store.getInt(keys::kPlayerMoney))));
     platform::GameObject* panel = background.get();
     if (panel && panel->renderer) panel->renderer->material.color = careerEndTint;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Behaviour.h"
-#include "platform/Components.h"
 #include "platform/BehaviourType.h"
+#include "platform/Components.h"
 #include "platform/Math.h"
 #include "platform/ObjectRef.h"
 #include "platform/Sequence.h"

@@ -21,6 +21,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/MoneyChanges.h"
 #include "platform/Saturating.h"
 
 namespace platform {
@@ -821,24 +822,11 @@ bool PrefsStore::writeTogether(const std::function<void()>& writes) {
 }
 
 int PrefsStore::addInt(std::string_view key, int amount) {
-    int now = 0;
-    const bool saved = writeTogether([&] {
-        now = saturatingAdd(getInt(key), amount);
-        setInt(key, now);
-    });
-    return saved ? now : getInt(key);
+    return addIntTogether(*this, key, amount);
 }
 
 bool PrefsStore::spendInt(std::string_view key, int amount) {
-    if (amount < 0) return false;
-    bool spent = false;
-    const bool saved = writeTogether([&] {
-        const int held = getInt(key);
-        if (held < amount) return;
-        setInt(key, held - amount);
-        spent = true;
-    });
-    return spent && saved;
+    return spendIntTogether(*this, key, amount);
 }
 
 std::vector<PrefsStore::Entry> PrefsStore::list() const {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/KeyStorage.h"
+#include "platform/MoneyChanges.h"
 #include "platform/Saturating.h"
 
 namespace platform {
@@ -230,24 +231,11 @@ bool StorageStore::commit() {
 }
 
 int StorageStore::addInt(std::string_view key, int amount) {
-    int now = 0;
-    const bool saved = writeTogether([&] {
-        now = saturatingAdd(getInt(key), amount);
-        setInt(key, now);
-    });
-    return saved ? now : getInt(key);
+    return addIntTogether(*this, key, amount);
 }
 
 bool StorageStore::spendInt(std::string_view key, int amount) {
-    if (amount < 0) return false;
-    bool spent = false;
-    const bool saved = writeTogether([&] {
-        const int held = getInt(key);
-        if (held < amount) return;
-        setInt(key, held - amount);
-        spent = true;
-    });
-    return spent && saved;
+    return spendIntTogether(*this, key, amount);
 }
 
 std::vector<StorageStore::Entry> StorageStore::list() const {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
-#include "platform/Components.h"
 #include "platform/BehaviourType.h"
+#include "platform/Components.h"
 #include "platform/ObjectRef.h"
 #include "platform/Sequence.h"
 

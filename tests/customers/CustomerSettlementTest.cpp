@@ -6,11 +6,11 @@
 #include "customers/RecipeCheck.h"
 #include "effects/TextMeshController.h"
 #include "game/PrefsKeys.h"
-#include "support/HostFakes.h"
 #include "kitchen/PlateController.h"
 #include "side_requests/CandyController.h"
 #include "side_requests/SideRequestsController.h"
 #include "support/GameWorld.h"
+#include "support/HostFakes.h"
 
 using namespace bunstack;
 using namespace bunstack::testing;

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "host_bridge/ADEvent.h"
-#include "support/HostFakes.h"
 #include "platform/GameObject.h"
 #include "roster/GameBehaviours.h"
+#include "support/HostFakes.h"
 
 using platform::Engine;
 

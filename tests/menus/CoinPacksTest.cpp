@@ -1,9 +1,9 @@
 // The coin-pack screen as shipped: its cards, its grants, and the host's two callbacks.
 #include <gtest/gtest.h>
 
-#include "support/HostFakes.h"
 #include "menus/MenuWorld.h"
 #include "platform/PrefsStore.h"
+#include "support/HostFakes.h"
 #include "support/ShippedGame.h"
 
 using menutest::Finger;
