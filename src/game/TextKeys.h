@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/PanelHost.h"
+
 // The keys of the texts the code writes on screen, each spelled once; the texts themselves are in
 // the language tables (assets/texts/), where the scene files' own keys are too.
 namespace bunstack::text_keys {
@@ -22,7 +24,112 @@ inline constexpr std::string_view kOwned = "shop.owned";
 inline constexpr std::string_view kCardGoal = "career.goal";
 inline constexpr std::string_view kCardTime = "career.time";
 
-inline constexpr std::array kAll{kMenuMoney, kScreenMoney, kPackAmount, kPackCaption,
-                                 kLocked,    kCardGoal,    kCardTime,   kOwned};
+// The start card: the level ("第 {0} 关") or freeplay, the goal and the time limit given as
+// values, what each star needs, the prize, and the line that says how to begin.
+inline constexpr std::string_view kStartLevel = "card.level";
+inline constexpr std::string_view kStartFreeplay = "card.freeplay";
+inline constexpr std::string_view kStartGoal = "card.goal";
+inline constexpr std::string_view kStartTime = "card.time";
+inline constexpr std::string_view kStartCountsUp = "card.countsUp";
+inline constexpr std::array kStartStarNeeds{std::string_view("card.threeStars"),
+                                            std::string_view("card.twoStars"),
+                                            std::string_view("card.oneStar")};
+inline constexpr std::string_view kStartPrize = "card.prize";
+inline constexpr std::string_view kStartPlayOn = "card.playOn";
+inline constexpr std::string_view kStartTap = "card.tap";
+
+// The guide's skip button and its caption for each step; the plate step names the ingredient.
+inline constexpr std::string_view kGuideSkip = "guide.skip";
+inline constexpr std::string_view kGuideCustomer = "guide.customer";
+inline constexpr std::string_view kGuideToPlate = "guide.toPlate";
+inline constexpr std::string_view kGuidePattyToGrill = "guide.pattyToGrill";
+inline constexpr std::string_view kGuideLight = "guide.light";
+inline constexpr std::string_view kGuideGrillToPlate = "guide.grillToPlate";
+inline constexpr std::string_view kGuideServe = "guide.serve";
+inline constexpr std::string_view kGuideWrongStack = "guide.wrongStack";
+inline constexpr std::string_view kGuideBurnt = "guide.burnt";
+inline constexpr std::string_view kGuideWellDone = "guide.wellDone";
+inline constexpr std::string_view kGuideDrink = "guide.drink";
+inline constexpr std::string_view kGuideCupToMachine = "guide.cupToMachine";
+inline constexpr std::string_view kGuideBrewing = "guide.brewing";
+inline constexpr std::string_view kGuideCoffeeToCustomer = "guide.coffeeToCustomer";
+inline constexpr std::string_view kGuideCandy = "guide.candy";
+// Ingredient names by ingredient ID (1 to 7), and the word for one without a name.
+inline constexpr std::array kIngredientNames{
+    std::string_view("guide.ingredient1"), std::string_view("guide.ingredient2"),
+    std::string_view("guide.ingredient3"), std::string_view("guide.ingredient4"),
+    std::string_view("guide.ingredient5"), std::string_view("guide.ingredient6"),
+    std::string_view("guide.ingredient7")};
+inline constexpr std::string_view kGuideThisOne = "guide.thisOne";
+
+// The end panels: money made against the goal, the time left, the prize, a loss's shortfall, and
+// the last level's own lines.
+inline constexpr std::string_view kEndMoney = "end.money";
+inline constexpr std::string_view kEndTimeLeft = "end.timeLeft";
+inline constexpr std::string_view kEndPrize = "end.prize";
+inline constexpr std::string_view kEndShortBy = "end.shortBy";
+inline constexpr std::string_view kEndTimeUp = "end.timeUp";
+inline constexpr std::string_view kEndCareerDone = "end.careerDone";
+inline constexpr std::string_view kEndCareerDoneMoney = "end.careerDoneMoney";
+
+// The host's panels write these (the Quit question, the privacy page, the advert card).
+inline constexpr std::string_view kQuitQuestion = platform::PanelHost::kQuitKey;
+inline constexpr std::string_view kPrivacyTitle = platform::PanelHost::kPrivacyTitleKey;
+inline constexpr std::string_view kPrivacyText = platform::PanelHost::kPrivacyTextKey;
+inline constexpr std::string_view kAdvert = platform::PanelHost::kAdvertKey;
+
+inline constexpr std::array kAll{kMenuMoney,
+                                 kScreenMoney,
+                                 kPackAmount,
+                                 kPackCaption,
+                                 kLocked,
+                                 kCardGoal,
+                                 kCardTime,
+                                 kOwned,
+                                 kStartLevel,
+                                 kStartFreeplay,
+                                 kStartGoal,
+                                 kStartTime,
+                                 kStartCountsUp,
+                                 kStartStarNeeds[0],
+                                 kStartStarNeeds[1],
+                                 kStartStarNeeds[2],
+                                 kStartPrize,
+                                 kStartPlayOn,
+                                 kStartTap,
+                                 kGuideSkip,
+                                 kGuideCustomer,
+                                 kGuideToPlate,
+                                 kGuidePattyToGrill,
+                                 kGuideLight,
+                                 kGuideGrillToPlate,
+                                 kGuideServe,
+                                 kGuideWrongStack,
+                                 kGuideBurnt,
+                                 kGuideWellDone,
+                                 kGuideDrink,
+                                 kGuideCupToMachine,
+                                 kGuideBrewing,
+                                 kGuideCoffeeToCustomer,
+                                 kGuideCandy,
+                                 kIngredientNames[0],
+                                 kIngredientNames[1],
+                                 kIngredientNames[2],
+                                 kIngredientNames[3],
+                                 kIngredientNames[4],
+                                 kIngredientNames[5],
+                                 kIngredientNames[6],
+                                 kGuideThisOne,
+                                 kEndMoney,
+                                 kEndTimeLeft,
+                                 kEndPrize,
+                                 kEndShortBy,
+                                 kEndTimeUp,
+                                 kEndCareerDone,
+                                 kEndCareerDoneMoney,
+                                 kQuitQuestion,
+                                 kPrivacyTitle,
+                                 kPrivacyText,
+                                 kAdvert};
 
 }  // namespace bunstack::text_keys

@@ -4,6 +4,7 @@
 
 #include "game/MainGameController.h"
 #include "game/PrefsKeys.h"
+#include "game/TextKeys.h"
 #include "intro/IntroTexts.h"
 #include "menus/CareerLevelSetup.h"
 #include "platform/Engine.h"
@@ -14,15 +15,11 @@
 namespace bunstack {
 
 namespace keys = prefs_keys;
-namespace texts = intro_texts;
+namespace say = intro_texts;
+namespace words = text_keys;
 using platform::FieldProblem;
 
 namespace {
-
-void say(const platform::ObjectRef& holder, const std::string& line) {
-    platform::GameObject* o = holder.get();
-    if (o && o->text) o->text->text = line;
-}
 
 void show(const platform::ObjectRef& holder, bool shown) {
     if (platform::GameObject* o = holder.get()) o->setActive(shown);
@@ -91,14 +88,14 @@ void EndPanelReport::reportWin() {
     const float taken = store.getFloat(keys::levelTimeKey(level), limit);
     starsEarned = CareerLevelSetup::starsFor(limit - taken);
 
-    say(moneyLine,
-        texts::fill(texts::kMoneyAgainstGoal, texts::money(MainGameController::totalMoneyMade),
-                    texts::money(MainGameController::requiredBalance)));
+    sayMoneyAgainstGoal();
     const platform::GameObject* game = findWithTag("GameController");
     const auto* controller = game ? game->getBehaviour<MainGameController>() : nullptr;
     const platform::GameObject* clock = controller ? controller->timeText.get() : nullptr;
-    say(timeLine, texts::fill(texts::kTimeLeft, clock && clock->text ? clock->text->text : ""));
-    say(prizeLine, texts::fill(texts::kPrizeAdded, texts::money(store.getInt(keys::kCareerPrize))));
+    say::say(texts(), timeLine.get(), words::kEndTimeLeft,
+             {clock && clock->text ? clock->text->text : ""});
+    say::say(texts(), prizeLine.get(), words::kEndPrize,
+             {say::money(store.getInt(keys::kCareerPrize))});
     for (const platform::ObjectRef& star : stars)
         show(star, true);
     if (level >= lastLevel) showCareerEnd(level);
@@ -109,25 +106,29 @@ void EndPanelReport::reportLoss() {
     starsEarned = 0;
     const int shortBy = platform::saturatingSub(MainGameController::requiredBalance,
                                                 MainGameController::totalMoneyMade);
-    say(moneyLine,
-        texts::fill(texts::kMoneyAgainstGoal, texts::money(MainGameController::totalMoneyMade),
-                    texts::money(MainGameController::requiredBalance)));
-    say(timeLine, std::string(texts::kTimeUp));
-    say(prizeLine, texts::fill(texts::kShortBy, texts::money(shortBy > 0 ? shortBy : 0)));
+    sayMoneyAgainstGoal();
+    say::say(texts(), timeLine.get(), words::kEndTimeUp);
+    say::say(texts(), prizeLine.get(), words::kEndShortBy, {say::money(shortBy > 0 ? shortBy : 0)});
     for (const platform::ObjectRef& star : stars)
         show(star, false);
 }
 
 void EndPanelReport::showCareerEnd(int level) {
     show(careerEnd, true);
-    say(careerEndLine, texts::fill(texts::kCareerDone, std::to_string(level)));
+    say::say(texts(), careerEndLine.get(), words::kEndCareerDone, {std::to_string(level)});
     // The prize line also tells what the whole career has left in the player's pocket.
     const platform::PrefsStore& store = prefs();
-    say(prizeLine,
-        texts::fill(texts::kCareerDoneMoney, texts::money(store.getInt(keys::kCareerPrize)),
-                    texts::money(store.getInt(keys::kPlayerMoney))));
+    say::say(texts(), prizeLine.get(), words::kEndCareerDoneMoney,
+             {say::money(store.getInt(keys::kCareerPrize)),
+              say::money(store.getInt(keys::kPlayerMoney))});
     platform::GameObject* panel = background.get();
     if (panel && panel->renderer) panel->renderer->material.color = careerEndTint;
+}
+
+void EndPanelReport::sayMoneyAgainstGoal() {
+    say::say(texts(), moneyLine.get(), words::kEndMoney,
+             {say::money(MainGameController::totalMoneyMade),
+              say::money(MainGameController::requiredBalance)});
 }
 
 platform::Sequence EndPanelReport::lightTheStars(int count) {

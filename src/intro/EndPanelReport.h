@@ -42,6 +42,7 @@ private:
     void reportWin();
     void reportLoss();
     void showCareerEnd(int level);
+    void sayMoneyAgainstGoal();
     platform::Sequence lightTheStars(int count);
     bool gameWasWon() const;
 };

@@ -11,6 +11,7 @@
 #include "game/PointerInput.h"
 #include "game/PrefsKeys.h"
 #include "game/SceneTags.h"
+#include "game/TextKeys.h"
 #include "intro/IntroTexts.h"
 #include "kitchen/GrillController.h"
 #include "kitchen/IngredientsController.h"
@@ -27,7 +28,7 @@ namespace bunstack {
 
 namespace keys = prefs_keys;
 namespace tags = scene_tags;
-namespace texts = intro_texts;
+namespace words = text_keys;
 using platform::GameObject;
 using Shown = FirstTimeGuide::Shown;
 
@@ -106,11 +107,11 @@ const GrillController* grillOf(platform::Engine& engine) {
     return grill ? grill->getBehaviour<GrillController>() : nullptr;
 }
 
-std::string nameOf(int ingredientId) {
+std::string_view nameOf(int ingredientId) {
     const auto index = static_cast<std::size_t>(ingredientId - 1);
-    return ingredientId >= 1 && index < std::size(texts::kIngredientNames)
-               ? std::string(texts::kIngredientNames[index])
-               : std::string(texts::kThisOne);
+    return ingredientId >= 1 && index < words::kIngredientNames.size()
+               ? words::kIngredientNames[index]
+               : words::kGuideThisOne;
 }
 
 double smooth(double t) {
@@ -139,7 +140,7 @@ void FirstTimeGuide::create() {
     hideAll();
     GameObject* button = skipButton.get();
     GameObject* label = button ? button->findChild("GuideSkipLabel") : nullptr;
-    if (label && label->text) label->text->text = std::string(texts::kSkip);
+    intro_texts::say(texts(), label, words::kGuideSkip);
     if (!IntroSwitch::on) {
         gameObject().setActive(false);
         return;
@@ -189,7 +190,7 @@ Shown FirstTimeGuide::guidedStep() {
     if (!guiding) {
         if (wellDoneLeft <= 0.0) return {};
         wellDoneLeft -= time().deltaTimeExact();
-        return {"wellDone", std::string(texts::kWellDone)};
+        return {"wellDone", words::kGuideWellDone, {}};
     }
     if (!brought) {
         brought = true;
@@ -207,7 +208,7 @@ Shown FirstTimeGuide::guidedStep() {
         return guidedStep();
     }
     if (!readField(*c, "isOnSeat", false)) {
-        return {"customer", std::string(texts::kCustomerComing)};
+        return {"customer", words::kGuideCustomer, {}};
     }
     return kitchenStep(*c);
 }
@@ -219,19 +220,20 @@ Shown FirstTimeGuide::kitchenStep(GameObject& c) {
     GameObject* bin = findWithTag(tags::kTrashBin);
     const GrillController* grill = grillOf(engine());
     if (grill && grill->isOverburned) {
-        return {"binPatty", std::string(texts::kBurnt), findWithTag(tags::kGrill), bin, true};
+        return {"binPatty", words::kGuideBurnt, {}, findWithTag(tags::kGrill), bin, true};
     }
     const bool onTrack =
         plate.size() <= recipe.size() && std::equal(plate.begin(), plate.end(), recipe.begin());
-    if (!onTrack) return {"binPlate", std::string(texts::kWrongStack), plateObject, bin, true};
+    if (!onTrack) return {"binPlate", words::kGuideWrongStack, {}, plateObject, bin, true};
     if (plate.size() == recipe.size()) {
-        return {"serve", std::string(texts::kServe), plateObject, &c, true};
+        return {"serve", words::kGuideServe, {}, plateObject, &c, true};
     }
     const int next = recipe[plate.size()];
     GameObject* dispenser = dispenserOf(engine(), next);
     const auto* d = dispenser ? dispenser->getBehaviour<IngredientsController>() : nullptr;
     if (d && d->needsProcess) return pattyStep(*dispenser);
-    return {"toPlate", texts::fill(texts::kToPlate, nameOf(next)), dispenser, plateObject, true};
+    return {"toPlate", words::kGuideToPlate, {texts().text(nameOf(next))},
+            dispenser, plateObject,          true};
 }
 
 Shown FirstTimeGuide::pattyStep(GameObject& dispenser) {
@@ -239,16 +241,16 @@ Shown FirstTimeGuide::pattyStep(GameObject& dispenser) {
     const GrillController* g = grillOf(engine());
     if (!grill || !g) return {};
     if (g->isWarm) {
-        return {"grillToPlate", std::string(texts::kGrillToPlate), grill,
-                findWithTag(tags::kServerPlate), true};
+        return {"grillToPlate", words::kGuideGrillToPlate,       {},
+                grill,          findWithTag(tags::kServerPlate), true};
     }
     if (!g->isEmpty) {
         // Cooking: the kitchen's time runs while the player watches the light.
         GameObject* light = grill->findChild("GrillLight");
-        return {"light", std::string(texts::kWatchTheLight), light ? light : grill,
-                light ? light : grill, false};
+        return {"light", words::kGuideLight, {}, light ? light : grill, light ? light : grill,
+                false};
     }
-    return {"pattyToGrill", std::string(texts::kPattyToGrill), &dispenser, grill, true};
+    return {"pattyToGrill", words::kGuidePattyToGrill, {}, &dispenser, grill, true};
 }
 
 void FirstTimeGuide::endGuidedGame(bool served) {
@@ -272,10 +274,13 @@ Shown FirstTimeGuide::lessonStep() {
     GameObject* c = pupil.get();
     switch (lesson) {
         case Lesson::Bin:
-            return {"binPatty", std::string(texts::kBurnt), findWithTag(tags::kGrill),
+            return {"binPatty",
+                    words::kGuideBurnt,
+                    {},
+                    findWithTag(tags::kGrill),
                     findWithTag(tags::kTrashBin)};
         case Lesson::Candy:
-            return {"candy", std::string(texts::kCandy), findWithTag(tags::kCandy), c};
+            return {"candy", words::kGuideCandy, {}, findWithTag(tags::kCandy), c};
         case Lesson::Drink:
         case Lesson::Coffee:
             return c ? drinkStep(*c) : Shown{};
@@ -312,14 +317,14 @@ bool FirstTimeGuide::startLesson() {
 
 Shown FirstTimeGuide::drinkStep(GameObject& c) {
     GameObject* dispenser = wantedDrink(engine(), c);
-    if (lesson == Lesson::Drink) return {"drink", std::string(texts::kDrink), dispenser, &c};
+    if (lesson == Lesson::Drink) return {"drink", words::kGuideDrink, {}, dispenser, &c};
     GameObject* machine = findWithTag(tags::kCoffeeMaker);
     const auto* m = machine ? machine->getBehaviour<CoffeeMakerController>() : nullptr;
     if (!m || m->isEmpty) {
-        return {"cupToMachine", std::string(texts::kCupToMachine), dispenser, machine};
+        return {"cupToMachine", words::kGuideCupToMachine, {}, dispenser, machine};
     }
-    if (m->isOn) return {"brewing", std::string(texts::kBrewing), machine, machine};
-    return {"coffeeToCustomer", std::string(texts::kCoffeeToCustomer), machine, &c};
+    if (m->isOn) return {"brewing", words::kGuideBrewing, {}, machine, machine};
+    return {"coffeeToCustomer", words::kGuideCoffeeToCustomer, {}, machine, &c};
 }
 
 bool FirstTimeGuide::lessonOver() const {
@@ -365,7 +370,7 @@ void FirstTimeGuide::show(const Shown& shown) {
         return;
     }
     if (GameObject* box = caption.get()) box->setActive(true);
-    if (GameObject* line = captionText.get(); line && line->text) line->text->text = shown.line;
+    intro_texts::say(texts(), captionText.get(), shown.line, shown.values);
     if (GameObject* button = skipButton.get()) button->setActive(step != "wellDone");
     moveTheHand(shown);
 }

@@ -41,7 +41,8 @@ public:
 
     struct Shown {
         std::string name;
-        std::string line;
+        std::string_view line;  // its key in the language tables
+        std::vector<std::string> values;
         platform::GameObject* from = nullptr;
         platform::GameObject* to = nullptr;
         bool holdsTime = false;

@@ -5,6 +5,7 @@
 #include "game/PointerInput.h"
 #include "game/PrefsKeys.h"
 #include "game/SceneNames.h"
+#include "game/TextKeys.h"
 #include "intro/IntroTexts.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -14,20 +15,12 @@
 namespace bunstack {
 
 namespace keys = prefs_keys;
-namespace texts = intro_texts;
+namespace say = intro_texts;
+namespace words = text_keys;
 
 namespace {
 
 constexpr const char* kTapTarget = "StartCard";
-
-void say(const platform::ObjectRef& holder, const std::string& line) {
-    platform::GameObject* o = holder.get();
-    if (o && o->text) o->text->text = line;
-}
-
-void sayOn(platform::GameObject* o, std::string_view line) {
-    if (o && o->text) o->text->text = std::string(line);
-}
 
 void show(const platform::ObjectRef& holder, bool shown) {
     if (platform::GameObject* o = holder.get()) o->setActive(shown);
@@ -64,10 +57,10 @@ void StartCard::create() {
     }
     MainGameController::waitsForStart = true;
     time().setTimeScale(0.0f);
-    sayOn(gameObject().findChild("CardTap"), texts::kTapToStart);
-    const std::string_view needs[] = {texts::kThreeStars, texts::kTwoStars, texts::kOneStar};
-    for (std::size_t i = 0; i < starRows.size() && i < std::size(needs); ++i) {
-        if (platform::GameObject* row = starRows[i].get()) sayOn(row->findChild("Needs"), needs[i]);
+    say::say(texts(), gameObject().findChild("CardTap"), words::kStartTap);
+    for (std::size_t i = 0; i < starRows.size() && i < words::kStartStarNeeds.size(); ++i) {
+        if (platform::GameObject* row = starRows[i].get())
+            say::say(texts(), row->findChild("Needs"), words::kStartStarNeeds[i]);
     }
     if (career()) {
         fillCareer();
@@ -82,17 +75,22 @@ bool StartCard::career() const {
 
 void StartCard::fillCareer() {
     const platform::PrefsStore& store = prefs();
-    say(title, texts::fill(texts::kLevelTitle, std::to_string(store.getInt(keys::kCareerLevelId))));
-    say(goal, texts::fill(texts::kGoal, texts::money(MainGameController::requiredBalance)));
-    say(clock, texts::fill(texts::kTimeLimit, clockOf(store.getInt(keys::kCareerAvailableTime))));
-    say(prize, texts::fill(texts::kPrize, texts::money(store.getInt(keys::kCareerPrize))));
+    say::say(texts(), title.get(), words::kStartLevel,
+             {std::to_string(store.getInt(keys::kCareerLevelId))});
+    say::say(texts(), goal.get(), words::kStartGoal,
+             {say::money(MainGameController::requiredBalance)});
+    say::say(texts(), clock.get(), words::kStartTime,
+             {clockOf(store.getInt(keys::kCareerAvailableTime))});
+    say::say(texts(), prize.get(), words::kStartPrize,
+             {say::money(store.getInt(keys::kCareerPrize))});
 }
 
 void StartCard::fillFreeplay() {
-    say(title, std::string(texts::kFreeplayTitle));
-    say(goal, texts::fill(texts::kGoal, texts::money(MainGameController::requiredBalance)));
-    say(clock, std::string(texts::kClockCountsUp));
-    say(prize, std::string(texts::kFreeplayPlay));
+    say::say(texts(), title.get(), words::kStartFreeplay);
+    say::say(texts(), goal.get(), words::kStartGoal,
+             {say::money(MainGameController::requiredBalance)});
+    say::say(texts(), clock.get(), words::kStartCountsUp);
+    say::say(texts(), prize.get(), words::kStartPlayOn);
     for (const platform::ObjectRef& row : starRows)
         show(row, false);
     // No stars to earn: the line takes the middle of the card where their rows stand.

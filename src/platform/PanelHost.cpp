@@ -5,31 +5,28 @@
 
 namespace platform {
 
-PanelHost::PanelHost(Engine& engine, HostPanels& panels, std::string privacyPolicy,
-                     std::function<void()> quit)
-    : engine_(engine),
-      panels_(panels),
-      privacyPolicy_(std::move(privacyPolicy)),
-      quit_(std::move(quit)) {}
+PanelHost::PanelHost(Engine& engine, HostPanels& panels, std::function<void()> quit)
+    : engine_(engine), panels_(panels), quit_(std::move(quit)) {}
 
 void PanelHost::call(const std::string& method, const std::optional<std::string>& argument) {
     engine_.log().write("[host] " + method + (argument ? "(\"" + *argument + "\")" : "()"));
     if (method == "ADShowQuit") {
-        panels_.ask("Quit?", [this] {
+        panels_.ask(engine_.texts().text(kQuitKey), [this] {
             if (quit_)
                 quit_();
             else
                 panels_.showThanks();
         });
     } else if (method == "YinSiZhengCe") {
-        panels_.showPage("Privacy policy", privacyPolicy_);
+        panels_.showPage(engine_.texts().text(kPrivacyTitleKey),
+                         engine_.texts().text(kPrivacyTextKey));
     } else if (method == "ADShowAward") {
         showRewardedAdvert(argument.value_or(""));
     }
 }
 
 void PanelHost::showRewardedAdvert(const std::string& award) {
-    panels_.showAdvert("Your advert would play here.\nReward: " + award + " coins", [this] {
+    panels_.showAdvert(engine_.texts().text(kAdvertKey, {award}), [this] {
         // The phone's host answers by name at a frame boundary; so do we. If the coin-pack
         // screen has gone by then, the engine says so and nobody is paid.
         engine_.postHostCallback(kRewardObject, kRewardMethod, std::nullopt);

@@ -58,12 +58,9 @@ bool RunSetup::prepare(Engine& engine, const HeadlessOptions& options,
 bool RunSetup::showPanels(Engine& engine, std::function<void()> quit, std::ostream& err) {
     std::string error;
     if (!HostPanels::check(engine, error)) return fail(err, error);
-    std::string privacy;
-    const std::string path = boot_.library().assetsDir() + "/privacy.txt";
-    if (!readTextFile(path, privacy)) engine.log().write("Cannot read the privacy policy " + path);
     panels_ = std::make_unique<HostPanels>(engine, engine.inputSource());
     engine.setInputSource(panels_.get());
-    panelHost_ = std::make_unique<PanelHost>(engine, *panels_, privacy, std::move(quit));
+    panelHost_ = std::make_unique<PanelHost>(engine, *panels_, std::move(quit));
     engine.setHost(panelHost_.get());
     panelEngine_ = &engine;
     return true;

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 
+#include "game/IntroSwitch.h"
+#include "game/MainGameController.h"
+#include "game/PrefsKeys.h"
 #include "game/TextKeys.h"
+#include "intro/FirstTimeGuide.h"
 #include "menus/LanguageSetting.h"
 #include "menus/MenuWorld.h"
+#include "platform/HostPanels.h"
 #include "platform/PrefsStore.h"
 #include "support/ShippedGame.h"
 #include "support/ShippedTexts.h"
@@ -24,16 +30,27 @@ std::string escaped(const std::string& text) {
     return std::regex_replace(text, special, R"(\$&)");
 }
 
-// The shown texts that no entry of the current table gives, whatever its values.
+// Whitespace collapsed to single spaces, for a page that wraps its text into lines.
+std::string oneSpaced(const std::string& text) {
+    return std::regex_replace(text, std::regex(R"(\s+)"), " ");
+}
+
+// The shown texts that no entry of the current table gives, whatever its values. A value may be
+// an amount or a whole text of the table (the guide names an ingredient); a line of a page the
+// host's panel wraps is a piece of one text.
 std::vector<std::string> unlistedTexts(const platform::Engine& engine) {
+    static const std::regex mark(R"(\{[0-9]?\})");
+    std::string value = "(?:" + kNeutral;
+    for (const auto& [key, text] : engine.texts().table())
+        if (!std::regex_search(text, mark)) value += "|" + escaped(text);
+    value += ")";
     std::vector<std::regex> patterns{std::regex(kNeutral)};
     for (const auto& [key, text] : engine.texts().table()) {
         std::string pattern;
         std::size_t from = 0;
-        static const std::regex mark(R"(\{[0-9]?\})");
         for (std::sregex_iterator m(text.begin(), text.end(), mark), end; m != end; ++m) {
             const auto at = static_cast<std::size_t>(m->position());
-            pattern += escaped(text.substr(from, at - from)) + kNeutral;
+            pattern += escaped(text.substr(from, at - from)) + value;
             from = at + static_cast<std::size_t>(m->length());
         }
         patterns.emplace_back(pattern + escaped(text.substr(from)));
@@ -45,6 +62,10 @@ std::vector<std::string> unlistedTexts(const platform::Engine& engine) {
         bool listed = false;
         for (const std::regex& p : patterns)
             listed = listed || std::regex_match(shown, p);
+        if (o->path().starts_with("Panel-Page/Body/")) {
+            for (const auto& [key, text] : engine.texts().table())
+                listed = listed || oneSpaced(text).find(shown) != std::string::npos;
+        }
         if (!listed) unlisted.push_back(o->path() + ": " + shown);
     }
     return unlisted;
@@ -86,6 +107,82 @@ TEST_F(ScreenTextsTest, EveryScreenShowsOnlyTheChosenLanguage) {
     }
 }
 
+// What a window shows beyond the scenes: the start card, the guide, the end panels and the
+// host's own panels.
+struct IntroTextsTest : ScreenTextsTest {
+    void SetUp() override {
+        std::ostringstream err;
+        ASSERT_TRUE(game.run().showPanels(game.engine, nullptr, err)) << err.str();
+        bunstack::IntroSwitch::on = true;
+    }
+    void TearDown() override { bunstack::IntroSwitch::on = false; }
+
+    void career(int level, int goal, int seconds) {
+        namespace keys = bunstack::prefs_keys;
+        platform::PrefsStore& store = game.engine.prefs();
+        store.setString(keys::kGameMode, keys::kModeCareer);
+        store.setInt(keys::kCareerLevelId, level);
+        store.setInt(keys::kCareerPrize, 50);
+        store.setInt(keys::kCareerGoalBalance, goal);
+        store.setInt(keys::kCareerAvailableTime, seconds);
+        store.setInt(keys::kAvailableProducts, 1);
+        store.setInt(keys::careerProductKey(0), 1);
+    }
+    // A career game past its card, ended with `made` money.
+    void endWith(int level, int seconds, int made) {
+        career(level, 100, seconds);
+        open("Game-c#");
+        finger.click("StartCard");
+        finger.run();
+        bunstack::MainGameController::totalMoneyMade = made;
+        game.step(60);
+    }
+    void host(const std::string& method, const std::string& where) {
+        game.engine.callHost(
+            method, method == "ADShowAward" ? std::optional<std::string>("300") : std::nullopt);
+        game.step(2);
+        expectAllListed(where);
+        game.step(static_cast<int>(platform::HostPanels::kAdvertSeconds / 0.02));  // played
+        finger.key(platform::Key::Escape, true);
+        finger.key(platform::Key::Escape, false);
+        finger.run();
+        ASSERT_FALSE(game.engine.findByName("Countdown")) << where << " closed";
+    }
+};
+
+TEST_F(IntroTextsTest, TheIntroAndTheHostsPanelsShowOnlyTheChosenLanguage) {
+    for (const std::string language : {"zh", "en"}) {
+        ASSERT_TRUE(bunstack::LanguageSetting::choose(game.engine, language));
+        game.engine.prefs().setInt(bunstack::prefs_keys::kGuideFirstLevel, 0);
+        career(1, 300, 120);
+        open("Game-c#");
+        expectAllListed("the start card");
+        finger.click("StartCard");
+        finger.run();
+        const auto* guide = finger.named("Guide").getBehaviour<bunstack::FirstTimeGuide>();
+        for (int i = 0; i < 1500 && guide->step != "toPlate"; ++i)
+            game.step();
+        ASSERT_EQ(guide->step, "toPlate");
+        expectAllListed("the guide's plate step");
+
+        game.engine.prefs().setString(bunstack::prefs_keys::kGameMode,
+                                      bunstack::prefs_keys::kModeFreeplay);
+        open("Game-c#");
+        expectAllListed("the freeplay card");
+        endWith(3, 140, 150);
+        expectAllListed("the won panel");
+        endWith(2, 1, 0);
+        expectAllListed("the lost panel");
+        endWith(24, 300, 150);
+        expectAllListed("the last level's panel");
+
+        open("Menu-c#");
+        host("ADShowQuit", "the Quit question");
+        host("YinSiZhengCe", "the privacy page");
+        host("ADShowAward", "the advert card");
+    }
+}
+
 TEST_F(ScreenTextsTest, ThePausePanelNamesKeysOnlyWhereThereIsAKeyboard) {
     for (const bool keyboard : {false, true}) {
         SCOPED_TRACE(keyboard);
@@ -105,9 +202,11 @@ TEST_F(ScreenTextsTest, EveryTextTheCodeWritesIsInEveryTable) {
 }
 
 TEST_F(ScreenTextsTest, NoTableHasAnEnglishWordOnAChineseScreen) {
-    // The Chinese table's texts hold no Latin words beyond the keys' names the pause panel gives.
+    // The Chinese table's texts hold no Latin words beyond the keys' names the pause panel gives
+    // and the game's and its store file's names the privacy page gives.
     for (const auto& [key, text] : game.engine.texts().table()) {
-        std::string words = std::regex_replace(text, std::regex(R"(\b(P|Esc|R)\b)"), "");
+        std::string words =
+            std::regex_replace(text, std::regex(R"(\b(P|Esc|R|Bunstack|prefs\.sqlite)\b)"), "");
         EXPECT_FALSE(std::regex_search(words, std::regex("[A-Za-z]"))) << key << ": " << text;
     }
 }

@@ -26,15 +26,19 @@ struct PanelHostTest : PanelWorld {
     std::unique_ptr<PanelHost> host;
     void SetUp() override {
         PanelWorld::SetUp();
-        host =
-            std::make_unique<PanelHost>(engine, *panels, "We keep nothing.", [this] { ++quits; });
+        host = std::make_unique<PanelHost>(engine, *panels, [this] { ++quits; });
     }
     std::string shown() { return panels->panel() ? panels->panel()->name : ""; }
+    std::vector<std::string> pageLines() {
+        std::vector<std::string> lines;
+        for (const GameObject* line : part("Body")->children())
+            if (line->text && !line->text->text.empty()) lines.push_back(line->text->text);
+        return lines;
+    }
 };
 
 TEST_F(PanelHostTest, QuitAsksAndClosesOnlyOnYes) {
     host->call("ADShowQuit", std::nullopt);
-    EXPECT_EQ(part("Question")->text->text, "Quit?");
     act("tap @No");
     idle();
     EXPECT_EQ(quits, 0);
@@ -46,7 +50,7 @@ TEST_F(PanelHostTest, QuitAsksAndClosesOnlyOnYes) {
 }
 
 TEST_F(PanelHostTest, WithoutAWindowToCloseQuitEndsOnThanks) {
-    PanelHost page(engine, *panels, "", nullptr);
+    PanelHost page(engine, *panels, nullptr);
     page.call("ADShowQuit", std::nullopt);
     act("tap @Yes");
     idle();
@@ -56,11 +60,46 @@ TEST_F(PanelHostTest, WithoutAWindowToCloseQuitEndsOnThanks) {
 TEST_F(PanelHostTest, PrivacyPolicyIsOurOwnPage) {
     host->call("YinSiZhengCe", std::nullopt);
     EXPECT_TRUE(shown().starts_with(HostPanels::kPage)) << shown();
-    EXPECT_EQ(part("Title")->text->text, "Privacy policy");
-    bool found = false;
-    for (const GameObject* line : part("Body")->children())
-        found = found || (line->text && line->text->text == "We keep nothing.");
-    EXPECT_TRUE(found);
+    ASSERT_FALSE(pageLines().empty());
+    EXPECT_EQ(pageLines().front(), "Bunstack 隐私政策");
+}
+
+// Every panel says what it says in the player's language, its buttons too.
+TEST_F(PanelHostTest, PanelsSpeakThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        const char* question;
+        const char* yes;
+        const char* title;
+        const char* advert;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"zh", "退出游戏?", "是", "隐私政策", "这里会播放广告。\n奖励: 300 金钱", "关闭"},
+        {"en", "Quit?", "Yes", "Privacy policy", "Your advert would play here.\nReward: 300 coins",
+         "Close"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(engine.setLanguage(c.language));
+        host->call("ADShowQuit", std::nullopt);
+        EXPECT_EQ(part("Question")->text->text, c.question);
+        EXPECT_EQ(part("Yes/Label")->text->text, c.yes);
+        act("tap @No");
+        idle();
+        host->call("YinSiZhengCe", std::nullopt);
+        EXPECT_EQ(part("Title")->text->text, c.title);
+        EXPECT_EQ(part("Close/Label")->text->text, c.close);
+        const std::vector<std::string> lines = pageLines();
+        EXPECT_GT(lines.size(), 4u) << "the whole policy, wrapped";
+        act("tap @Close");
+        idle();
+        host->call("ADShowAward", std::string("300"));
+        EXPECT_EQ(part("Message")->text->text, c.advert);
+        idle(static_cast<int>(HostPanels::kAdvertSeconds / 0.02) + 1);
+        act("tap @Close");
+        idle();
+        EXPECT_FALSE(panels->showing());
+    }
 }
 
 TEST_F(PanelHostTest, RewardedAdvertPaysTheCoinScreenAfterItHasPlayed) {

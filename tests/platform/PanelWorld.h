@@ -41,6 +41,7 @@ protected:
         ASSERT_TRUE(library) << error;
         engine.registry().add<Listener>();
         engine.setSceneSource(library.get());
+        ASSERT_TRUE(library->loadTexts(engine.texts(), error)) << error;
         ASSERT_TRUE(library->loadSharedTemplates(engine, error)) << error;
         ASSERT_TRUE(engine.loadSceneNow("Room", &error)) << error;
         hand = platform::ScriptedInput::parse("", "hand", engine, error);
@@ -56,7 +57,9 @@ protected:
         if (path.ends_with("/build.json")) {
             out = R"({"scenes": [{"name": "Room", "file": "room.json"},
                                  {"name": "Hall", "file": "room.json"}],
-                      "templates": ["templates/panels.json"]})";
+                      "templates": ["templates/panels.json"],
+                      "languages": [{"code": "zh", "file": "texts/zh.json"},
+                                    {"code": "en", "file": "texts/en.json"}]})";
             return true;
         }
         if (path.ends_with("/room.json")) {
