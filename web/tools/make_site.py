@@ -63,6 +63,11 @@ def make_font(font_path, chars, out):
                        check=True)
     finally:
         os.unlink(text_file)
+    # A character the font lacks would be drawn in whatever font the browser has, or not at all.
+    have = TTFont(out).getBestCmap()
+    missing = "".join(c for c in chars if ord(c) not in have)
+    if missing:
+        sys.exit("make_site: the font %s has no glyph for %s" % (font_path, missing))
     font = TTFont(font_path, fontNumber=0)
     hhea = font["hhea"]
     em = font["head"].unitsPerEm
