@@ -23,6 +23,8 @@ inline constexpr std::string_view kOwned = "shop.owned";
 // A career card's goal and time lines, given the amount ("$300") and the clock ("2:00").
 inline constexpr std::string_view kCardGoal = "career.goal";
 inline constexpr std::string_view kCardTime = "career.time";
+// The career map's page indicator, given the page and the number of pages.
+inline constexpr std::string_view kMapPage = "career.page";
 
 // The start card: the level ("第 {0} 关") or freeplay, the goal and the time limit given as
 // values, what each star needs, the prize, and the line that says how to begin.
@@ -86,6 +88,7 @@ inline constexpr std::array kAll{kMenuMoney,
                                  kCardGoal,
                                  kCardTime,
                                  kOwned,
+                                 kMapPage,
                                  kStartLevel,
                                  kStartFreeplay,
                                  kStartGoal,

@@ -5,6 +5,7 @@
 #include "game/PrefsKeys.h"
 #include "game/SceneNames.h"
 #include "game/SceneTags.h"
+#include "game/TextKeys.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "menus/CareerLevelSetup.h"
 #include "platform/Engine.h"
@@ -34,6 +35,7 @@ void CareerMapManager::describe(platform::TypeBuilder<CareerMapManager>& t) {
         .field("masterHolderX", &CareerMapManager::masterHolderX)
         .field("arrowPrev", &CareerMapManager::arrowPrev)
         .field("arrowNext", &CareerMapManager::arrowNext)
+        .field("pageIndicator", &CareerMapManager::pageIndicator)
         .field("transitionAmount", &CareerMapManager::transitionAmount)
         .field("totalLevels", &CareerMapManager::totalLevels)
         .field("levels", &CareerMapManager::levels)
@@ -81,6 +83,7 @@ void CareerMapManager::firstFrame() {
         currentHolderIndex += 2;
         startSequence(startHolderTransition(1, kOpeningSlideSpeed, 2.0f * transitionAmount));
     }
+    showPageControls();
 }
 
 void CareerMapManager::frame() {
@@ -148,7 +151,19 @@ void CareerMapManager::turnPage(const platform::ObjectRef& arrow, int dir) {
     startSequence(animateButton(arrow));
     canTap = false;
     currentHolderIndex += dir;
+    showPageControls();
     startSequence(startHolderTransition(dir, kArrowSlideSpeed, transitionAmount));
+}
+
+void CareerMapManager::showPageControls() {
+    if (platform::GameObject* prev = arrowPrev.get()) prev->setActive(currentHolderIndex > 1);
+    if (platform::GameObject* next = arrowNext.get())
+        next->setActive(currentHolderIndex < totalButtonHolders);
+    platform::GameObject* indicator = pageIndicator.get();
+    if (indicator && indicator->text) {
+        texts().show(*indicator->text, text_keys::kMapPage,
+                     {std::to_string(currentHolderIndex), std::to_string(totalButtonHolders)});
+    }
 }
 
 platform::Sequence CareerMapManager::backToMenu(platform::ObjectRef button) {

@@ -8,7 +8,8 @@
 
 namespace bunstack {
 
-// The career map: pages of level cards under one holder that slides sideways with two arrows.
+// The career map: pages of level cards under one holder that slides sideways with two arrows,
+// each shown only where there is a page to turn to, and a line that says which page shows.
 // A tap on a playable card hands its level to the game scene through the store.
 class CareerMapManager : public platform::Behaviour {
 public:
@@ -22,6 +23,8 @@ public:
     float masterHolderX = 0.0f;
     platform::ObjectRef arrowPrev;
     platform::ObjectRef arrowNext;
+    // Says which page shows, of how many.
+    platform::ObjectRef pageIndicator;
     float transitionAmount = 20.0f;
     // Career levels passed; level n is playable when n <= userLevelAdvance + 1.
     inline static int userLevelAdvance = 0;
@@ -46,6 +49,7 @@ private:
     platform::Sequence previousPage(platform::ObjectRef arrow);
     platform::Sequence backToMenu(platform::ObjectRef button);
     void turnPage(const platform::ObjectRef& arrow, int dir);
+    void showPageControls();
 
     MenuTaps taps_;
 };

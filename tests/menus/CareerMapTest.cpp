@@ -298,7 +298,7 @@ TEST(CareerMap, ACardWithNoProductsWritesACountOfNone) {
 
 TEST(CareerMap, ArrowsTurnPagesAndTapsWaitForTheSlide) {
     CareerMap m(0);
-    m.finger.tap("ArrowPrev");  // on page 1: nothing, not even a pop-up
+    m.finger.tap(*m.map().arrowPrev);  // where it would be on page 1: nothing, not a pop-up
     m.finger.run(5);
     EXPECT_EQ(m.lines("ADShowPop"), 0);
 
@@ -315,7 +315,7 @@ TEST(CareerMap, ArrowsTurnPagesAndTapsWaitForTheSlide) {
 
     m.finger.tap("ArrowNext");
     m.finger.seconds(0.6);
-    m.finger.tap("ArrowNext");  // on page 3: nothing
+    m.finger.tap(*m.map().arrowNext);  // where it would be on page 3: nothing
     m.finger.run(5);
     EXPECT_EQ(m.map().currentHolderIndex, 3);
     EXPECT_FLOAT_EQ(m.holderX(), -40.0f);
@@ -325,6 +325,34 @@ TEST(CareerMap, ArrowsTurnPagesAndTapsWaitForTheSlide) {
     m.finger.seconds(0.6);
     EXPECT_EQ(m.map().currentHolderIndex, 2);
     EXPECT_FLOAT_EQ(m.holderX(), -20.0f);
+}
+
+// An arrow shows only where there is a page to turn to, and the indicator says which page of
+// how many: on opening (whichever page that is) and after each turn.
+TEST(CareerMap, ArrowsShowOnlyWhereThereIsAPageAndTheIndicatorSaysWhich) {
+    const auto expectPage = [](CareerMap& m, int page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(m.map().arrowPrev->activeSelf(), page > 1);
+        EXPECT_EQ(m.map().arrowNext->activeSelf(), page < 3);
+        EXPECT_EQ(m.finger.named("PageIndicator").text->text,
+                  "第 " + std::to_string(page) + " 页, 共 3 页");
+    };
+    CareerMap fresh(0);
+    expectPage(fresh, 1);
+    fresh.finger.tap("ArrowNext");
+    fresh.finger.seconds(0.6);
+    expectPage(fresh, 2);
+    fresh.finger.tap("ArrowNext");
+    fresh.finger.seconds(0.6);
+    expectPage(fresh, 3);
+    EXPECT_EQ(fresh.map().arrowNext->localScale.x, 1.4f) << "hidden mid-pulse, whole";
+    fresh.finger.tap("ArrowPrev");
+    fresh.finger.seconds(0.6);
+    expectPage(fresh, 2);
+
+    CareerMap late(16);
+    late.finger.seconds(0.3);
+    expectPage(late, 3);
 }
 
 TEST(CareerMap, BackButtonReturnsToTheMenu) {
