@@ -4,35 +4,33 @@
 
 namespace platform {
 
+void PointerState::moveMouse(const Vec2& at) {
+    // Only where it went last counts, unless a press or release came between.
+    if (!heard_.empty() && heard_.back().kind == Heard::Kind::Move) {
+        heard_.back().at = at;
+        return;
+    }
+    hear(Heard::Kind::Move, at);
+}
+
 void PointerState::pressMouse(const Vec2& at) {
-    mouse_ = at;
-    press();
+    hear(Heard::Kind::Press, at);
 }
 
 void PointerState::releaseMouse(const Vec2& at) {
-    mouse_ = at;
-    release();
+    hear(Heard::Kind::Release, at);
 }
 
-void PointerState::press() {
-    if (held_ && !upNextFrame_) return;
-    downPending_ = true;
-    held_ = true;
-    upNextFrame_ = false;
+void PointerState::hear(Heard::Kind kind, const Vec2& at) {
+    heard_.push_back(Heard{kind, at});
 }
 
-void PointerState::release() {
-    if (!held_) return;
-    if (downPending_) {
-        upNextFrame_ = true;  // the press has not been seen yet
-        return;
-    }
-    upPending_ = true;
-    held_ = false;
+Vec2 PointerState::lastHeard() const {
+    return heard_.empty() ? mouse_ : heard_.back().at;
 }
 
 void PointerState::loseFocus() {
-    release();
+    releaseMouse(lastHeard());
     for (Finger& f : fingers_)
         f.canceled = true;
 }
@@ -45,24 +43,25 @@ PointerState::Finger* PointerState::finger(FingerId id) {
 
 void PointerState::fingerDown(FingerId id, const Vec2& at) {
     Finger* f = finger(id);
+    const Finger touched{id, at, at, true, false, false, false};
     if (!f) {
-        fingers_.push_back(Finger{id, at, true, false, false, false});
+        fingers_.push_back(touched);
     } else {
-        *f = Finger{id, at, true, false, false, false};
+        *f = touched;
     }
 }
 
 void PointerState::fingerMove(FingerId id, const Vec2& at) {
     Finger* f = finger(id);
     if (!f || f->ended || f->canceled) return;
-    f->position = at;
+    f->latest = at;
     f->moved = true;
 }
 
 void PointerState::fingerUp(FingerId id, const Vec2& at) {
     Finger* f = finger(id);
     if (!f || f->ended || f->canceled) return;
-    f->position = at;
+    f->latest = at;
     f->ended = true;
 }
 
@@ -90,40 +89,57 @@ void PointerState::poll(long /*frame*/, Input& input) {
 }
 
 void PointerState::pollMouse(Input& input) {
+    // Moves up to and including the first press or release that changes the button; the rest
+    // waits for the next frame.
+    bool down = false;
+    bool up = false;
+    std::size_t used = 0;
+    while (used < heard_.size() && !down && !up) {
+        const Heard& e = heard_[used++];
+        if (e.kind == Heard::Kind::Press && held_) continue;     // already down
+        if (e.kind == Heard::Kind::Release && !held_) continue;  // already up
+        mouse_ = e.at;
+        if (e.kind == Heard::Kind::Press) down = held_ = true;
+        if (e.kind == Heard::Kind::Release) {
+            up = true;
+            held_ = false;
+        }
+    }
+    heard_.erase(heard_.begin(), heard_.begin() + static_cast<std::ptrdiff_t>(used));
     // While a finger is down the engine mirrors it as the mouse; the pointer then stays where
     // the finger left, as on a phone, until the real mouse moves.
-    if (!input.touches.empty()) mouse_ = input.touches.front().position;
-    if (input.touches.empty()) {
-        input.mouse = mouse_;
-        input.mouseDown = downPending_;
-        input.mouseUp = upPending_;
-        input.mouseHeld = held_;
+    if (!input.touches.empty()) {
+        mouse_ = input.touches.front().position;
+        return;
     }
-    downPending_ = false;
-    upPending_ = false;
-    if (upNextFrame_) {
-        upNextFrame_ = false;
-        upPending_ = true;
-        held_ = false;
-    }
+    input.mouse = mouse_;
+    input.mouseDown = down;
+    input.mouseUp = up;
+    input.mouseHeld = held_;
 }
 
 void PointerState::pollFingers(Input& input) {
     input.touches.clear();
     std::vector<Finger> staying;
     for (Finger& f : fingers_) {
+        if (f.began) {
+            // Seen where it touched; a move or lift heard since shows next frame.
+            input.touches.push_back(Touch{TouchPhase::Began, f.position});
+            f.began = false;
+            f.position = f.latest;
+            staying.push_back(f);
+            continue;
+        }
         TouchPhase phase = TouchPhase::Stationary;
-        if (f.began)
-            phase = TouchPhase::Began;  // a lift in the same frame shows next frame
-        else if (f.canceled)
+        if (f.canceled)
             phase = TouchPhase::Canceled;
         else if (f.ended)
             phase = TouchPhase::Ended;
         else if (f.moved)
             phase = TouchPhase::Moved;
+        f.position = f.latest;
         input.touches.push_back(Touch{phase, f.position});
         if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) continue;
-        f.began = false;
         f.moved = false;
         staying.push_back(f);
     }

@@ -8,14 +8,17 @@
 namespace platform {
 
 // The player's pointer, fingers and keys as a front-end hears them (events at any moment), handed
-// to the engine once per frame as a script would. A press and release inside one frame still
-// show as a press, with the release on the next frame, so no tap is lost. Positions are screen
-// pixels, origin at the bottom left; the front-end converts its own.
+// to the engine once per frame as a script would. A frame shows at most one press or release of
+// the button, at the point where it happened; what came after it waits for the next frame. So a
+// press and release inside one frame still show as a press, with the release on the next frame,
+// and a quick press that is already moving away (or a frame that came late) is still seen on
+// what was pressed. A finger likewise begins where it touched. Positions are screen pixels,
+// origin at the bottom left; the front-end converts its own.
 class PointerState : public InputSource {
 public:
     using FingerId = std::int64_t;
 
-    void moveMouse(const Vec2& at) { mouse_ = at; }
+    void moveMouse(const Vec2& at);
     void pressMouse(const Vec2& at);
     void releaseMouse(const Vec2& at);
 
@@ -34,26 +37,30 @@ public:
     void poll(long frame, Input& input) override;
 
 private:
+    struct Heard {
+        enum class Kind { Move, Press, Release };
+        Kind kind = Kind::Move;
+        Vec2 at;
+    };
     struct Finger {
         FingerId id = 0;
-        Vec2 position;
+        Vec2 position;  // as the game last saw it; where it touched until that is seen
+        Vec2 latest;    // where it is now
         bool began = false;
         bool moved = false;
         bool ended = false;
         bool canceled = false;
     };
 
-    void press();
-    void release();
+    void hear(Heard::Kind kind, const Vec2& at);
+    Vec2 lastHeard() const;
     Finger* finger(FingerId id);
     void pollMouse(Input& input);
     void pollFingers(Input& input);
 
-    Vec2 mouse_;
+    Vec2 mouse_;  // as the game sees it
     bool held_ = false;
-    bool downPending_ = false;
-    bool upPending_ = false;
-    bool upNextFrame_ = false;
+    std::vector<Heard> heard_;  // the mouse since the last frame, in order, not yet shown
     bool keysDown_[3] = {};
     bool keysUp_[3] = {};
     std::vector<Finger> fingers_;  // in the order they touched

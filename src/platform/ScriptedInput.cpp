@@ -161,15 +161,16 @@ void ScriptedInput::apply(const Event& e, Input& input) {
         case Action::Tap:
         case Action::Move:
             if (!locate(e, screen)) return;
-            input.mouse = screen;
-            if (e.action == Action::Move) return;
-            input.mouseDown = true;
-            input.mouseHeld = true;
-            if (e.action == Action::Tap) releaseMouse_ = true;
+            pointerAt_ = screen;
+            if (e.action == Action::Move) {
+                pointer_.moveMouse(screen);
+                return;
+            }
+            pointer_.pressMouse(screen);
+            if (e.action == Action::Tap) pointer_.releaseMouse(screen);
             return;
         case Action::Up:
-            input.mouseUp = input.mouseHeld;
-            input.mouseHeld = false;
+            pointer_.releaseMouse(pointerAt_);
             return;
         case Action::Touch:
             if (!locate(e, screen)) return;
@@ -192,12 +193,7 @@ void ScriptedInput::apply(const Event& e, Input& input) {
 }
 
 void ScriptedInput::poll(long frame, Input& input) {
-    // What the last frame started ends now: a tap's release, a key press, a finished touch.
-    if (releaseMouse_) {
-        input.mouseUp = input.mouseHeld;
-        input.mouseHeld = false;
-        releaseMouse_ = false;
-    }
+    // What the last frame started ends now: a key press, a finished touch.
     for (Key k : releaseKeys_)
         input.keysUp[Input::index(k)] = true;
     releaseKeys_.clear();
@@ -215,6 +211,23 @@ void ScriptedInput::poll(long frame, Input& input) {
     events_.erase(events_.begin(), events_.upper_bound(frame));
     input.touches.clear();
     if (touch_) input.touches.push_back(*touch_);
+    pollMouse(frame, input);
+}
+
+void ScriptedInput::pollMouse(long frame, Input& input) {
+    // While a touch is down it is the mouse (the engine mirrors it), and the pointer stays where
+    // the finger left.
+    if (touch_) {
+        pointer_.moveMouse(touch_->position);
+        pointerAt_ = touch_->position;
+    }
+    Input mouse;
+    pointer_.poll(frame, mouse);
+    if (touch_) return;
+    input.mouse = mouse.mouse;
+    input.mouseDown = mouse.mouseDown;
+    input.mouseHeld = mouse.mouseHeld;
+    input.mouseUp = mouse.mouseUp;
 }
 
 bool ScriptedInput::finished(long frame) const {

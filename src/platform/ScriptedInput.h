@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/PointerState.h"
 
 namespace platform {
 
@@ -18,6 +19,9 @@ class Engine;
 // X Y are world units on the counter's plane, or one target: @NAME (first live object with that
 // name) or #TAG (first live object with that tag), looked up on that frame. Keys: escape, p, r.
 // Touch phases: began, moved, stationary, ended, canceled. Blank lines and // lines are skipped.
+// The mouse lines of one frame are what the player did before that frame, and reach the game as
+// the window's would: a press or release on its frame where it happened, and what follows it in
+// the same frame on the next.
 class ScriptedInput : public InputSource {
 public:
     // On error returns null and sets `error` to one line naming the script line.
@@ -48,13 +52,15 @@ private:
     explicit ScriptedInput(Engine& engine) : engine_(engine) {}
     bool locate(const Event& e, Vec2& screen) const;
     void apply(const Event& e, Input& input);
+    void pollMouse(long frame, Input& input);
 
     Engine& engine_;
     std::string label_;
     std::multimap<long, Event> events_;
     std::optional<Touch> touch_;
     std::vector<Key> releaseKeys_;
-    bool releaseMouse_ = false;
+    PointerState pointer_;  // the mouse, as the window hears it
+    Vec2 pointerAt_;        // where the mouse was last put, for an `up`
 };
 
 }  // namespace platform
