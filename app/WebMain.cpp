@@ -1,11 +1,18 @@
 // The game in a web page: boots from the page's arguments and stays up between animation frames.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "game/IntroSwitch.h"
 #include "platform/web/WebGame.h"
 #include "roster/GameBehaviours.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // As in the window: the start card and the guide, but not for a page that plays an input
+    // script (input=) unless it also asks for them (intro=1), so every recording plays as made.
+    const bool asked = std::erase(args, std::string("--intro")) > 0;
+    const bool scripted = std::find(args.begin(), args.end(), "--input") != args.end();
+    bunstack::IntroSwitch::on = asked || !scripted;
     return platform::web::WebGame::start(args, bunstack::registerGameBehaviours) ? 0 : 1;
 }

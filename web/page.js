@@ -381,6 +381,7 @@
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   if (params.has('scene')) args.push('--scene', params.get('scene'));
   if (params.has('input')) args.push('--input', '/input.txt');
+  if (params.get('intro') === '1') args.push('--intro');
 
   window.Module = {
     arguments: args,

@@ -47,6 +47,26 @@ test('boots to the menu', async () => {
   await close(p);
 });
 
+// A game opens on its start card, as in the window; a tap on it begins the game.
+async function tapTheStartCard(p, screen) {
+  const d = await h.waitFor(p, 'the start card', (x) => x.scene === 'Game-c#' && h.object(x, 'StartCard') && x);
+  await h.tap(p, h.object(d, 'StartCard').position, screen);
+  await h.waitFor(p, 'the card to go', (x) => !h.object(x, 'StartCard'));
+}
+
+test('the start card shows unless an input script plays, and then only with intro=1', async () => {
+  const script = 'data:text/plain;base64,' + Buffer.from('// no input\n').toString('base64');
+  const cases = [['', true], ['&input=' + encodeURIComponent(script), false],
+    ['&input=' + encodeURIComponent(script) + '&intro=1', true]];
+  for (const [query, shown] of cases) {
+    const p = await page('desktop', '?seed=4&scene=Game-c%23&step=fixed&frames=20' + query);
+    await p.waitForFunction(() => window.bunstack.frame() >= 20, { timeout: 60000, polling: 100 });
+    const d = await h.dump(p);
+    assert.strictEqual(Boolean(h.object(d, 'StartCard')), shown, query || 'no query');
+    await close(p);
+  }
+});
+
 const drinks = ['DrinkDispenser-Cola', 'DrinkDispenser-Juice'];
 // One seated customer's whole order by drags: the burger from the bottom up (a patty by way of
 // the grill), onto the customer, then the drink. Returns the money shown afterwards.
@@ -99,7 +119,7 @@ for (const screen of ['phone', 'wide', 'desktop', 'portrait']) {
     }
     await toMenu(p);
     await tapLabel(p, screen, '自由模式');
-    await h.waitFor(p, 'the game', sceneIs('Game-c#'));
+    await tapTheStartCard(p, screen);
     const money = await serveOneOrder(p, screen);
     assert.match(money, /^\$[1-9][0-9]*$/);
     await close(p);
@@ -160,6 +180,7 @@ test('the back gesture leaves the shop', async () => {
 
 test('a hidden page pauses the game and a second hide keeps it paused', async () => {
   const p = await page('phone', '?seed=12&scene=Game-c%23');
+  await tapTheStartCard(p, 'phone');
   await h.waitFor(p, 'the game running', (d) => d.scene === 'Game-c#' && d.frame > 20);
   const hide = () => p.evaluate(() => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
@@ -221,7 +242,9 @@ for (const shot of pictures) {
     const png = path.join(tmp, 'desktop.png');
     execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x720x24', native, '--screenshot', png, '--scene', shot.sceneName,
       '--frames', String(shot.frames), '--seed', '7', '--prefs', path.join(tmp, 'prefs')]);
-    const p = await page('desktop', '?seed=7&step=fixed&frames=' + shot.frames + '&scene=' + shot.scene);
+    // A script that plays nothing keeps the start card away, as the desktop's screenshot does.
+    const still = 'data:text/plain;base64,' + Buffer.from('// no input\n').toString('base64');
+    const p = await page('desktop', '?seed=7&step=fixed&frames=' + shot.frames + '&scene=' + shot.scene + '&input=' + encodeURIComponent(still));
     await p.waitForFunction((n) => window.bunstack.frame() >= n, { timeout: 60000, polling: 100 }, shot.frames);
     const diff = await p.evaluate(async (pngData) => {
       const img = new Image();
