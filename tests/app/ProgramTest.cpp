@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
@@ -152,6 +153,55 @@ TEST_F(ProgramTest, ArgumentsThatCannotMeanOneThingAreRefusedWithOneLine) {
     EXPECT_FALSE(fs::exists(store)) << "looking at a missing store makes none";
     EXPECT_EQ(run("prefs --prefs '" + (dir / "new" / "prefs.sqlite").string() + "' list").code, 2);
     EXPECT_FALSE(fs::exists(dir / "new")) << "nor its folder";
+}
+
+// The README's promise, with real games: three games on the coin screen take 40 advert rewards
+// each while a fourth buys every upgrade in the shop, all at once on one store. No reward is
+// lost, and what was bought was paid for.
+TEST_F(ProgramTest, GamesRunningAtOnceOnOneStoreLoseNoMoney) {
+    SKIP_WITHOUT_PROCESSES();
+    constexpr int kStart = 2000;
+    constexpr int kRewards = 40;
+    constexpr int kReward = 300;  // the advert's
+    constexpr int kGrantingGames = 3;
+    const std::pair<int, int> upgrades[] = {{1, 300}, {2, 750}, {3, 1500}};  // item, price
+    ASSERT_EQ(run("prefs " + prefs + " set PlayerMoney int " + std::to_string(kStart)).code, 0);
+    std::ofstream rewards(dir / "rewards.txt");
+    for (int frame = 2; frame < 2 + kRewards; ++frame)
+        rewards << frame << " host MoneyController Call_Back300\n";
+    rewards.close();
+    std::ofstream(dir / "shopping.txt") << "5 tap @shopItem-1\n80 tap @shopItem-2\n"
+                                           "160 tap @shopItem-3\n";
+    const std::string game = "'" + std::string(BUNSTACK_BINARY) + "' --headless " + prefs;
+    std::vector<FILE*> games;
+    for (int n = 0; n < kGrantingGames; ++n) {
+        games.push_back(popen((game + " --scene BuyCoinPack-c# --frames 60 --input '" +
+                               (dir / "rewards.txt").string() + "' 2>&1")
+                                  .c_str(),
+                              "r"));
+    }
+    games.push_back(popen((game + " --scene Shop-c# --frames 240 --input '" +
+                           (dir / "shopping.txt").string() + "' 2>&1")
+                              .c_str(),
+                          "r"));
+    for (FILE* g : games) {
+        ASSERT_NE(g, nullptr);
+        std::array<char, 4096> line{};
+        std::string out;
+        while (std::fgets(line.data(), static_cast<int>(line.size()), g))
+            out += line.data();
+        EXPECT_EQ(pclose(g), 0) << out;
+        EXPECT_EQ(out.find("prefs:"), std::string::npos) << "the store said something: " << out;
+    }
+    int spent = 0;
+    for (const auto& [item, price] : upgrades) {
+        const Result owned = run("prefs " + prefs + " get shopItem-" + std::to_string(item));
+        if (owned.out == "1\n") spent += price;
+    }
+    EXPECT_GT(spent, 0) << "the shop bought nothing";
+    const Result money = run("prefs " + prefs + " get PlayerMoney");
+    EXPECT_EQ(money.out,
+              std::to_string(kStart + kGrantingGames * kRewards * kReward - spent) + "\n");
 }
 
 TEST_F(ProgramTest, HeadlessRunDumpsEveryLiveObject) {

@@ -47,6 +47,26 @@ TEST(ShippedData, ValuesThatLoadButMisbehaveAreRefusedAtBoot) {
          "/objects/0/behaviours/0/fields/freeplayGoalBallance", -1,
          "scenes/game.json: object \"GameController\", field "
          "\"MainGameController.freeplayGoalBallance\": must not be negative"},
+        {"a negative shop price, which a purchase would add to the money", "scenes/shop.json",
+         "/objects/7/children/2/behaviours/0/fields/itemPrice", -300,
+         "scenes/shop.json: object \"Card-1/shopItem-1\", field \"ShopItemProperties.itemPrice\": "
+         "must not be below 0"},
+        {"a negative level goal", "scenes/career_map.json",
+         "/objects/3/children/0/children/0/behaviours/0/fields/careerGoalBallance", -300,
+         "scenes/career_map.json: object \"Pages/Page-1/Level-1\", field "
+         "\"CareerLevelSetup.careerGoalBallance\": must not be negative"},
+        {"a negative level prize", "scenes/career_map.json",
+         "/objects/3/children/0/children/0/behaviours/0/fields/levelPrize", -50,
+         "scenes/career_map.json: object \"Pages/Page-1/Level-1\", field "
+         "\"CareerLevelSetup.levelPrize\": must not be negative"},
+        {"a negative candy price, which buying candy would add to the money", "scenes/game.json",
+         "/objects/18/behaviours/0/fields/candyPrice", -20,
+         "scenes/game.json: object \"CandyCounter\", field \"CandyController.candyPrice\": -20 "
+         "is below 0"},
+        {"a level card outside the career", "scenes/career_map.json",
+         "/objects/3/children/0/children/0/behaviours/0/fields/levelID", 25,
+         "scenes/career_map.json: object \"Pages/Page-1/Level-1\", field "
+         "\"CareerLevelSetup.levelID\": must be a career level, 1 to 24"},
         {"a customer where the floating money belongs",
          "scenes/game.json",
          "/objects/8/behaviours/0/fields/money3dText",
