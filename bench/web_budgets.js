@@ -46,6 +46,40 @@ async function firstFrame(browser, port, slow) {
   return median(times);
 }
 
+// The page's own main thread: the renderer thread that runs its animation frames (other
+// renderers of the browser have a main thread too).
+function pageThread(events) {
+  const count = new Map();
+  for (const e of events) if (e.name === 'FireAnimationFrame') { const k = e.pid + '/' + e.tid; count.set(k, (count.get(k) || 0) + 1); }
+  if (count.size === 0) throw new Error('the trace holds no animation frame');
+  const [key] = [...count.entries()].sort((a, b) => b[1] - a[1])[0];
+  return events.filter((e) => e.ph === 'X' && e.pid + '/' + e.tid === key);
+}
+
+// Per frame, from the task that runs one animation frame to the next: every task's time on the
+// main thread, and within it the game's script (the frame callback) and the painting (the
+// canvas is rasterised when the frame is committed).
+function frameWork(events) {
+  const thread = pageThread(events);
+  const tasks = thread.filter((e) => e.name === 'RunTask').sort((a, b) => a.ts - b.ts);
+  const within = (e, t) => e.ts >= t.ts && e.ts + e.dur <= t.ts + t.dur;
+  const callbacks = thread.filter((e) => e.name === 'FireAnimationFrame');
+  const starts = tasks.filter((t) => callbacks.some((c) => within(c, t))).map((t) => t.ts);
+  const painting = ['PrePaint', 'Paint', 'Layerize', 'Commit', 'UpdateLayoutTree', 'Layout'];
+  const sum = (list, from, to) => list.filter((e) => e.ts >= from && e.ts < to).reduce((a, e) => a + e.dur, 0) / 1000;
+  const frames = [];
+  for (let i = 0; i + 1 < starts.length; ++i) {
+    const [from, to] = [starts[i], starts[i + 1]];
+    frames.push({
+      work: sum(tasks, from, to),
+      script: sum(callbacks, from, to),
+      paint: sum(thread.filter((e) => painting.includes(e.name)), from, to),
+    });
+  }
+  if (frames.length === 0) throw new Error('the trace holds fewer than two animation frames');
+  return { frames: frames.length, work: median(frames.map((f) => f.work)), script: median(frames.map((f) => f.script)), paint: median(frames.map((f) => f.paint)) };
+}
+
 async function busyFrame(browser, port) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -54,22 +88,11 @@ async function busyFrame(browser, port) {
   const input = 'data:text/plain;base64,' + fs.readFileSync(path.join(h.root, 'docs/screenshots/bot-level1.txt')).toString('base64');
   await page.goto('http://127.0.0.1:' + port + '/?nosw&seed=6&step=fixed&input=' + encodeURIComponent(input));
   await page.waitForFunction(() => window.bunstack.frame() >= 900, { timeout: 60000, polling: 100 });
-  await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+  await page.tracing.start({ categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline'] });
   await page.waitForFunction(() => window.bunstack.frame() >= 1200, { timeout: 60000, polling: 100 });
-  const trace = JSON.parse((await page.tracing.stop()).toString());
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
   await context.close();
-  const events = trace.traceEvents;
-  const main = events.find((e) => e.name === 'thread_name' && e.args && e.args.name === 'CrRendererMain');
-  const onMain = events.filter((e) => main && e.pid === main.pid && e.tid === main.tid && e.ph === 'X');
-  const frames = onMain.filter((e) => e.name === 'FireAnimationFrame').map((e) => e.ts).sort((a, b) => a - b);
-  const tasks = onMain.filter((e) => e.name === 'RunTask');
-  const perFrame = [];
-  for (let i = 0; i + 1 < frames.length; ++i) {
-    let work = 0;
-    for (const t of tasks) if (t.ts >= frames[i] - 1000 && t.ts < frames[i + 1] - 1000) work += t.dur;
-    perFrame.push(work / 1000);
-  }
-  return median(perFrame);
+  return frameWork(trace.traceEvents);
 }
 
 function nodeAgainstNative() {
@@ -92,7 +115,9 @@ function nodeAgainstNative() {
   try {
     console.log('navigation to first frame: ' + (await firstFrame(browser, port, false)) + ' ms unthrottled; budget 1000 ms');
     console.log('navigation to first frame: ' + (await firstFrame(browser, port, true)) + ' ms at 9/1.5 Mbit/s, 60 ms, 4x CPU; budget 3000 ms');
-    console.log('busy frame at 915x412 (2.625): ' + (await busyFrame(browser, port)).toFixed(2) + ' ms median main-thread work; budget 4 ms');
+    const busy = await busyFrame(browser, port);
+    console.log('busy frame at 915x412 (2.625): ' + busy.work.toFixed(2) + ' ms median main-thread work per frame (script ' +
+      busy.script.toFixed(2) + ' ms, painting ' + busy.paint.toFixed(2) + ' ms; ' + busy.frames + ' frames); budget 4 ms');
   } finally {
     await browser.close();
     server.kill();

@@ -8,8 +8,8 @@ const puppeteer = require('puppeteer-core');
 const root = path.resolve(__dirname, '../..');
 const site = process.env.BUNSTACK_SITE || path.join(root, 'build/web/site');
 
-async function serve(port) {
-  const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), site, '--port', String(port)],
+async function serve(port, dir = site) {
+  const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), dir, '--port', String(port)],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   await new Promise((resolve, reject) => {
     server.stdout.once('data', resolve);

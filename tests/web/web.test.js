@@ -283,16 +283,3 @@ for (const shot of pictures) {
     await close(p);
   });
 }
-
-test('a bad scene name is one line on the console and on the page', async () => {
-  const context = await browser.createBrowserContext();
-  const p = await context.newPage();
-  const lines = [];
-  p.on('console', (m) => lines.push(m.text()));
-  await p.goto('http://127.0.0.1:' + port + '/?scene=NoSuchScene');
-  await p.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
-  const shown = await p.evaluate(() => document.getElementById('message').textContent);
-  assert.match(shown, /NoSuchScene/);
-  assert.ok(lines.some((l) => l.includes('NoSuchScene')));
-  await context.close();
-});

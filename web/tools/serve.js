@@ -2,6 +2,7 @@
 // Serves a static folder (the web build's site) until stopped: serve.js DIR [--port N] [--host ADDR]
 'use strict';
 const http = require('http');
+const crypto = require('crypto');
 const zlib = require('zlib');
 const fs = require('fs');
 const path = require('path');
@@ -25,8 +26,10 @@ const types = {
   '.svg': 'image/svg+xml',
 };
 const cache = new Map();
+// Kept by content: a rebuilt file (a new version's service worker has the same length as the old
+// one's) is compressed afresh.
 function compressed(file, data) {
-  const key = file + ':' + data.length;
+  const key = file + ':' + crypto.createHash('sha256').update(data).digest('hex');
   if (!cache.has(key)) cache.set(key, zlib.brotliCompressSync(data, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }));
   return cache.get(key);
 }
