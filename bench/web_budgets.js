@@ -3,12 +3,14 @@
 // navigation to the first drawn frame (unthrottled, and on a slow phone's network and CPU), a
 // busy frame's main-thread work at 915x412, and the wasm game's speed under node against the
 // native build's on a 2-hour freeplay bot game. Figures, not a test: run it on a quiet machine.
-//   node bench/web_budgets.js   (after ./scripts/test.sh --web, or the web and default builds)
+//   node bench/web_budgets.js [download] [first] [busy] [node]   (after ./scripts/test.sh --web, or
+//   the web and default builds; all parts when none is named)
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { execFileSync } = require('child_process');
+const os = require('os');
+const { spawnSync } = require('child_process');
 const h = require('../tests/web/harness');
 
 const kib = (n) => (n / 1024).toFixed(0) + ' KiB';
@@ -95,32 +97,55 @@ async function busyFrame(browser, port) {
   return frameWork(trace.traceEvents);
 }
 
+// Seconds of processor time (user and system) of one run, by /usr/bin/time: the machine's other
+// work changes the wall clock more than this. A bot game that ends unfinished exits with 1.
+function cpuSeconds(cmd, args) {
+  const out = path.join(os.tmpdir(), 'bunstack-time-' + process.pid);
+  const r = spawnSync('/usr/bin/time', ['-f', '%U %S', '-o', out, cmd, ...args], { stdio: 'ignore' });
+  if (r.error) throw r.error;
+  const [user, sys] = fs.readFileSync(out, 'utf8').trim().split('\n').pop().split(' ').map(Number);
+  fs.rmSync(out, { force: true });
+  return user + sys;
+}
+
 function nodeAgainstNative() {
   const native = path.join(h.root, 'build/default/app/bunstack');
   const wasm = path.join(h.root, 'build/web/app/bunstack.js');
   if (!fs.existsSync(native) || !fs.existsSync(wasm)) { console.log('node against native: needs both builds'); return; }
-  const time = (cmd, args) => { const t = process.hrtime.bigint(); execFileSync(cmd, args); return Number(process.hrtime.bigint() - t) / 1e9; };
+  // 360000 fixed 0.02 s steps are two hours of play; a one-frame run is the start-up.
   const game = ['bot', '--freeplay', '--seed', '5', '--frames', '360000'];
   const start = ['bot', '--freeplay', '--seed', '5', '--frames', '1'];
-  const n = time(native, game) - time(native, start);
-  const w = time(process.execPath, [wasm, ...game]) - time(process.execPath, [wasm, ...start]);
-  console.log('2-hour freeplay bot game: native ' + n.toFixed(2) + ' s, wasm under node ' + w.toFixed(2) + ' s: ' + (w / n).toFixed(2) + 'x; budget 3x');
+  const play = (cmd, pre) => median([0, 1, 2].map(() => cpuSeconds(cmd, [...pre, ...game]) - cpuSeconds(cmd, [...pre, ...start])));
+  const n = play(native, []);
+  const w = play(process.execPath, [wasm]);
+  console.log('2-hour freeplay bot game, start-up left out: native ' + n.toFixed(2) + ' s, wasm under node ' + w.toFixed(2) +
+    ' s of processor time (median of 3): ' + (w / n).toFixed(2) + 'x; budget 3x');
 }
 
+// Parts by name (download, first, busy, node); all when none is named.
+const parts = process.argv.slice(2);
+const want = (part) => parts.length === 0 || parts.includes(part);
+
 (async () => {
-  downloadSize();
-  const port = 8600 + (process.pid % 200);
-  const server = await h.serve(port);
-  const browser = await h.browser();
-  try {
-    console.log('navigation to first frame: ' + (await firstFrame(browser, port, false)) + ' ms unthrottled; budget 1000 ms');
-    console.log('navigation to first frame: ' + (await firstFrame(browser, port, true)) + ' ms at 9/1.5 Mbit/s, 60 ms, 4x CPU; budget 3000 ms');
-    const busy = await busyFrame(browser, port);
-    console.log('busy frame at 915x412 (2.625): ' + busy.work.toFixed(2) + ' ms median main-thread work per frame (script ' +
-      busy.script.toFixed(2) + ' ms, painting ' + busy.paint.toFixed(2) + ' ms; ' + busy.frames + ' frames); budget 4 ms');
-  } finally {
-    await browser.close();
-    server.kill();
+  if (want('download')) downloadSize();
+  if (want('first') || want('busy')) {
+    const port = 8600 + (process.pid % 200);
+    const server = await h.serve(port);
+    const browser = await h.browser();
+    try {
+      if (want('first')) {
+        console.log('navigation to first frame: ' + (await firstFrame(browser, port, false)) + ' ms unthrottled; budget 1000 ms');
+        console.log('navigation to first frame: ' + (await firstFrame(browser, port, true)) + ' ms at 9/1.5 Mbit/s, 60 ms, 4x CPU; budget 3000 ms');
+      }
+      if (want('busy')) {
+        const busy = await busyFrame(browser, port);
+        console.log('busy frame at 915x412 (2.625): ' + busy.work.toFixed(2) + ' ms median main-thread work per frame (script ' +
+          busy.script.toFixed(2) + ' ms, painting ' + busy.paint.toFixed(2) + ' ms; ' + busy.frames + ' frames); budget 4 ms');
+      }
+    } finally {
+      await browser.close();
+      server.kill();
+    }
   }
-  nodeAgainstNative();
+  if (want('node')) nodeAgainstNative();
 })().catch((e) => { console.error(e); process.exit(1); });
