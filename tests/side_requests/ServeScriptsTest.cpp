@@ -107,6 +107,25 @@ TEST_F(ServeScripts, DrinkOnlyCustomerPaysForItsCola) {
     EXPECT_NE((*money)["text"], "$0");
 }
 
+// Mended: seated and waiting, a drink-only customer's bubble showed the drink beside a column of
+// ingredients, which read as a burger whose picture failed to show. The drink alone shows.
+TEST_F(ServeScripts, ADrinkOnlyBubbleShowsTheDrinkAlone) {
+    SKIP_WITHOUT_PROCESSES();
+    const Game g = play("drink_only.txt", 1, 330);
+    const std::string bubble = "Customer_1793/BubbleMount/RequestBubble/";
+    const json* drink = g.object(bubble + "SideRequest-Cola");
+    ASSERT_NE(drink, nullptr);
+    EXPECT_TRUE((*drink)["active"].get<bool>() && (*drink)["renderer"]["enabled"].get<bool>());
+    EXPECT_FALSE((*g.object(bubble + "customerNeeds"))["active"].get<bool>());
+    int icons = 0;
+    for (const json& o : g.dump["objects"]) {
+        if (o["tag"] != "ingIcon" || o["path"].get<std::string>().rfind(bubble, 0) != 0) continue;
+        ++icons;
+        EXPECT_FALSE(o["renderer"]["enabled"].get<bool>()) << o["path"];
+    }
+    EXPECT_GT(icons, 0) << "the icons are still made, for a plate that matches";
+}
+
 TEST_F(ServeScripts, CandyBringsAnImpatientCustomerBackToFullPatience) {
     SKIP_WITHOUT_PROCESSES();
     const Game g = play("candy.txt", 6, 1110);
