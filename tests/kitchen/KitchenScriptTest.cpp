@@ -95,16 +95,22 @@ TEST(KitchenScript, ARightBurgerForACustomerWalkingOutUnpaidIsStillPaid) {
 }
 
 // Mended: a quick press on the cooked patty just after resuming was seen where the finger had
-// already got to by its frame (over the plate), so the patty stayed on the grill.
+// already got to by its frame (over the plate), so the patty stayed on the grill; and a late
+// frame that heard the lift off Resume and the press on the patty together saw the lift at the
+// patty, so the game stayed paused.
 TEST(KitchenScript, AQuickPressAfterResumingStillTakesTheCookedPatty) {
     SKIP_WITHOUT_PROCESSES();
-    testsupport::TempDir dir("kitchen-resume");
-    const Round r = play(dir, "quick_press_after_resume.txt", 260);
-    ASSERT_EQ(r.result.code, 0) << r.result.out;
-    EXPECT_EQ(count(r.result.out, "Unpause\n"), 1u);
-    EXPECT_EQ(count(r.result.out, "Landed on Plate in: "), 1u) << r.result.out;
-    const auto patty = objectsNamed(r.dump, "Stack-Patty");
-    ASSERT_EQ(patty.size(), 1u);
-    EXPECT_EQ(patty[0]["path"], "ServingPlate/Stack-Patty");
-    EXPECT_EQ(objectsNamed(r.dump, "Grill")[0]["behaviours"][0]["fields"]["isEmpty"], true);
+    for (const char* script :
+         {"quick_press_after_resume.txt", "resume_and_press_in_one_frame.txt"}) {
+        SCOPED_TRACE(script);
+        testsupport::TempDir dir("kitchen-resume");
+        const Round r = play(dir, script, 260);
+        ASSERT_EQ(r.result.code, 0) << r.result.out;
+        EXPECT_EQ(count(r.result.out, "Unpause\n"), 1u);
+        EXPECT_EQ(count(r.result.out, "Landed on Plate in: "), 1u) << r.result.out;
+        const auto patty = objectsNamed(r.dump, "Stack-Patty");
+        ASSERT_EQ(patty.size(), 1u);
+        EXPECT_EQ(patty[0]["path"], "ServingPlate/Stack-Patty");
+        EXPECT_EQ(objectsNamed(r.dump, "Grill")[0]["behaviours"][0]["fields"]["isEmpty"], true);
+    }
 }
