@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -66,44 +67,70 @@ float charWidth(const std::string& s, std::size_t i, float size) {
     return static_cast<unsigned char>(s[i]) >= 0xE0 ? size : size * kNarrow;
 }
 
+// Marks that close a Chinese clause stay on the line of the letter before them.
+bool closesClause(const std::string& s, std::size_t i, std::size_t n) {
+    static constexpr std::string_view kMarks[] = {"，", "。", "、", "：", "；", "！",
+                                                  "？", "）", "」", "』", "》", "…"};
+    for (const std::string_view mark : kMarks) {
+        if (s.compare(i, n, mark) == 0) return true;
+    }
+    return false;
+}
+
+// A line breaks at a space (which goes) or, in Chinese, before any wide letter but a closing mark.
 void wrapParagraph(const std::string& para, float width, float size,
                    std::vector<std::string>& out) {
     std::string line;
     float lineWidth = 0.0f;
-    std::size_t lastSpace = std::string::npos;  // in `line`
-    float widthAtSpace = 0.0f;
+    std::size_t breakAt = std::string::npos;  // in `line`
+    float widthAtBreak = 0.0f;
+    bool breakIsSpace = false;
+    const auto push = [&out](std::string text) {
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        out.push_back(std::move(text));
+    };
     for (std::size_t i = 0; i < para.size();) {
         const std::size_t n = charLength(para, i);
         const float w = charWidth(para, i, size);
+        const bool space = para[i] == ' ';
+        const bool breaksBefore =
+            static_cast<unsigned char>(para[i]) >= 0xE0 && !closesClause(para, i, n);
         if (lineWidth + w > width && !line.empty()) {
-            if (para[i] == ' ') {
-                out.push_back(line);
+            if (space) {
+                push(line);
                 line.clear();
                 lineWidth = 0.0f;
-                lastSpace = std::string::npos;
+                breakAt = std::string::npos;
                 ++i;
                 continue;
             }
-            if (lastSpace != std::string::npos) {
-                out.push_back(line.substr(0, lastSpace));
-                line = line.substr(lastSpace + 1);
-                lineWidth -= widthAtSpace + size * kNarrow;
+            if (breaksBefore) {
+                breakAt = line.size();
+                widthAtBreak = lineWidth;
+                breakIsSpace = false;
+            }
+            if (breakAt != std::string::npos) {
+                push(line.substr(0, breakAt));
+                line = line.substr(breakAt + (breakIsSpace ? 1 : 0));
+                lineWidth -= widthAtBreak + (breakIsSpace ? size * kNarrow : 0.0f);
             } else {
-                out.push_back(line);
+                push(line);
                 line.clear();
                 lineWidth = 0.0f;
             }
-            lastSpace = std::string::npos;
+            breakAt = std::string::npos;
         }
-        if (para[i] == ' ') {
-            lastSpace = line.size();
-            widthAtSpace = lineWidth;
+        if (space || (breaksBefore && !line.empty())) {
+            breakAt = line.size();
+            widthAtBreak = lineWidth;
+            breakIsSpace = space;
         }
         line.append(para, i, n);
         lineWidth += w;
         i += n;
     }
-    if (!line.empty()) out.push_back(line);
+    if (!line.empty()) push(line);
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(HostPanelsTest, TemplatesWithoutTheirPartsAreRefusedInOneLine) {
               "template \"Panel-Question\": the host's panel needs \"Question\" with a text");
 }
 
-TEST(HostPanelsWrap, ParagraphsAreJoinedAndCutAtSpaces) {
+TEST(HostPanelsWrap, ParagraphsAreJoinedAndCutAtSpacesOrBetweenChineseLetters) {
     struct Case {
         const char* text;
         float width;
@@ -185,6 +185,10 @@ TEST(HostPanelsWrap, ParagraphsAreJoinedAndCutAtSpaces) {
         {"first\n\n\n\nsecond\n", 100.0f, {"first", "", "second"}},
         {"aaaaaaaaaaaa", 2.3f, {"aaaaa", "aaaaa", "aa"}},
         {"金钱金钱金", 2.5f, {"金钱", "金钱", "金"}},
+        // Chinese breaks between letters, not only at the last space, and a closing mark stays
+        // with the letter before it.
+        {"ab 金钱金钱金钱", 4.0f, {"ab 金钱", "金钱金钱"}},
+        {"金钱金钱，金", 4.5f, {"金钱金", "钱，金"}},
         {"", 10.0f, {}},
     };
     for (const Case& c : cases)
