@@ -202,8 +202,18 @@
     ctx.textBaseline = 'alphabetic';
     ctx.fillStyle = 'rgb(' + f[o + 13] + ',' + f[o + 14] + ',' + f[o + 15] + ')';
     const top = (-lines.length * linePx) / 2;
-    for (let i = 0; i < lines.length; ++i)
-      ctx.fillText(lines[i], 0, top + i * linePx + linePx * (site.fontAscent || 0.8));
+    const baseline = (i) => top + i * linePx + linePx * (site.fontAscent || 0.8);
+    const outlinePx = f[o + 12];
+    if (outlinePx > 0 && f[o + 11] > 0) {
+      // The outline under the letters: a stroke twice as wide, half of it hidden by the fill.
+      ctx.globalAlpha = a * f[o + 11] / 255;
+      ctx.strokeStyle = 'rgb(' + f[o + 8] + ',' + f[o + 9] + ',' + f[o + 10] + ')';
+      ctx.lineWidth = 2 * outlinePx;
+      ctx.lineJoin = 'round';
+      for (let i = 0; i < lines.length; ++i) ctx.strokeText(lines[i], 0, baseline(i));
+      ctx.globalAlpha = a;
+    }
+    for (let i = 0; i < lines.length; ++i) ctx.fillText(lines[i], 0, baseline(i));
   }
 
   let lastFrame = null;

@@ -60,6 +60,8 @@ struct TextMesh {
     std::vector<std::string> values;
     float characterSize = 0.5f;  // world height of one line at scale 1
     Color color{0.17f, 0.13f, 0.09f, 1.0f};
+    // Drawn around every letter so the text reads on any background; see-through: none.
+    Color outline{0.0f, 0.0f, 0.0f, 0.0f};
     TextAnchor anchor = TextAnchor::Center;
 };
 

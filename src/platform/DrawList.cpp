@@ -49,6 +49,12 @@ Vec2 toPicture(const Camera& camera, const Vec3& world) {
 
 }  // namespace
 
+float DrawList::outlineWidth(float linePx) {
+    constexpr float kShareOfTheLine = 0.05f;
+    constexpr float kThinnest = 1.0f;
+    return std::max(kThinnest, linePx * kShareOfTheLine);
+}
+
 int DrawList::channel(float value) {
     if (!(value > 0.0f)) return 0;
     if (value >= 1.0f) return 255;
@@ -136,6 +142,8 @@ bool DrawList::addText(const GameObject& object, const Camera& camera, DrawItem&
     item.linePx = std::abs(linePx);
     item.widthScale = xLength / yLength;
     item.color = text.color;
+    item.outline = text.outline;
+    item.outlinePx = channel(text.outline.a) == 0 ? 0.0f : outlineWidth(item.linePx);
     return true;
 }
 

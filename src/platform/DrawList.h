@@ -35,6 +35,9 @@ struct DrawItem {
     Vec2 at;
     float linePx = 0.0f;
     float widthScale = 1.0f;
+    // Its outline, drawn outlinePx wide around the letters under them; alpha 0: none.
+    Color outline;
+    float outlinePx = 0.0f;
 };
 
 // What is drawn this frame, back to front, as every front-end draws it: each shown renderer and
@@ -50,6 +53,8 @@ public:
     static bool faceOnScreen(const GameObject& object, const Camera& camera, DrawItem& item);
     // A colour channel as 0..255, as both front-ends put it on the screen.
     static int channel(float value);
+    // How wide an outline is drawn around letters linePx high: thick enough to read at any size.
+    static float outlineWidth(float linePx);
 
 private:
     bool addQuad(const GameObject& object, const Camera& camera, DrawItem& item);

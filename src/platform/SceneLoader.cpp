@@ -372,6 +372,7 @@ private:
                        {"values", [&t](const json& x) { return readValues(x, t.values); }},
                        {"size", into(t.characterSize)},
                        {"color", into(t.color)},
+                       {"outline", into(t.outline)},
                        {"anchor", [&t](const json& x) {
                             return readChoice(x, t.anchor, kAnchors, "left, center or right");
                         }}});

@@ -20,7 +20,8 @@ namespace {
 const char* kBuildList = R"({"scenes": [
   {"name": "Shapes", "file": "scenes/shapes.json"},
   {"name": "Art", "file": "scenes/art.json"},
-  {"name": "Texts", "file": "scenes/texts.json"}]})";
+  {"name": "Texts", "file": "scenes/texts.json"},
+  {"name": "Outlined", "file": "scenes/outlined.json"}]})";
 
 // Plain coloured quads: depth, sort order, creation order, alpha, hiding, parents, rotation.
 const char* kShapes = R"({"camera": {"halfHeight": 5}, "objects": [
@@ -64,6 +65,13 @@ const char* kTexts = R"({"camera": {"halfHeight": 5}, "objects": [
   {"name": "Tall", "position": [-4, -3.6, 0], "scale": [1, 2, 1], "text": {"text": "你好", "size": 1, "anchor": "left", "color": [0, 0, 0]}}
 ]})";
 
+// Gold letters on gold: only an outline shows where they are.
+const char* kOutlined = R"({"camera": {"halfHeight": 5}, "objects": [
+  {"name": "Backdrop", "position": [0, 0, 5], "scale": [17.8, 10, 1], "renderer": {"color": [1, 0.8, 0]}},
+  {"name": "Outlined", "position": [0, 2, 0], "text": {"text": "$15", "size": 1.2, "color": [1, 0.8, 0], "outline": [0, 0, 0, 1]}},
+  {"name": "Plain", "position": [0, -2, 0], "text": {"text": "$15", "size": 1.2, "color": [1, 0.8, 0]}}
+]})";
+
 const Rgba kRed{255, 0, 0};
 const Rgba kGreen{0, 255, 0};
 const Rgba kBlue{0, 0, 255};
@@ -78,6 +86,7 @@ protected:
         assets.write("scenes/shapes.json", kShapes);
         assets.write("scenes/art.json", kArt);
         assets.write("scenes/texts.json", kTexts);
+        assets.write("scenes/outlined.json", kOutlined);
         assets.write("art/quadrants.svg", desktoptest::kQuadrantsSvg);
         std::string error;
         ASSERT_TRUE(window.open(assets.path(), error)) << error;
@@ -227,6 +236,41 @@ TEST_F(SceneRendererTest, TextsAreDrawnAtTheirAnchorAndLineHeight) {
         sawBlue = p.r < 40 && p.g < 40 && p.b > 200;
     }
     EXPECT_TRUE(sawBlue) << "the centred text is blue";
+}
+
+TEST_F(SceneRendererTest, AnOutlinedTextReadsOnItsOwnColour) {
+    load("Outlined");
+    ASSERT_TRUE(window.session->texts().ready()) << "no font found";
+    const auto picture = window.picture();
+    ASSERT_TRUE(picture);
+    // Dark pixels in the band of a text's line, and how far they reach left and right.
+    struct Dark {
+        int count = 0;
+        int minX = INT_MAX;
+        int maxX = INT_MIN;
+    };
+    const auto darkAround = [&](float y) {
+        Dark dark;
+        const SDL_Point c = window.toPicture(0, y);
+        for (int py = c.y - 60; py < c.y + 60; ++py) {
+            for (int px = 0; px < picture->w; ++px) {
+                const Rgba p = pixel(picture.get(), px, py);
+                if (p.r > 100 || p.g > 100) continue;
+                ++dark.count;
+                dark.minX = std::min(dark.minX, px);
+                dark.maxX = std::max(dark.maxX, px);
+            }
+        }
+        return dark;
+    };
+    const Dark outlined = darkAround(2);
+    EXPECT_GT(outlined.count, 200) << "the outline rings the letters";
+    EXPECT_EQ(darkAround(-2).count, 0) << "without one, gold on gold is lost";
+    // Around "$15" on a line 86 pixels high: a little wider than its letters, centred.
+    const int width = outlined.maxX - outlined.minX;
+    EXPECT_GT(width, 90);
+    EXPECT_LT(width, 190);
+    EXPECT_NEAR((outlined.minX + outlined.maxX) / 2.0, window.toPicture(0, 0).x, 8);
 }
 
 TEST_F(SceneRendererTest, ResizingKeepsSixteenByNineWithBlackBars) {

@@ -83,6 +83,11 @@ bool SceneRenderer::drawUpright(SDL_Texture* texture, const SDL_Color& color) {
 }
 
 void SceneRenderer::drawText(const DrawItem& item) {
+    if (item.outlinePx > 0.0f) {
+        texts_.drawOutlined(*item.text, item.anchor, item.at, item.linePx, item.widthScale,
+                            toSdl(item.color), toSdl(item.outline), item.outlinePx);
+        return;
+    }
     texts_.draw(*item.text, item.anchor, item.at, item.linePx, item.widthScale, toSdl(item.color));
 }
 

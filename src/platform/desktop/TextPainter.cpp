@@ -151,6 +151,29 @@ void TextPainter::draw(const std::string& text, TextAnchor anchor, const Vec2& a
     stretched_.copy(r->texture, box, color);
 }
 
+void TextPainter::drawOutlined(const std::string& text, TextAnchor anchor, const Vec2& at,
+                               float linePx, float widthScale, const SDL_Color& color,
+                               const SDL_Color& outline, float outlinePx) {
+    const SDL_FRect box = bounds(text, anchor, at, linePx, widthScale);
+    if (box.w <= 0.0f || box.h <= 0.0f || color.a == 0) return;
+    const Rendered* r = rendered(text, anchor, linePx);
+    if (!r) return;
+    if (outline.a != 0 && outlinePx > 0.0f) {
+        // The letters in the outline's colour all around, then the letters on top: the same
+        // texture tinted, so an outline costs no rasterising of its own.
+        constexpr double kTurn = 6.283185307179586;
+        const int around = outlinePx <= 2.0f ? 8 : 16;
+        for (int i = 0; i < around; ++i) {
+            const double angle = kTurn * i / around;
+            SDL_FRect ring = box;
+            ring.x += outlinePx * static_cast<float>(std::cos(angle));
+            ring.y += outlinePx * static_cast<float>(std::sin(angle));
+            stretched_.copy(r->texture, ring, outline);
+        }
+    }
+    stretched_.copy(r->texture, box, color);
+}
+
 void TextPainter::endFrame() {
     stretched_.endFrame();
     ++frame_;

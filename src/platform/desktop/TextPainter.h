@@ -41,6 +41,10 @@ public:
     // or the right end of the block, which is centred on it vertically.
     void draw(const std::string& text, TextAnchor anchor, const Vec2& at, float linePx,
               float widthScale, const SDL_Color& color);
+    // The same, over an outline `outlinePx` wide in `outline`'s colour.
+    void drawOutlined(const std::string& text, TextAnchor anchor, const Vec2& at, float linePx,
+                      float widthScale, const SDL_Color& color, const SDL_Color& outline,
+                      float outlinePx);
     // The rectangle draw() would cover, for the same arguments; empty when nothing is drawn.
     SDL_FRect bounds(const std::string& text, TextAnchor anchor, const Vec2& at, float linePx,
                      float widthScale);

@@ -120,6 +120,11 @@ void WebFrontend::draw(const DrawList& list) {
             f[5] = anchorCode(item.anchor);
             f[6] = static_cast<float>(texts_.size());
             f[7] = static_cast<float>(item.text->size());
+            f[8] = static_cast<float>(DrawList::channel(item.outline.r));
+            f[9] = static_cast<float>(DrawList::channel(item.outline.g));
+            f[10] = static_cast<float>(DrawList::channel(item.outline.b));
+            f[11] = static_cast<float>(DrawList::channel(item.outline.a));
+            f[12] = item.outlinePx;
             texts_ += *item.text;
         }
         buffer_.insert(buffer_.end(), std::begin(f), std::end(f));
