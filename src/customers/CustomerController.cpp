@@ -16,6 +16,7 @@
 #include "effects/TextMeshController.h"
 #include "game/MainGameController.h"
 #include "game/SceneTags.h"
+#include "game/TextKeys.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "kitchen/PlateController.h"
 #include "platform/GameObject.h"
@@ -45,8 +46,9 @@ constexpr int kMoodPaid = CustomerMood::kPaid;
 constexpr int kMoodWrongDelivery = CustomerMood::kWrongDelivery;
 constexpr float kWayOutX = CustomerWalk::kWayOutX;
 
-// The money floats up in front of the customer.
-const Vec3 kMoneyTextOffset{0.0f, 0.0f, -0.8f};
+// The money floats up in front of the customer, from above its head (where its bubble was)
+// rather than over its face.
+const Vec3 kMoneyTextOffset{0.0f, 1.4f, -0.8f};
 constexpr const char* kCandyTag = scene_tags::kDeliveryCandy;
 constexpr const char* kSideRequestTag = scene_tags::kDeliverySideRequest;
 
@@ -627,29 +629,42 @@ void CustomerController::settle() {
     if (hasPaid) return;
     hasPaid = true;
     moodIndex = kMoodPaid;
-    const int amount = payment();
-    MainGameController::earnMoney(amount);
-    showPayment(amount);
+    const Payment paid = payment();
+    MainGameController::earnMoney(paid.total);
+    hideBubble();
+    showPayment(paid);
     playSfx(orderIsOkSfx);
     startSequence(leave());
 }
 
-int CustomerController::payment() const {
+CustomerController::Payment CustomerController::payment() const {
+    Payment paid;
     const ProductManager* recipe = orderedRecipe();
-    const int price = recipe ? recipe->price : 0;
-    const int bonus =
+    paid.price = recipe ? recipe->price : 0;
+    paid.tips = CustomerPayment::tips(prefs());
+    paid.bonus =
         CustomerPayment::speedBonus(customerPatience, time().time() - creationTime - heldSeconds);
-    return CustomerPayment::total(price, CustomerPayment::tips(prefs()), bonus);
+    paid.total = CustomerPayment::total(paid.price, paid.tips, paid.bonus);
+    return paid;
 }
 
-void CustomerController::showPayment(int amount) {
+// Everything in it has arrived: an empty bubble would only say nothing until it pops away. Its
+// place is kept, as the reach to what is held is measured from there.
+void CustomerController::hideBubble() {
+    if (GameObject* bubble = requestBubble.get()) bubble->setActive(false);
+}
+
+void CustomerController::showPayment(const Payment& paid) {
     GameObject* text =
         money3dText.get() ? instantiate(money3dText, gameObject().position() + kMoneyTextOffset, {})
                           : nullptr;
     AdvertisingSystem::ADShowPop();
-    log().write("FinalMoney: " + std::to_string(amount));
+    log().write("FinalMoney: " + std::to_string(paid.total));
     if (auto* floating = text ? text->getBehaviour<TextMeshController>() : nullptr) {
-        floating->myText = "$" + std::to_string(amount);
+        floating->myText = "$" + std::to_string(paid.total);
+        floating->showBreakdown(
+            text_keys::kPaymentParts,
+            {std::to_string(paid.price), std::to_string(paid.tips), std::to_string(paid.bonus)});
     }
 }
 

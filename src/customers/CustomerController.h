@@ -100,8 +100,15 @@ private:
     platform::GameObject* pictureHolder() const;
     platform::Vec3 anchorPosition() const;
     float distanceFromBubble(const platform::GameObject& item) const;
-    int payment() const;
-    void showPayment(int amount);
+    struct Payment {
+        int price = 0;
+        int tips = 0;
+        int bonus = 0;
+        int total = 0;
+    };
+    Payment payment() const;
+    void showPayment(const Payment& paid);
+    void hideBubble();
 
     int moodIndex = 0;
     platform::ObjectRef gameController;

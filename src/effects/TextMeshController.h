@@ -2,13 +2,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Behaviour.h"
 
 namespace bunstack {
 
 // A floating amount of money: shows its text, swells up while drifting upwards, then lingers for
-// a moment and removes itself.
+// a moment and removes itself. It never leaves the stage: near an edge it stands in from it, and
+// at the top it stops rising.
 class TextMeshController : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<TextMeshController>& t);
@@ -16,8 +19,12 @@ public:
     platform::Vec3 startingSize;
     // Set by whoever made the copy, right after making it.
     std::string myText;
+    // The smaller line beneath the amount; nothing shows there unless its creator says what.
+    platform::ObjectRef breakdownLine;
 
     void firstFrame() override;
+    // Puts the text for `key` from the language tables, with its values, on the line beneath.
+    void showBreakdown(std::string_view key, std::vector<std::string> values);
 
     // For a field that names the template of a floating amount: a problem when it names one
     // without this behaviour (each payment would copy whatever it is). Empty is allowed.
@@ -28,6 +35,8 @@ private:
     platform::Sequence scaleUp();
     void grow();
     void rise(float by);
+    void keepOnStage();
+    float fullSize(float scale) const;
 };
 
 }  // namespace bunstack

@@ -80,6 +80,9 @@ inline constexpr std::string_view kPrivacyTitle = platform::PanelHost::kPrivacyT
 inline constexpr std::string_view kPrivacyText = platform::PanelHost::kPrivacyTextKey;
 inline constexpr std::string_view kAdvert = platform::PanelHost::kAdvertKey;
 
+// The line beneath a payment's floating amount: the product's price, the tips and the speed bonus.
+inline constexpr std::string_view kPaymentParts = "pay.breakdown";
+
 inline constexpr std::array kAll{kMenuMoney,
                                  kScreenMoney,
                                  kPackAmount,
@@ -133,6 +136,7 @@ inline constexpr std::array kAll{kMenuMoney,
                                  kQuitQuestion,
                                  kPrivacyTitle,
                                  kPrivacyText,
-                                 kAdvert};
+                                 kAdvert,
+                                 kPaymentParts};
 
 }  // namespace bunstack::text_keys

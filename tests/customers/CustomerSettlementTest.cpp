@@ -6,11 +6,14 @@
 #include "customers/RecipeCheck.h"
 #include "effects/TextMeshController.h"
 #include "game/PrefsKeys.h"
+#include "game/TextKeys.h"
 #include "kitchen/PlateController.h"
+#include "platform/TextCatalogue.h"
 #include "side_requests/CandyController.h"
 #include "side_requests/SideRequestsController.h"
 #include "support/GameWorld.h"
 #include "support/HostFakes.h"
+#include "support/ShippedTexts.h"
 
 using namespace bunstack;
 using namespace bunstack::testing;
@@ -27,7 +30,9 @@ protected:
         world.engine.setHost(&host);
         GameObject& text = world.engine.createTemplate("MoneyText");
         text.text.emplace();
-        text.addBehaviour<TextMeshController>();
+        GameObject& line = world.engine.createTemplate("Breakdown", &text);
+        line.text.emplace();
+        text.addBehaviour<TextMeshController>().breakdownLine = &line;
         world.guestDraft().money3dText = &text;
         MainGameController::totalMoneyMade = 0;
         world.step();
@@ -61,6 +66,13 @@ protected:
     std::string floatingText() {
         for (GameObject* o : world.engine.liveObjects()) {
             if (auto* t = o->getBehaviour<TextMeshController>()) return t->myText;
+        }
+        return "";
+    }
+    std::string breakdownText() {
+        for (GameObject* o : world.engine.liveObjects()) {
+            auto* t = o->getBehaviour<TextMeshController>();
+            if (t && t->breakdownLine) return t->breakdownLine->text->text;
         }
         return "";
     }
@@ -110,6 +122,7 @@ TEST(CustomerPayment, TipsComeFromTheUpgradesOwnedNow) {
 }
 
 TEST_F(Counter, RightPlatePaysPriceTipsAndBonusOnce) {
+    testsupport::useShippedTexts(world.engine);
     world.engine.prefs().setInt(prefs_keys::shopItemKey(1), 1);
     world.engine.prefs().setInt(prefs_keys::shopItemKey(3), 1);
     CustomerController& c = seated();
@@ -121,6 +134,10 @@ TEST_F(Counter, RightPlatePaysPriceTipsAndBonusOnce) {
     EXPECT_EQ(world.linesContaining("Order is correct."), 1);
     EXPECT_EQ(world.engine.log().lines().back(), "FinalMoney: 128");
     EXPECT_EQ(floatingText(), "$128");
+    EXPECT_EQ(breakdownText(), "价格 100 + 小费 10 + 速度奖励 18")
+        << "the parts beneath the amount";
+    world.engine.setLanguage("en");
+    EXPECT_EQ(breakdownText(), "price 100 + tips 10 + speed 18");
     EXPECT_EQ(popCalls(), 1);
     EXPECT_EQ(field(c, "moodIndex"), 2);
     EXPECT_TRUE(field(c, "isLeaving").get<bool>());
@@ -204,6 +221,14 @@ TEST_F(Counter, TwoServedCustomersBothPayAndANegativeBonusShowsAfterTheDollar) {
             minusAfterDollar |= t->myText == "$-10";
     }
     EXPECT_TRUE(minusAfterDollar);
+    bool slowParts = false;
+    for (GameObject* o : world.engine.liveObjects()) {
+        auto* t = o->getBehaviour<TextMeshController>();
+        if (t && t->myText == "$-10")
+            slowParts =
+                t->breakdownLine->text->values == std::vector<std::string>{"100", "0", "-110"};
+    }
+    EXPECT_TRUE(slowParts) << "a slow customer's bonus shows its minus sign";
 }
 
 TEST_F(Counter, WrongDeliveriesSendItAwayUnpaid) {
@@ -243,6 +268,9 @@ TEST_F(Counter, WrongDeliveriesSendItAwayUnpaid) {
 }
 
 TEST_F(Counter, WithADrinkItPaysInTheLateUpdateAfterBothParts) {
+    GameObject& plate = world.engine.createObject("Plate");
+    plate.tag = "serverPlate";
+    plate.setPosition({0, -40, 0});
     CustomerController& c = seated(1);
     c.receiveOrder({1, 2, 1});
     int drinks = 0;
@@ -267,11 +295,19 @@ TEST_F(Counter, WithADrinkItPaysInTheLateUpdateAfterBothParts) {
             EXPECT_FALSE(picture->renderer->enabled) << picture->name;
         }
     }
+    EXPECT_TRUE(c.requestBubble->activeSelf()) << "shown until it pays";
     world.step();
     EXPECT_GT(money(), 100);
     EXPECT_EQ(popCalls(), 1);
+    EXPECT_FALSE(c.requestBubble->activeSelf()) << "nothing is left to show in the bubble";
     world.step(3);
     EXPECT_EQ(popCalls(), 1);
+
+    // On its way out it still takes a plate held near where its bubble was.
+    plate.setPosition(c.requestBubble->position() + Vec3{0, 0.9f, 0});
+    PlateController::canDeliverOrder = true;
+    world.step();
+    EXPECT_TRUE(c.isCloseEnoughToDelivery);
 }
 
 TEST_F(Counter, ACandyRefillsPatienceAndPaysNothing) {

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "effects/OnStage.h"
 #include "effects/TextMeshController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "roster/GameBehaviours.h"
 #include "support/SceneFolder.h"
 
+using bunstack::OnStage;
 using bunstack::TextMeshController;
 using platform::GameObject;
 using platform::ObjectRef;
@@ -27,11 +29,13 @@ protected:
         ASSERT_EQ(assets.load(engine, "Empty"), "");
     }
 
-    // A copy of the game's floating text, made the way a paying customer makes one.
-    GameObject& spawn(const std::string& text, float scale = 1.0f) {
+    // A copy of the game's floating text, made the way a paying customer makes one; low enough on
+    // the stage that its rise never meets the top.
+    GameObject& spawn(const std::string& text, float scale = 1.0f,
+                      platform::Vec3 at = {1.0f, -3.0f, 0.0f}) {
         const GameObject* original = engine.findTemplate("FloatingMoneyText");
         if (!original) throw std::runtime_error("no FloatingMoneyText template");
-        GameObject* copy = engine.instantiate(*original, {1.0f, 2.0f, 0.0f}, platform::Quat{});
+        GameObject* copy = engine.instantiate(*original, at, platform::Quat{});
         copy->localScale = {scale, scale, 1.0f};
         copy->getBehaviour<TextMeshController>()->myText = text;
         return *copy;
@@ -129,6 +133,68 @@ TEST_F(FloatingTextTest, WhileGameTimeStandsStillItGrowsAndRisesButStays) {
     const Life resumed = follow(ref, 0.02, 1000);
     ASSERT_TRUE(resumed.destroyed);
     EXPECT_NEAR(resumed.lingerFrames * 0.02, 2.0, 0.02 + 1e-6) << "the countdown had not started";
+}
+
+// Made at the bin, past the candy jar or under the top of the stage, a text stands in from the
+// edge for its whole life, already as far as it needs when fully grown, and at the top its rise
+// gives way. One well inside moves exactly as it always did.
+TEST_F(FloatingTextTest, StaysOnTheStageForItsWholeLife) {
+    const OnStage::Box stage = OnStage::stage(engine.camera());
+    ASSERT_NEAR(stage.right, 5.0f * 16.0f / 9.0f, 1e-4f) << "the 16:9 stage of half-height 5";
+    struct Case {
+        const char* what;
+        platform::Vec3 at;
+        const char* text;
+        const char* breakdown;
+        bool standsInSideways;
+    };
+    const Case cases[] = {
+        {"at the bin", {8.0f, -3.9f, -0.9f}, "- $15", "", true},
+        {"past the right edge", {10.6f, -1.2f, -0.1f}, "-$100", "", true},
+        {"at the left edge", {-8.9f, 0.0f, -0.6f}, "$127", "价格 100 + 小费 0 + 速度奖励 27", true},
+        {"below the top", {0.0f, 4.0f, -0.6f}, "$5", "", false},
+        {"under the floor", {0.0f, -6.0f, -0.6f}, "$5", "", false},
+        {"well inside", {0.0f, -1.0f, -0.6f}, "$127", "价格 100 + 小费 0 + 速度奖励 27", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& text = spawn(c.text, 1.0f, c.at);
+        text.getBehaviour<TextMeshController>()->breakdownLine->text->text = c.breakdown;
+        const ObjectRef ref = text.ref();
+        bool inside = true;
+        bool slid = false;
+        float firstX = 0.0f;
+        int frame = 0;
+        for (; ref && frame < 400; ++frame) {
+            engine.step(0.02);
+            if (!ref) break;
+            const OnStage::Box box = OnStage::textBox(*ref);
+            inside &= box.left >= stage.left && box.right <= stage.right &&
+                      box.bottom >= stage.bottom && box.top <= stage.top;
+            if (frame == 0) firstX = ref->position().x;
+            slid |= std::abs(ref->position().x - firstX) > 1e-4f;
+        }
+        EXPECT_FALSE(ref) << "it still goes away";
+        EXPECT_TRUE(inside);
+        EXPECT_FALSE(slid) << "it stands in from the start, not bit by bit";
+        EXPECT_EQ(std::abs(firstX - c.at.x) > 1e-4f, c.standsInSideways);
+    }
+}
+
+TEST_F(FloatingTextTest, WellInsideItRisesAsItAlwaysDid) {
+    GameObject& text = spawn("$127", 1.0f, {0.0f, -1.0f, -0.6f});
+    const ObjectRef ref = text.ref();
+    const Life life = follow(ref, 0.02, 400);
+    EXPECT_FALSE(life.wrongRise);
+    EXPECT_TRUE(life.destroyed);
+}
+
+TEST_F(FloatingTextTest, ATextWiderThanTheStageIsCentredOnIt) {
+    GameObject& text = spawn(std::string(60, '8'), 1.0f, {6.0f, 0.0f, -0.6f});
+    const ObjectRef ref = text.ref();
+    engine.step(0.02);
+    ASSERT_TRUE(ref);
+    EXPECT_NEAR(ref->position().x, 0.0f, 1e-4f);
 }
 
 }  // namespace
