@@ -238,6 +238,7 @@ void CustomerController::create() {
     deliveryPlate = findWithTag(scene_tags::kServerPlate);
     drawOrder();
     buildOrderPicture();
+    drawnBehindTheSeated(true);
     startSequence(goToSeat());
 }
 
@@ -407,8 +408,30 @@ platform::Sequence CustomerController::goToSeat() {
     }
 }
 
+// Walking in or out, a customer passes behind the seated ones, bubble and all: by the order it
+// is drawn in only, as its place in the room decides what it can be handed.
+void CustomerController::drawnBehindTheSeated(bool behind) {
+    const float body = gameObject().position().z;
+    float lookDepth = 0.0f;  // how far in front of the body its bubble and bar stand
+    const auto eachRenderer = [this](auto&& visit) {
+        std::vector<GameObject*> parts{&gameObject()};
+        while (!parts.empty()) {
+            GameObject* part = parts.back();
+            parts.pop_back();
+            if (part->renderer) visit(*part);
+            parts.insert(parts.end(), part->children().begin(), part->children().end());
+        }
+    };
+    eachRenderer(
+        [&](GameObject& part) { lookDepth = std::max(lookDepth, body - part.position().z); });
+    constexpr float kJustBehind = 0.05f;
+    const float offset = behind ? lookDepth + kJustBehind : 0.0f;
+    eachRenderer([&](GameObject& part) { part.renderer->drawDepthOffset = offset; });
+}
+
 void CustomerController::arriveAtSeat() {
     isOnSeat = true;
+    drawnBehindTheSeated(false);
     // The drain starts on the next frame.
     patienceBarSliderFlag = true;
     for (const auto* part : {&requestBubble, &patienceBarFG, &patienceBarBG}) {
@@ -488,6 +511,7 @@ platform::Sequence CustomerController::leave() {
     co_await platform::waitSeconds(0.3);
     startSequence(animate(0.0f, requestBubble, 0.75f, 0.95f));
     co_await platform::waitSeconds(0.4);
+    drawnBehindTheSeated(true);
     while (gameObject().position().x < kWayOutX) {
         walkStep(0.0f);
         if (gameObject().position().x >= kWayOutX) break;

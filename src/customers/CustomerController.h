@@ -92,6 +92,7 @@ private:
     void learnRecipe();
     void showIngredientIcons();
     void arriveAtSeat();
+    void drawnBehindTheSeated(bool behind);
     void giveSeatBack();
     void walkStep(float phase);
     void warn(const std::string& problem);

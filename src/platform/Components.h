@@ -38,6 +38,9 @@ struct Renderer {
     Material material;
     // Drawing order among equal depths; lower draws first.
     int sortOrder = 0;
+    // Added to the world z where the draw list sorts: drawn further back (or forward) without
+    // moving, so nothing that depends on where the object is changes.
+    float drawDepthOffset = 0.0f;
 
     void setMaterial(const Material& m) { material = m; }
 };

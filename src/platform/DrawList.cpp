@@ -68,7 +68,7 @@ void DrawList::build(Engine& engine) {
         const bool mesh = o->renderer && o->renderer->enabled;
         const bool text = o->text && !o->text->text.empty();
         if ((!mesh && !text) || !o->activeInHierarchy()) continue;
-        const float depth = o->position().z;
+        const float depth = o->position().z + (o->renderer ? o->renderer->drawDepthOffset : 0.0f);
         if (!std::isfinite(depth)) continue;
         DrawItem item;
         item.object = o;

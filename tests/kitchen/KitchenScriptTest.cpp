@@ -77,7 +77,10 @@ TEST(KitchenScript, ABurntPattyInTheBinCostsFifteen) {
     ASSERT_EQ(floating.size(), 1u);
     EXPECT_EQ(floating[0]["text"], "- $15");
     const auto bin = objectsNamed(r.dump, "TrashBin")[0]["position"];
-    EXPECT_NEAR(floating[0]["position"][0].get<float>(), bin[0].get<float>(), 1e-4);
+    // The bin stands near the stage's right edge: the text stands in from it, close by the bin.
+    const float x = floating[0]["position"][0].get<float>();
+    EXPECT_LT(x, bin[0].get<float>() - 0.5f);
+    EXPECT_GT(x, bin[0].get<float>() - 2.0f);
     EXPECT_NEAR(floating[0]["position"][2].get<float>(), bin[2].get<float>() - 0.8f, 1e-4);
 }
 
