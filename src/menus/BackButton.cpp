@@ -13,7 +13,6 @@ namespace {
 
 constexpr double kPressToLoadSeconds = 0.15;
 constexpr float kGrowth = 0.25f;
-constexpr const char kButtonName[] = "BackButton";
 
 }  // namespace
 
@@ -21,15 +20,16 @@ void BackButton::describe(platform::TypeBuilder<BackButton>& t) {
     t.name("BackButton")
         .field("backTo", &BackButton::backTo)
         .field("menuClickSfx", &BackButton::menuClickSfx)
-        .field("pressable", &BackButton::pressable)
+        .field("buttons", &BackButton::buttons)
+        .buttonOperation("back", &BackButton::back)
         .check([](const BackButton& b) -> std::optional<platform::FieldProblem> {
             if (b.backTo.empty()) return platform::FieldProblem{"backTo", "names no scene"};
-            return std::nullopt;
+            return b.buttons.check("buttons", b.gameObject());
         });
 }
 
 void BackButton::frame() {
-    if (pressable) startSequence(tapManager());
+    if (!buttons.entries.empty()) startSequence(tapManager());
     if (input().keyDown(platform::Key::Escape)) loadScene(backTo);
 }
 
@@ -37,9 +37,16 @@ platform::Sequence BackButton::tapManager() {
     const auto point = PointerInput::touchDownPoint(input());
     if (!point) co_return;
     platform::GameObject* hit = PointerInput::pick(engine(), *point);
-    if (!hit || hit->name != kButtonName) co_return;
+    const platform::ButtonBinding* button = hit ? buttons.choose(*hit) : nullptr;
+    if (!button) co_return;
+    if (!platform::ButtonTable::invoke(gameObject(), *button, hit->ref())) {
+        log().write("Button " + hit->name + ": " + button->label() + " is no longer there");
+    }
+}
+
+platform::Sequence BackButton::back(platform::ObjectRef button) {
     playSFX(menuClickSfx);
-    makeButtonBigger(*hit);
+    if (button) makeButtonBigger(*button);
     co_await platform::waitSeconds(kPressToLoadSeconds);
     loadScene(backTo);
 }

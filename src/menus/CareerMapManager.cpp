@@ -24,7 +24,6 @@ constexpr float kArrowSlideSpeed = 2.5f;
 constexpr double kCardToGameSeconds = 0.25;
 constexpr double kBackToMenuSeconds = 1.0;
 constexpr int kScreenNeverSleeps = -1;
-constexpr const char* kCardTag = scene_tags::kLevelSelectionItem;
 }  // namespace
 
 void CareerMapManager::describe(platform::TypeBuilder<CareerMapManager>& t) {
@@ -42,27 +41,20 @@ void CareerMapManager::describe(platform::TypeBuilder<CareerMapManager>& t) {
         .field("menuTap", &CareerMapManager::menuTap)
         .field("canTap", &CareerMapManager::canTap)
         .field("buttonAnimationSpeed", &CareerMapManager::buttonAnimationSpeed)
+        .field("buttons", &CareerMapManager::buttons)
+        .buttonOperation("chooseLevel", &CareerMapManager::chooseLevel)
+        .buttonOperation("nextPage", &CareerMapManager::nextPage)
+        .buttonOperation("previousPage", &CareerMapManager::previousPage)
+        .buttonOperation("backToMenu", &CareerMapManager::backToMenu)
         .check([](const CareerMapManager& m) -> std::optional<platform::FieldProblem> {
             if (!m.masterHolder) return platform::FieldProblem{"masterHolder", "is not set"};
             if (m.totalButtonHolders < 1)
                 return platform::FieldProblem{"totalButtonHolders", "must be 1 or more"};
-            return std::nullopt;
+            return m.buttons.check("buttons", m.gameObject());
         });
 }
 
-CareerMapManager::CareerMapManager()
-    : taps_(*this,
-            {
-                {MenuTaps::Match::Tag, kCardTag,
-                 [this](platform::ObjectRef card) { return chooseLevel(card); }},
-                {MenuTaps::Match::Name, "ArrowNext",
-                 [this](platform::ObjectRef arrow) { return nextPage(arrow); }},
-                {MenuTaps::Match::Name, "ArrowPrev",
-                 [this](platform::ObjectRef arrow) { return previousPage(arrow); }},
-                {MenuTaps::Match::Name, "BackButton",
-                 [this](platform::ObjectRef button) { return backToMenu(button); }},
-            },
-            {.logHitName = true}) {}
+CareerMapManager::CareerMapManager() : taps_(*this, buttons, {.logHitName = true}) {}
 
 void CareerMapManager::create() {
     // A game paused when the screen changed must not stop the map's clock: its taps and page

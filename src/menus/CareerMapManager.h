@@ -33,6 +33,8 @@ public:
     platform::SoundClip menuTap;
     bool canTap = false;
     float buttonAnimationSpeed = 9.0f;
+    // Which button does what: the level cards by their tag, the arrows and the back button.
+    platform::ButtonTable buttons;
 
     void create() override;
     void firstFrame() override;
@@ -43,11 +45,13 @@ public:
     platform::Sequence animateButton(platform::ObjectRef _btn);
     void playSfx(const platform::SoundClip& _clip);
 
-private:
+    // What the buttons may do.
     platform::Sequence chooseLevel(platform::ObjectRef card);
     platform::Sequence nextPage(platform::ObjectRef arrow);
     platform::Sequence previousPage(platform::ObjectRef arrow);
     platform::Sequence backToMenu(platform::ObjectRef button);
+
+private:
     void turnPage(const platform::ObjectRef& arrow, int dir);
     void showPageControls();
 

@@ -27,33 +27,21 @@ void MenuController::describe(platform::TypeBuilder<MenuController>& t) {
         .field("canTap", &MenuController::canTap)
         .field("tapSfx", &MenuController::tapSfx)
         .field("playerMoney", &MenuController::playerMoney)
+        .field("buttons", &MenuController::buttons)
+        .buttonOperation("playFreeplay", &MenuController::playFreeplay)
+        .buttonOperation("openCareer", &MenuController::openCareer)
+        .buttonOperation("openShop", &MenuController::openShop)
+        .buttonOperation("openCoinPacks", &MenuController::openCoinPacks)
+        .buttonOperation("quit", &MenuController::quit)
+        .buttonOperation("openSettings", &MenuController::openSettings)
         .check([](const MenuController& m) -> std::optional<platform::FieldProblem> {
             if (!m.playerMoney || !m.playerMoney->text)
                 return platform::FieldProblem{"playerMoney", "needs an object with a text"};
-            return std::nullopt;
+            return m.buttons.check("buttons", m.gameObject());
         });
 }
 
-MenuController::MenuController()
-    : taps_(*this,
-            {
-                {MenuTaps::Match::Name, "Button-01",
-                 [this](platform::ObjectRef b) {
-                     return startGame(b, keys::kModeFreeplay, scenes::kGame);
-                 }},
-                {MenuTaps::Match::Name, "Button-02",
-                 [this](platform::ObjectRef b) {
-                     return startGame(b, keys::kModeCareer, scenes::kCareerMap);
-                 }},
-                {MenuTaps::Match::Name, "Button-03",
-                 [this](platform::ObjectRef b) { return openScreen(b, scenes::kShop); }},
-                {MenuTaps::Match::Name, "Button-04",
-                 [this](platform::ObjectRef b) { return openScreen(b, scenes::kCoinPacks); }},
-                {MenuTaps::Match::Name, "Button-05",
-                 [this](platform::ObjectRef b) { return quit(b); }},
-                {MenuTaps::Match::Name, "Button-08",
-                 [this](platform::ObjectRef b) { return openSettings(b); }},
-            }) {}
+MenuController::MenuController() : taps_(*this, buttons) {}
 
 // A game left through the pause panel may have stopped the clock; the menu's pulses need it.
 void MenuController::create() {
@@ -76,6 +64,22 @@ platform::Sequence MenuController::animateButton(platform::ObjectRef _btn) {
 
 void MenuController::playSfx(const platform::SoundClip& _clip) {
     MenuTaps::playSfx(gameObject(), _clip);
+}
+
+platform::Sequence MenuController::playFreeplay(platform::ObjectRef button) {
+    return startGame(button, keys::kModeFreeplay, scenes::kGame);
+}
+
+platform::Sequence MenuController::openCareer(platform::ObjectRef button) {
+    return startGame(button, keys::kModeCareer, scenes::kCareerMap);
+}
+
+platform::Sequence MenuController::openShop(platform::ObjectRef button) {
+    return openScreen(button, scenes::kShop);
+}
+
+platform::Sequence MenuController::openCoinPacks(platform::ObjectRef button) {
+    return openScreen(button, scenes::kCoinPacks);
 }
 
 platform::Sequence MenuController::startGame(platform::ObjectRef button, std::string_view mode,

@@ -19,6 +19,8 @@ public:
     bool canTap = true;
     platform::SoundClip tapSfx;
     platform::ObjectRef playerMoney;
+    // Which button does what.
+    platform::ButtonTable buttons;
 
     void create() override;
     void frame() override;
@@ -26,12 +28,18 @@ public:
     platform::Sequence animateButton(platform::ObjectRef _btn);
     void playSfx(const platform::SoundClip& _clip);
 
+    // What the buttons may do.
+    platform::Sequence playFreeplay(platform::ObjectRef button);
+    platform::Sequence openCareer(platform::ObjectRef button);
+    platform::Sequence openShop(platform::ObjectRef button);
+    platform::Sequence openCoinPacks(platform::ObjectRef button);
+    platform::Sequence quit(platform::ObjectRef button);
+    platform::Sequence openSettings(platform::ObjectRef button);
+
 private:
     platform::Sequence startGame(platform::ObjectRef button, std::string_view mode,
                                  const char* scene);
     platform::Sequence openScreen(platform::ObjectRef button, const char* scene);
-    platform::Sequence quit(platform::ObjectRef button);
-    platform::Sequence openSettings(platform::ObjectRef button);
 
     MenuTaps taps_;
 };

@@ -12,8 +12,8 @@ namespace {
 constexpr float kPulseGrowth = 1.1f;
 }
 
-MenuTaps::MenuTaps(platform::Behaviour& owner, std::vector<Button> table, Options options)
-    : owner_(owner), table_(std::move(table)), options_(options) {}
+MenuTaps::MenuTaps(platform::Behaviour& owner, const platform::ButtonTable& table, Options options)
+    : owner_(owner), table_(table), options_(options) {}
 
 void MenuTaps::gate(bool canTap) {
     press_.notePress(owner_.engine(), PointerInput::touchDownPoint(owner_.input()));
@@ -26,17 +26,11 @@ platform::Sequence MenuTaps::tapManager() {
     if (!hit) co_return;
     if (options_.logHitName) owner_.log().write(hit->name);
     if (options_.popOnEveryHit) AdvertisingSystem::ADShowPop();
-    const Button* button = choose(*hit);
+    const platform::ButtonBinding* button = table_.choose(*hit);
     if (!button) co_return;
-    owner_.startSequence(button->action(hit->ref()));
-}
-
-const MenuTaps::Button* MenuTaps::choose(const platform::GameObject& hit) const {
-    for (const Button& button : table_) {
-        const std::string& seen = button.match == Match::Tag ? hit.tag : hit.name;
-        if (seen == button.text) return &button;
+    if (!platform::ButtonTable::invoke(owner_.gameObject(), *button, hit->ref())) {
+        owner_.log().write("Button " + hit->name + ": " + button->label() + " is no longer there");
     }
-    return nullptr;
 }
 
 platform::Sequence MenuTaps::animateButton(platform::ObjectRef button, float speed, bool* canTap) {

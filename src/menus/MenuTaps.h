@@ -1,10 +1,7 @@
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "game/ButtonTap.h"
+#include "platform/ButtonTable.h"
 #include "platform/Components.h"
 #include "platform/ObjectRef.h"
 #include "platform/Sequence.h"
@@ -16,20 +13,12 @@ class GameObject;
 
 namespace bunstack {
 
-// How the screens outside a game turn a tap into an action. A screen controller owns one, gives
-// it its table of buttons, and calls gate() every frame; everything else (the tap test, the pick,
-// the choice, the pulse) is the same on every screen.
+// How the screens outside a game turn a tap into an action. A screen controller owns one, hands
+// it the table of buttons its scene data binds (the `buttons` field), and calls gate() every
+// frame; everything else (the tap test, the pick, the choice, the pulse) is the same on every
+// screen.
 class MenuTaps {
 public:
-    // What a button does once picked. Runs as a timed sequence of the controller, so it can wait
-    // before it loads the next scene.
-    using Action = std::function<platform::Sequence(platform::ObjectRef button)>;
-    enum class Match { Name, Tag };
-    struct Button {
-        Match match = Match::Name;
-        std::string text;
-        Action action;
-    };
     struct Options {
         // Writes the picked object's name to the console before the choice.
         bool logHitName = false;
@@ -37,9 +26,9 @@ public:
         bool popOnEveryHit = false;
     };
 
-    MenuTaps(platform::Behaviour& owner, std::vector<Button> table, Options options);
-    MenuTaps(platform::Behaviour& owner, std::vector<Button> table)
-        : MenuTaps(owner, std::move(table), Options{}) {}
+    MenuTaps(platform::Behaviour& owner, const platform::ButtonTable& table, Options options);
+    MenuTaps(platform::Behaviour& owner, const platform::ButtonTable& table)
+        : MenuTaps(owner, table, Options{}) {}
 
     // The tap gate: while taps are accepted, a new tapManager on every frame, so a tap is
     // handled in the frame in which the finger lifts. Presses are noted on every frame.
@@ -51,8 +40,6 @@ public:
     // takes no more taps.
     void leave() { leaving_ = true; }
     bool leaving() const { return leaving_; }
-    // The first button of the table that the object matches, or none.
-    const Button* choose(const platform::GameObject& hit) const;
 
     // Grows x and y by 10 % and back, leaving z alone, and lands exactly on the starting scale.
     // With `canTap` given, the screen takes no tap until the pulse has ended.
@@ -62,7 +49,7 @@ public:
 
 private:
     platform::Behaviour& owner_;
-    std::vector<Button> table_;
+    const platform::ButtonTable& table_;
     Options options_;
     ButtonTap press_;
     bool leaving_ = false;

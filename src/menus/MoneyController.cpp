@@ -32,28 +32,22 @@ void MoneyController::describe(platform::TypeBuilder<MoneyController>& t) {
         .field("tapSfx", &MoneyController::tapSfx)
         .field("playerMoney", &MoneyController::playerMoney)
         .field("availableMoney", &MoneyController::availableMoney)
+        .field("buttons", &MoneyController::buttons)
+        .buttonOperation("takeSmallPack", &MoneyController::takeSmallPack)
+        .buttonOperation("takeBigPack", &MoneyController::takeBigPack)
+        .buttonOperation("watchAdvert", &MoneyController::watchAdvert)
+        .buttonOperation("back", &MoneyController::back)
         .hostCallable("CoinsCallBack", &MoneyController::CoinsCallBack)
         .hostCallable("Call_Back300", &MoneyController::Call_Back300)
         .check([](const MoneyController& m) -> std::optional<platform::FieldProblem> {
             if (!m.playerMoney || !m.playerMoney->text)
                 return platform::FieldProblem{"playerMoney", "needs an object with a text"};
-            return std::nullopt;
+            return m.buttons.check("buttons", m.gameObject());
         });
 }
 
 MoneyController::MoneyController()
-    : taps_(*this,
-            {
-                {MenuTaps::Match::Name, "coinPack-1",
-                 [this](platform::ObjectRef b) { return takePack(b, kSmallPack); }},
-                {MenuTaps::Match::Name, "coinPack-2",
-                 [this](platform::ObjectRef b) { return watchAdvert(b); }},
-                {MenuTaps::Match::Name, "coinPack-3",
-                 [this](platform::ObjectRef b) { return takePack(b, kBigPack); }},
-                {MenuTaps::Match::Name, "BackButton",
-                 [this](platform::ObjectRef b) { return back(b); }},
-            },
-            {.logHitName = true, .popOnEveryHit = true}) {}
+    : taps_(*this, buttons, {.logHitName = true, .popOnEveryHit = true}) {}
 
 std::optional<int> MoneyController::packGrant(std::string_view cardName) {
     if (cardName == "coinPack-1") return kSmallPack;
@@ -76,6 +70,14 @@ void MoneyController::frame() {
 void MoneyController::grant(int amount) {
     // An increment of what is stored now: a game beside this one may have changed it.
     availableMoney = prefs().addInt(keys::kPlayerMoney, amount);
+}
+
+platform::Sequence MoneyController::takeSmallPack(platform::ObjectRef card) {
+    return takePack(card, kSmallPack);
+}
+
+platform::Sequence MoneyController::takeBigPack(platform::ObjectRef card) {
+    return takePack(card, kBigPack);
 }
 
 platform::Sequence MoneyController::takePack(platform::ObjectRef card, int amount) {

@@ -22,6 +22,8 @@ public:
     platform::SoundClip tapSfx;
     platform::ObjectRef playerMoney;
     int availableMoney = 0;
+    // Which button does what: the three packs and the back button.
+    platform::ButtonTable buttons;
 
     // What a tap on the card of that name grants; nothing for another name.
     static std::optional<int> packGrant(std::string_view cardName);
@@ -36,11 +38,15 @@ public:
     void CoinsCallBack();
     void Call_Back300();
 
+    // What the buttons may do.
+    platform::Sequence takeSmallPack(platform::ObjectRef card);
+    platform::Sequence takeBigPack(platform::ObjectRef card);
+    platform::Sequence watchAdvert(platform::ObjectRef card);
+    platform::Sequence back(platform::ObjectRef button);
+
 private:
     void grant(int amount);
     platform::Sequence takePack(platform::ObjectRef card, int amount);
-    platform::Sequence watchAdvert(platform::ObjectRef card);
-    platform::Sequence back(platform::ObjectRef button);
     void reload();
 
     MenuTaps taps_;

@@ -21,7 +21,7 @@ void OperationButton::describe(platform::TypeBuilder<OperationButton>& t) {
 void OperationButton::frame() {
     if (!tappedHere()) return;
     playSfx(tapSfx);
-    if (!operation.invoke()) {
+    if (!operation.invoke(gameObject().ref())) {
         log().write("Button " + gameObject().name + ": " + operation.label() +
                     " is no longer there");
     }

@@ -1,7 +1,6 @@
 #include "menus/PauseManager.h"
 
 #include <optional>
-#include <string_view>
 
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
@@ -15,22 +14,23 @@ namespace bunstack {
 
 namespace scenes = scene_names;
 
-namespace {
-
-struct PanelButton {
-    std::string_view name;
-    void (PauseManager::*press)();
-};
-
-}  // namespace
-
 void PauseManager::describe(platform::TypeBuilder<PauseManager>& t) {
     t.name("PauseManager")
         .field("savedTimeScale", &PauseManager::savedTimeScale)
         .field("pausePlane", &PauseManager::pausePlane)
         .field("YsclBtn", &PauseManager::YsclBtn)
         .field("keyHints", &PauseManager::keyHints)
-        .appPause(&PauseManager::pauseWhileAway);
+        .appPause(&PauseManager::pauseWhileAway)
+        .field("buttons", &PauseManager::buttons)
+        .buttonOperation("pauseButton", &PauseManager::pauseButton)
+        .buttonOperation("toggle", &PauseManager::toggle)
+        .buttonOperation("restart", &PauseManager::restart)
+        .buttonOperation("menuFromPause", &PauseManager::menuFromPause)
+        .buttonOperation("restartFromEnd", &PauseManager::restartFromEnd)
+        .buttonOperation("nextFromEnd", &PauseManager::nextFromEnd)
+        .buttonOperation("menuFromEnd", &PauseManager::menuFromEnd)
+        .buttonOperation("privacyPolicy", &PauseManager::privacyPolicy)
+        .check([](const PauseManager& p) { return p.buttons.check("buttons", p.gameObject()); });
 }
 
 void PauseManager::create() {
@@ -53,25 +53,18 @@ void PauseManager::frame() {
     if (keys.keyDown(platform::Key::R)) reloadActiveScene();
 }
 
+// Acts at once on the release: no gate, no pulse, no click, no wait.
 void PauseManager::touchManager() {
-    static constexpr PanelButton kButtons[] = {
-        {"PauseBtn", &PauseManager::pauseButton},       {"Btn-Resume", &PauseManager::toggle},
-        {"Btn-Restart", &PauseManager::restart},        {"Btn-Menu", &PauseManager::menuFromPause},
-        {"End-Restart", &PauseManager::restartFromEnd}, {"End-Next", &PauseManager::nextFromEnd},
-        {"End-Menu", &PauseManager::menuFromEnd},       {"Button-08", &PauseManager::privacyPolicy},
-    };
     const platform::Input& pointer = input();
     const auto at = [&](bool now) {
         return now ? std::optional(pointer.mousePosition()) : std::nullopt;
     };
     press_.notePress(engine(), at(pointer.mouseButtonDown()));
-    const platform::GameObject* hit = press_.tapped(engine(), at(pointer.mouseButtonUp()));
+    platform::GameObject* hit = press_.tapped(engine(), at(pointer.mouseButtonUp()));
     if (!hit) return;
-    for (const PanelButton& button : kButtons) {
-        if (hit->name == button.name) {
-            (this->*button.press)();
-            return;
-        }
+    const platform::ButtonBinding* button = buttons.choose(*hit);
+    if (button && !platform::ButtonTable::invoke(gameObject(), *button, hit->ref())) {
+        log().write("Button " + hit->name + ": " + button->label() + " is no longer there");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/ButtonTap.h"
 #include "platform/Behaviour.h"
+#include "platform/ButtonTable.h"
 
 namespace bunstack {
 
@@ -24,6 +25,9 @@ public:
     platform::ObjectRef YsclBtn;
     // The panel's line that names the keys; shown only where there is a keyboard.
     platform::ObjectRef keyHints;
+    // Which button does what: the pause button, the pause and end panels' buttons, the privacy
+    // button.
+    platform::ButtonTable buttons;
 
     void create() override;
     void frame() override;
@@ -35,7 +39,7 @@ public:
     // it is (the pause key toggles, this never does).
     void pauseWhileAway();
 
-private:
+    // What the buttons may do.
     void toggle();
     void pauseButton();
     void restart();
@@ -44,6 +48,8 @@ private:
     void nextFromEnd();
     void menuFromEnd();
     void privacyPolicy();
+
+private:
     void showPanel(bool shown);
     void reloadActiveScene();
 

@@ -32,6 +32,9 @@ void ShopController::describe(platform::TypeBuilder<ShopController>& t) {
         .field("timer", &ShopController::timer)
         .field("CountNum", &ShopController::CountNum)
         .field("saveName", &ShopController::saveName)
+        .field("buttons", &ShopController::buttons)
+        .buttonOperation("tapItem", &ShopController::tapItem)
+        .buttonOperation("back", &ShopController::back)
         .check([](const ShopController& s) -> std::optional<platform::FieldProblem> {
             if (!s.playerMoney || !s.playerMoney->text)
                 return platform::FieldProblem{"playerMoney", "needs an object with a text"};
@@ -46,23 +49,12 @@ void ShopController::describe(platform::TypeBuilder<ShopController>& t) {
                                                       "a renderer and a collider"};
                 }
             }
-            return std::nullopt;
+            return s.buttons.check("buttons", s.gameObject());
         });
 }
 
 ShopController::ShopController()
-    : taps_(*this,
-            {
-                {MenuTaps::Match::Name, "shopItem-1",
-                 [this](platform::ObjectRef b) { return tapItem(b); }},
-                {MenuTaps::Match::Name, "shopItem-2",
-                 [this](platform::ObjectRef b) { return tapItem(b); }},
-                {MenuTaps::Match::Name, "shopItem-3",
-                 [this](platform::ObjectRef b) { return tapItem(b); }},
-                {MenuTaps::Match::Name, "BackButton",
-                 [this](platform::ObjectRef b) { return back(b); }},
-            },
-            {.logHitName = false, .popOnEveryHit = true}) {}
+    : taps_(*this, buttons, {.logHitName = false, .popOnEveryHit = true}) {}
 
 void ShopController::create() {
     availableMoney = prefs().getInt(keys::kPlayerMoney);

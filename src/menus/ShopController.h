@@ -30,6 +30,8 @@ public:
     float timer = 0.0f;
     int CountNum = 2;
     std::string saveName;
+    // Which button does what: the items for sale and the back button.
+    platform::ButtonTable buttons;
 
     void create() override;
     void frame() override;

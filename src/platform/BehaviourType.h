@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/FieldTraits.h"
+#include "platform/Sequence.h"
 
 namespace platform {
 
@@ -14,8 +15,9 @@ class Behaviour;
 
 // A method the host activity may call by name, with no argument or one text.
 using HostMethod = std::function<void(Behaviour&, const std::optional<std::string>&)>;
-// An operation that scene data may bind to a tapped button (see BoundOperation).
-using ButtonMethod = std::function<void(Behaviour&)>;
+// An operation that scene data may bind to a tapped button (see BoundOperation and ButtonTable);
+// it is handed the button that was tapped.
+using ButtonMethod = std::function<void(Behaviour&, ObjectRef button)>;
 
 // A value that loads fine but that the class cannot work with.
 struct FieldProblem {
@@ -85,8 +87,17 @@ public:
 
     // An operation a button in the scene data may call when tapped; nothing else is reachable.
     TypeBuilder& buttonOperation(std::string operation, void (T::*fn)()) {
-        type_.buttonOperations[std::move(operation)] = [fn](Behaviour& b) {
+        type_.buttonOperations[std::move(operation)] = [fn](Behaviour& b, ObjectRef) {
             (static_cast<T&>(b).*fn)();
+        };
+        return *this;
+    }
+    // One that takes its time (a pulse, a wait, then the next screen): it runs as a timed
+    // sequence of the behaviour and is told which button was tapped.
+    TypeBuilder& buttonOperation(std::string operation, Sequence (T::*fn)(ObjectRef)) {
+        type_.buttonOperations[std::move(operation)] = [fn](Behaviour& b, ObjectRef button) {
+            T& t = static_cast<T&>(b);
+            t.startSequence((t.*fn)(std::move(button)));
         };
         return *this;
     }

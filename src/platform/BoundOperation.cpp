@@ -23,13 +23,13 @@ Behaviour* offering(const GameObject& object, const std::string& behaviour,
 
 }  // namespace
 
-bool BoundOperation::invoke() const {
+bool BoundOperation::invoke(ObjectRef button) const {
     GameObject* object = target.get();
     if (!object || object->isDestroyed()) return false;
     const ButtonMethod* method = nullptr;
     Behaviour* b = offering(*object, behaviour, operation, &method);
     if (!b) return false;
-    (*method)(*b);
+    (*method)(*b, std::move(button));
     return true;
 }
 

@@ -16,8 +16,9 @@ struct BoundOperation {
     std::string operation;
 
     bool empty() const { return operation.empty(); }
-    // Calls the operation; false (and nothing called) when the target is gone or has lost it.
-    bool invoke() const;
+    // Calls the operation for the tapped `button`; false (and nothing called) when the target is
+    // gone or has lost it.
+    bool invoke(ObjectRef button = {}) const;
     // "Behaviour.operation", for log lines.
     std::string label() const { return behaviour + "." + operation; }
 };

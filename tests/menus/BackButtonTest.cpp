@@ -21,6 +21,7 @@ protected:
         auto& behaviour = b.addBehaviour<BackButton>();
         behaviour.backTo = backTo;
         behaviour.menuClickSfx = {"click"};
+        behaviour.buttons.entries = {{b.ref(), "", "BackButton", "back"}};
         return behaviour;
     }
     MenuWorld world;

@@ -31,6 +31,12 @@ protected:
             o.addBehaviour(platform::typeOf<MenuController>()));  // creation runs here
         menu.tapSfx = {"click"};
         menu.playerMoney = money.ref();
+        const std::pair<const char*, const char*> bound[] = {
+            {"Button-01", "playFreeplay"}, {"Button-02", "openCareer"},
+            {"Button-03", "openShop"},     {"Button-04", "openCoinPacks"},
+            {"Button-05", "quit"},         {"Button-08", "openSettings"}};
+        for (const auto& [name, operation] : bound)
+            menu.buttons.entries.push_back({named(name).ref(), "", "MenuController", operation});
         menu.create();  // once more, now that the scene's fields are set
         return menu;
     }

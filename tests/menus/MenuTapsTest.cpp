@@ -16,39 +16,46 @@ using platform::Vec3;
 
 namespace {
 
-// A screen with a small table: a named button that pulses, waits and loads; a tag that wins
-// over a name listed after it.
+// A screen with a small table, as scene data would bind it: a button that pulses, waits and
+// loads; a tag that wins over the buttons bound after it.
 class TestScreen : public platform::Behaviour {
 public:
-    static void describe(platform::TypeBuilder<TestScreen>& t) { t.name("TestScreen"); }
+    static void describe(platform::TypeBuilder<TestScreen>& t) {
+        t.name("TestScreen")
+            .buttonOperation("play", &TestScreen::play)
+            .buttonOperation("tagged", &TestScreen::tagged)
+            .buttonOperation("card", &TestScreen::card);
+    }
 
     bool canTap = true;
     float buttonAnimationSpeed = 9.0f;
     std::vector<std::string> picks;
+    platform::ButtonTable buttons;
     // Options of the next screen made.
     inline static MenuTaps::Options options;
 
-    void create() override {
-        taps.emplace(
-            *this,
-            std::vector<MenuTaps::Button>{
-                {MenuTaps::Match::Name, "Play", [this](ObjectRef b) { return play(b); }},
-                {MenuTaps::Match::Tag, "card", [this](ObjectRef) { return note("card"); }},
-                {MenuTaps::Match::Name, "Card", [this](ObjectRef) { return note("Card"); }},
-            },
-            options);
-    }
+    void create() override { taps.emplace(*this, buttons, options); }
     void frame() override { taps->gate(canTap); }
+    // Binds the object to an operation, after what is bound already.
+    void bind(const platform::GameObject& button, const char* operation) {
+        buttons.entries.push_back({button.ref(), "", "TestScreen", operation});
+    }
+    void bindTag(const char* tag, const char* operation) {
+        buttons.entries.push_back({{}, tag, "TestScreen", operation});
+    }
 
     std::optional<MenuTaps> taps;
 
-private:
     Sequence play(ObjectRef button) {
         picks.push_back("Play");
         startSequence(taps->animateButton(button, buttonAnimationSpeed, &canTap));
         co_await platform::waitSeconds(1.0);
         loadScene("Game-c#");
     }
+    Sequence tagged(ObjectRef) { return note("card"); }
+    Sequence card(ObjectRef) { return note("Card"); }
+
+private:
     Sequence note(std::string what) {
         picks.push_back(std::move(what));
         co_return;
@@ -67,6 +74,7 @@ protected:
 TEST_F(MenuTapsTest, HeldFingerDoesNothingUntilItLifts) {
     TestScreen& s = screen();
     platform::GameObject& card = world.button("Card", {0, 0, 0});
+    s.bind(card, "card");
     world.tap(card, 5);
     for (int frame = 0; frame < 6; ++frame) {
         world.engine.step(MenuWorld::kStep);
@@ -98,21 +106,24 @@ TEST_F(MenuTapsTest, HeldFingerDoesNothingUntilItLifts) {
 TEST_F(MenuTapsTest, FirstMatchOfTheTableDecides) {
     struct Case {
         const char* name;
+        bool bound;
         const char* tag;
         std::vector<std::string> picks;
     };
     const Case cases[] = {
-        {"Card", "card", {"card"}},  // the tag is listed first
-        {"Card", "", {"Card"}},     {"Other", "card", {"card"}},
-        {"play", "", {}},  // names are exact, case and all
-        {"Unknown", "", {}},
+        {"Card", true, "card", {"card"}},  // the tag is listed first
+        {"Card", true, "", {"Card"}},     {"Other", false, "card", {"card"}},
+        {"Card", false, "", {}},  // the object is bound, not its name
+        {"Unknown", false, "Card", {}},
     };
     TestScreen& s = screen();
+    s.bindTag("card", "tagged");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s.picks.clear();
         platform::GameObject& b = world.button(c.name, {3, 2, 0});
         b.tag = c.tag;
+        if (c.bound) s.bind(b, "card");
         world.tap(b);
         world.run();
         EXPECT_EQ(s.picks, c.picks);
@@ -120,6 +131,7 @@ TEST_F(MenuTapsTest, FirstMatchOfTheTableDecides) {
     }
     // A tap that hits no collider at all does nothing either.
     platform::GameObject& off = world.button("Play", {-3, -2, 0});
+    s.bind(off, "play");
     off.collider->enabled = false;
     world.tap(off);
     world.run(60);
@@ -131,6 +143,7 @@ TEST_F(MenuTapsTest, PulseLandsExactlyOnTheStartAndTapsWaitForIt) {
     TestScreen& s = screen();
     const Vec3 start{1.7f, 0.9f, -1.3f};
     platform::GameObject& play = world.button("Play", {0, 0, 0}, start);
+    s.bind(play, "play");
     world.tap(play, 0);
     world.run();
     ASSERT_EQ(s.picks.size(), 1u);

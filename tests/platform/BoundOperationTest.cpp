@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/BoundOperation.h"
+#include "platform/ButtonTable.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "support/SceneFolder.h"
 
 using namespace platform;
@@ -94,6 +96,85 @@ TEST_F(BoundOperationTest, GoneTargetIsNotCalled) {
     EXPECT_FALSE(bound.invoke()) << "destroyed, not yet freed";
     engine.step(0.02);
     EXPECT_FALSE(bound.invoke()) << "freed";
+}
+
+// A screen's table of buttons: each entry binds a button (or a tag) to an operation that a
+// behaviour on the screen's own object declares; anything else is refused at load in one line.
+class Panel : public Behaviour {
+public:
+    static void describe(TypeBuilder<Panel>& t) {
+        t.name("Panel")
+            .field("buttons", &Panel::buttons)
+            .buttonOperation("ring", &Panel::ring)
+            .check([](const Panel& p) { return p.buttons.check("buttons", p.gameObject()); });
+    }
+    Sequence ring(ObjectRef button) {
+        rungBy.push_back(button ? button->name : "");
+        co_return;
+    }
+    ButtonTable buttons;
+    std::vector<std::string> rungBy;
+};
+
+class ButtonTableTest : public BoundOperationTest {
+protected:
+    void SetUp() override {
+        BoundOperationTest::SetUp();
+        engine.registry().add<Panel>();
+    }
+    std::string loadPanel(const std::string& buttons) {
+        folder.write("scenes/room.json", R"({"objects": [
+            {"name": "Screen", "behaviours": [{"type": "Lamp"},
+                {"type": "Panel", "fields": {"buttons": )" +
+                                             buttons + R"(}}]},
+            {"name": "Knob", "collider": {}},
+            {"name": "Card", "tag": "card", "collider": {}},
+            {"name": "Shelf"}]})");
+        return folder.load(engine, "Room");
+    }
+    GameObject& named(const char* name) { return *engine.findByName(name); }
+};
+
+TEST_F(ButtonTableTest, FirstEntryThatMatchesCallsItsOperationWithTheButton) {
+    ASSERT_EQ(loadPanel(R"([{"tag": "card", "call": "Panel.ring"},
+                            {"ref": "Knob", "call": "Lamp.switchOn"},
+                            {"ref": "Card", "call": "Lamp.switchOn"}])"),
+              "");
+    GameObject& screen = named("Screen");
+    const ButtonTable& table = screen.getBehaviour<Panel>()->buttons;
+    for (const char* name : {"Knob", "Card"}) {
+        const ButtonBinding* entry = table.choose(named(name));
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_TRUE(ButtonTable::invoke(screen, *entry, named(name).ref()));
+    }
+    EXPECT_EQ(table.choose(named("Shelf")), nullptr);
+    EXPECT_EQ(screen.getBehaviour<Lamp>()->switched, 1) << "the tag was listed first for Card";
+    EXPECT_EQ(screen.getBehaviour<Panel>()->rungBy, std::vector<std::string>{"Card"});
+}
+
+TEST_F(ButtonTableTest, AnythingUndeclaredIsRefusedInOneLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([{"ref": "Knob", "call": "Lamp.smash"}])",
+         "entry 0: no behaviour on \"Screen\" offers Lamp.smash to buttons"},
+        {R"([{"ref": "Knob", "call": "Switch.switchOn"}])",
+         "no behaviour on \"Screen\" offers Switch.switchOn"},
+        {R"([{"tag": "card", "call": "Panel.ring"}, {"ref": "Attic", "call": "Panel.ring"}])",
+         "entry 1: no object \"Attic\" in the scene"},
+        {R"([{"ref": "Shelf", "call": "Panel.ring"}])", "\"Shelf\" has no collider to tap"},
+        {R"([{"call": "Panel.ring"}])", "entry 0: expected {\"ref\" or \"tag\", \"call\"}"},
+        {R"([{"ref": "Knob", "tag": "card", "call": "Panel.ring"}])", "expected {\"ref\" or"},
+        {R"([{"ref": "Knob", "call": "ring"}])", "expected \"Behaviour.operation\""},
+        {R"({"ref": "Knob", "call": "Panel.ring"})", "expected a list of buttons"},
+    };
+    for (const auto& [buttons, problem] : cases) {
+        SCOPED_TRACE(buttons);
+        const std::string error = loadPanel(buttons);
+        EXPECT_EQ(error.rfind("scenes/room.json: object \"Screen\", field \"Panel.buttons\": ", 0),
+                  0u)
+            << error;
+        EXPECT_NE(error.find(problem), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
 }
 
 }  // namespace
