@@ -665,7 +665,10 @@ CustomerController::Payment CustomerController::payment() const {
     Payment paid;
     const ProductManager* recipe = orderedRecipe();
     paid.price = recipe ? recipe->price : 0;
-    paid.tips = CustomerPayment::tips(prefs());
+    const GameObject* controllerObject = gameController.get();
+    const auto* controller =
+        controllerObject ? controllerObject->getBehaviour<MainGameController>() : nullptr;
+    paid.tips = controller ? CustomerPayment::tips(prefs(), controller->shopUpgrades) : 0;
     paid.bonus =
         CustomerPayment::speedBonus(customerPatience, time().time() - creationTime - heldSeconds);
     paid.total = CustomerPayment::total(paid.price, paid.tips, paid.bonus);

@@ -4,21 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "game/PrefsKeys.h"
+#include "game/ShopUpgrade.h"
 #include "platform/PrefsStore.h"
 #include "platform/Saturating.h"
 
 namespace bunstack {
-
-namespace {
-
-struct Tip {
-    int shopItem;
-    int amount;
-};
-constexpr Tip kTips[] = {{1, 2}, {2, 5}, {3, 8}};
-
-}  // namespace
 
 int CustomerPayment::speedBonus(float patience, float secondsSinceCreation) {
     const double left = static_cast<double>(patience) - static_cast<double>(secondsSinceCreation);
@@ -35,12 +25,12 @@ int CustomerPayment::speedBonus(float patience, float secondsSinceCreation) {
     return platform::clampToInt(static_cast<long long>(rounded));
 }
 
-int CustomerPayment::tips(const platform::PrefsStore& prefs) {
+int CustomerPayment::tips(const platform::PrefsStore& prefs,
+                          const std::vector<platform::ObjectRef>& upgrades) {
     int sum = 0;
-    for (const Tip& tip : kTips) {
-        if (prefs.getInt(prefs_keys::shopItemKey(tip.shopItem)) == 1) {
-            sum = platform::saturatingAdd(sum, tip.amount);
-        }
+    for (const platform::ObjectRef& upgrade : upgrades) {
+        const ShopUpgrade* u = ShopUpgrade::of(upgrade);
+        if (u && u->ownedIn(prefs)) sum = platform::saturatingAdd(sum, u->tip);
     }
     return sum;
 }

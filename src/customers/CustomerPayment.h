@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/ObjectRef.h"
+
 namespace platform {
 class PrefsStore;
 }
@@ -13,8 +17,9 @@ public:
     // Patience left, to the nearest whole second; halves go to the even one (17.5 -> 18,
     // 16.5 -> 16). Negative once the customer has waited longer than its patience.
     static int speedBonus(float patience, float secondsSinceCreation);
-    // 2, 5 and 8 for shop items 1, 2 and 3, read from the store each time.
-    static int tips(const platform::PrefsStore& prefs);
+    // The tips of the upgrades (ShopUpgrade templates) owned now, read from the store each time.
+    static int tips(const platform::PrefsStore& prefs,
+                    const std::vector<platform::ObjectRef>& upgrades);
     static int total(int price, int tips, int bonus);
 };
 

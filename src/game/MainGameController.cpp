@@ -6,6 +6,7 @@
 #include "game/CareerProgress.h"
 #include "game/NextGame.h"
 #include "game/PrefsKeys.h"
+#include "game/ShopUpgrade.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/GameTime.h"
@@ -107,6 +108,7 @@ void MainGameController::describe(platform::TypeBuilder<MainGameController>& t) 
         .field("availableSeatForCustomers", &MainGameController::availableSeatForCustomers)
         .field("seatPositions", &MainGameController::seatPositions)
         .field("additionalItems", &MainGameController::additionalItems)
+        .field("shopUpgrades", &MainGameController::shopUpgrades)
         .field("endGamePlane", &MainGameController::endGamePlane)
         .field("endGameStatus", &MainGameController::endGameStatus)
         .field("endGameTextures", &MainGameController::endGameTextures)
@@ -128,6 +130,9 @@ void MainGameController::describe(platform::TypeBuilder<MainGameController>& t) 
                 return FieldProblem{"freeplayGoalBallance", "must not be negative"};
             }
             return std::nullopt;
+        })
+        .check([](const MainGameController& c) {
+            return ShopUpgrade::checkList("shopUpgrades", c.shopUpgrades);
         })
         .check(customersCanCome)
         .check(everySeatHasAPlace)

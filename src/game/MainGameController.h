@@ -48,6 +48,8 @@ public:
     std::vector<platform::Vec3> seatPositions;
     // Shop upgrades: item i is shown when shop item i + 1 is owned.
     std::vector<platform::ObjectRef> additionalItems;
+    // The upgrades on sale (ShopUpgrade templates): each owned one adds its tip to every payment.
+    std::vector<platform::ObjectRef> shopUpgrades;
     platform::ObjectRef endGamePlane;
     platform::ObjectRef endGameStatus;
     // Won picture, then lost picture.

@@ -20,6 +20,8 @@ inline constexpr std::string_view kPackCaption = "coins.get";
 inline constexpr std::string_view kLocked = "career.locked";
 // The price plate of a shop item already bought ("已拥有").
 inline constexpr std::string_view kOwned = "shop.owned";
+// A shop card's tip line, given the tip ("+2").
+inline constexpr std::string_view kShopTip = "shop.tip";
 // A career card's goal and time lines, given the amount ("$300") and the clock ("2:00").
 inline constexpr std::string_view kCardGoal = "career.goal";
 inline constexpr std::string_view kCardTime = "career.time";
@@ -137,6 +139,7 @@ inline constexpr std::array kAll{kMenuMoney,
                                  kPrivacyTitle,
                                  kPrivacyText,
                                  kAdvert,
-                                 kPaymentParts};
+                                 kPaymentParts,
+                                 kShopTip};
 
 }  // namespace bunstack::text_keys

@@ -2,6 +2,7 @@
 
 #include "game/PrefsKeys.h"
 #include "game/SceneNames.h"
+#include "game/ShopUpgrade.h"
 #include "game/TextKeys.h"
 #include "menus/ShopItemProperties.h"
 #include "platform/Engine.h"
@@ -66,8 +67,9 @@ void ShopController::create() {
 // Bought items turn green and let taps pass through them.
 void ShopController::markBoughtItems() {
     for (const platform::ObjectRef& item : totalItemsForSale) {
-        const auto* p = item ? item->getBehaviour<ShopItemProperties>() : nullptr;
-        if (!p || prefs().getInt(keys::shopItemKey(p->itemIndex)) != 1) continue;
+        const auto* card = item ? item->getBehaviour<ShopItemProperties>() : nullptr;
+        const ShopUpgrade* upgrade = card ? card->forSale() : nullptr;
+        if (!upgrade || !upgrade->ownedIn(prefs())) continue;
         if (item->renderer) item->renderer->material.color = kBoughtColour;
         if (item->collider) item->collider->enabled = false;
     }
@@ -88,9 +90,10 @@ void ShopController::countDownNotice() {
 }
 
 platform::Sequence ShopController::tapItem(platform::ObjectRef item) {
-    const auto* p = item ? item->getBehaviour<ShopItemProperties>() : nullptr;
-    if (!p) co_return;
-    if (!buy(*p)) {
+    const auto* card = item ? item->getBehaviour<ShopItemProperties>() : nullptr;
+    const ShopUpgrade* upgrade = card ? card->forSale() : nullptr;
+    if (!upgrade) co_return;
+    if (!buy(*upgrade)) {
         showNotice();
         co_return;
     }
@@ -102,7 +105,7 @@ platform::Sequence ShopController::tapItem(platform::ObjectRef item) {
 
 // The money and the upgrade are one purchase: both are saved, or neither. The stored money
 // decides, since another game on this store may have spent or granted some since the shop opened.
-bool ShopController::buy(const ShopItemProperties& item) {
+bool ShopController::buy(const ShopUpgrade& item) {
     bool paid = false;
     saveName = keys::shopItemKey(item.itemIndex);
     prefs().writeTogether([&] {

@@ -9,7 +9,7 @@
 
 namespace bunstack {
 
-class ShopItemProperties;
+class ShopUpgrade;
 
 // The shop: shows the money, paints what was bought, sells an upgrade the player can afford and
 // shows a notice for a while when the money is short.
@@ -43,7 +43,7 @@ private:
     void markBoughtItems();
     void countDownNotice();
     platform::Sequence tapItem(platform::ObjectRef item);
-    bool buy(const ShopItemProperties& item);
+    bool buy(const ShopUpgrade& item);
     void showNotice();
     platform::Sequence back(platform::ObjectRef button);
 

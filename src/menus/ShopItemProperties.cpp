@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/PrefsKeys.h"
+#include "game/ShopUpgrade.h"
 #include "game/TextKeys.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -10,31 +10,46 @@
 
 namespace bunstack {
 
+namespace {
+bool hasText(const platform::ObjectRef& holder) {
+    return holder && holder->text;
+}
+}  // namespace
+
 void ShopItemProperties::describe(platform::TypeBuilder<ShopItemProperties>& t) {
     t.name("ShopItemProperties")
-        .field("itemIndex", &ShopItemProperties::itemIndex)
-        .field("itemPrice", &ShopItemProperties::itemPrice)
+        .field("upgrade", &ShopItemProperties::upgrade)
         .field("priceTag", &ShopItemProperties::priceTag)
+        .field("tipTag", &ShopItemProperties::tipTag)
         .check([](const ShopItemProperties& p) -> std::optional<platform::FieldProblem> {
-            // The game knows three upgrades; any other number would be stored but never shown.
-            if (p.itemIndex < 1 || p.itemIndex > 3)
-                return platform::FieldProblem{"itemIndex", "must be 1, 2 or 3"};
-            if (p.itemPrice < 0) return platform::FieldProblem{"itemPrice", "must not be below 0"};
-            if (!p.priceTag || !p.priceTag->text)
+            if (!ShopUpgrade::of(p.upgrade))
+                return platform::FieldProblem{"upgrade", "needs a template with a ShopUpgrade"};
+            if (!hasText(p.priceTag))
                 return platform::FieldProblem{"priceTag", "needs an object with a text"};
+            if (!hasText(p.tipTag))
+                return platform::FieldProblem{"tipTag", "needs an object with a text"};
             return std::nullopt;
         });
 }
 
+const ShopUpgrade* ShopItemProperties::forSale() const {
+    return ShopUpgrade::of(upgrade);
+}
+
 void ShopItemProperties::create() {
-    if (!priceTag || !priceTag->text) return;
+    const ShopUpgrade* sold = forSale();
+    if (!sold) return;
+    if (hasText(tipTag))
+        texts().show(*tipTag->text, text_keys::kShopTip,
+                     {std::string("+").append(std::to_string(sold->tip))});
+    if (!hasText(priceTag)) return;
     // A bought upgrade is not for sale again: its plate says so instead of a price.
-    if (prefs().getInt(prefs_keys::shopItemKey(itemIndex)) == 1) {
+    if (sold->ownedIn(prefs())) {
         texts().show(*priceTag->text, text_keys::kOwned);
         return;
     }
     // Appended: GCC 12 at -O3 sees an overlap in "text" + string that is not there.
-    priceTag->text->text = std::string("$").append(std::to_string(itemPrice));
+    priceTag->text->text = std::string("$").append(std::to_string(sold->itemPrice));
 }
 
 }  // namespace bunstack

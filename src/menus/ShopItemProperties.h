@@ -4,16 +4,21 @@
 
 namespace bunstack {
 
-// One upgrade for sale in the shop: its number, its price and the tag that shows the price.
+class ShopUpgrade;
+
+// One card of the shop: the upgrade it sells (a ShopUpgrade template, which holds its number,
+// price and tip) and the texts that show the price and the tip.
 class ShopItemProperties : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<ShopItemProperties>& t);
 
-    int itemIndex = 0;
-    int itemPrice = 0;
+    platform::ObjectRef upgrade;
     platform::ObjectRef priceTag;
+    platform::ObjectRef tipTag;
 
     void create() override;
+    // What the card sells; none only where the data was never checked.
+    const ShopUpgrade* forSale() const;
 };
 
 }  // namespace bunstack

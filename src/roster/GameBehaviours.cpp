@@ -8,6 +8,7 @@
 #include "effects/TextureScroller.h"
 #include "game/MainGameController.h"
 #include "game/SceneNames.h"
+#include "game/ShopUpgrade.h"
 #include "host_bridge/ADEvent.h"
 #include "host_bridge/AdShowIcon.h"
 #include "host_bridge/loading.h"
@@ -73,6 +74,7 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<SfxPlayer>();
     registry.add<ShopController>();
     registry.add<ShopItemProperties>();
+    registry.add<ShopUpgrade>();
     registry.add<SideRequestMover>();
     registry.add<SideRequestsController>();
     registry.add<StartCard>();

@@ -47,10 +47,30 @@ TEST(ShippedData, ValuesThatLoadButMisbehaveAreRefusedAtBoot) {
          "/objects/0/behaviours/0/fields/freeplayGoalBallance", -1,
          "scenes/game.json: object \"GameController\", field "
          "\"MainGameController.freeplayGoalBallance\": must not be negative"},
-        {"a negative shop price, which a purchase would add to the money", "scenes/shop.json",
-         "/objects/7/children/2/behaviours/0/fields/itemPrice", -300,
-         "scenes/shop.json: object \"Card-1/shopItem-1\", field \"ShopItemProperties.itemPrice\": "
+        {"a negative shop price, which a purchase would add to the money",
+         "templates/upgrades.json", "/templates/0/behaviours/0/fields/itemPrice", -300,
+         "templates/upgrades.json: object \"ShopUpgrade-Plant\", field "
+         "\"ShopUpgrade.itemPrice\": must not be below 0"},
+        {"a negative tip, which every payment would take from the money", "templates/upgrades.json",
+         "/templates/2/behaviours/0/fields/tip", -8,
+         "templates/upgrades.json: object \"ShopUpgrade-Jukebox\", field \"ShopUpgrade.tip\": "
          "must not be below 0"},
+        {"an upgrade the game cannot show", "templates/upgrades.json",
+         "/templates/1/behaviours/0/fields/itemIndex", 4,
+         "templates/upgrades.json: object \"ShopUpgrade-Lamp\", field "
+         "\"ShopUpgrade.itemIndex\": must be 1, 2 or 3"},
+        {"a shop card that sells something other than an upgrade",
+         "scenes/shop.json",
+         "/objects/7/children/2/behaviours/0/fields/upgrade",
+         {{"template", "Product-Slider"}},
+         "scenes/shop.json: object \"Card-1/shopItem-1\", field \"ShopItemProperties.upgrade\": "
+         "needs a template with a ShopUpgrade"},
+        {"a game that would pay one upgrade's tip twice",
+         "scenes/game.json",
+         "/objects/0/behaviours/0/fields/shopUpgrades/2",
+         {{"template", "ShopUpgrade-Plant"}},
+         "scenes/game.json: object \"GameController\", field "
+         "\"MainGameController.shopUpgrades\": entry 2 names shop item 1 again"},
         {"a negative level goal", "scenes/career_map.json",
          "/objects/3/children/0/children/0/behaviours/0/fields/careerGoalBallance", -300,
          "scenes/career_map.json: object \"Pages/Page-1/Level-1\", field "

@@ -13,6 +13,7 @@
 #include "side_requests/SideRequestsController.h"
 #include "support/GameWorld.h"
 #include "support/HostFakes.h"
+#include "support/ShippedGame.h"
 #include "support/ShippedTexts.h"
 
 using namespace bunstack;
@@ -110,21 +111,30 @@ TEST(CustomerPayment, SpeedBonusRoundsHalvesToEvenAndMayBeNegative) {
     EXPECT_EQ(CustomerPayment::total(10, 10, -30), -10);
 }
 
+// The tips are the shipped upgrades' own: 2, 5 and 8 for shop items 1, 2 and 3.
 TEST(CustomerPayment, TipsComeFromTheUpgradesOwnedNow) {
-    auto store = platform::PrefsStore::openInMemory();
-    EXPECT_EQ(CustomerPayment::tips(*store), 0);
-    store->setInt(prefs_keys::shopItemKey(1), 1);
-    store->setInt(prefs_keys::shopItemKey(3), 1);
-    EXPECT_EQ(CustomerPayment::tips(*store), 10);
-    store->setInt(prefs_keys::shopItemKey(2), 1);
-    store->setInt(prefs_keys::shopItemKey(3), 2);  // only 1 means owned
-    EXPECT_EQ(CustomerPayment::tips(*store), 7);
+    testsupport::ShippedGame game;
+    ASSERT_TRUE(game.open("Game-c#"));
+    const auto& upgrades =
+        game.engine.findWithTag("GameController")->getBehaviour<MainGameController>()->shopUpgrades;
+    platform::PrefsStore& store = game.engine.prefs();
+    EXPECT_EQ(CustomerPayment::tips(store, upgrades), 0);
+    store.setInt(prefs_keys::shopItemKey(1), 1);
+    store.setInt(prefs_keys::shopItemKey(3), 1);
+    EXPECT_EQ(CustomerPayment::tips(store, upgrades), 10);
+    store.setInt(prefs_keys::shopItemKey(2), 1);
+    store.setInt(prefs_keys::shopItemKey(3), 2);  // only 1 means owned
+    EXPECT_EQ(CustomerPayment::tips(store, upgrades), 7);
+    EXPECT_EQ(CustomerPayment::tips(store, {}), 0) << "a game that sells nothing tips nothing";
 }
 
 TEST_F(Counter, RightPlatePaysPriceTipsAndBonusOnce) {
     testsupport::useShippedTexts(world.engine);
     world.engine.prefs().setInt(prefs_keys::shopItemKey(1), 1);
     world.engine.prefs().setInt(prefs_keys::shopItemKey(3), 1);
+    // The customer learns the upgrades from the game; a game without seats lets no one else in.
+    world.controllerDraft().availableSeatForCustomers.clear();
+    world.openGame();
     CustomerController& c = seated();
     // Served 12.5 s after it came in, with 30 s of patience: bonus 18.
     setField(c, "creationTime", world.engine.time().time() - 12.5f);

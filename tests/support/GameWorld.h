@@ -13,6 +13,7 @@
 #include "customers/CustomerController.h"
 #include "customers/ProductManager.h"
 #include "game/MainGameController.h"
+#include "game/ShopUpgrade.h"
 #include "kitchen/ProductMover.h"
 #include "platform/Engine.h"
 #include "platform/PrefsStore.h"
@@ -77,6 +78,18 @@ public:
         sides.push_back(&makeSideRequest("SideRequest-Cola", {}));
         sides.push_back(&makeSideRequest("SideRequest-Coffee", {"coffee_empty", "coffee_full"}));
         guest = &makeCustomer("Guest");
+        for (const auto& [item, tip] : {std::pair{1, 2}, {2, 5}, {3, 8}})
+            upgrades.push_back(&makeUpgrade(item, tip));
+    }
+
+    // A shop upgrade as the upgrades file describes one.
+    GameObject& makeUpgrade(int itemIndex, int tip) {
+        GameObject& t = engine.createTemplate("ShopUpgrade-" + std::to_string(itemIndex));
+        auto& u = t.addBehaviour<ShopUpgrade>();
+        u.itemIndex = itemIndex;
+        u.itemPrice = 100 * itemIndex;
+        u.tip = tip;
+        return t;
     }
 
     GameObject& makeIngredient(const std::string& name) {
@@ -217,6 +230,7 @@ public:
     std::vector<GameObject*> ingredients;
     std::vector<GameObject*> products;
     std::vector<GameObject*> sides;
+    std::vector<GameObject*> upgrades;
     GameObject* guest = nullptr;
     GameObject* controllerTemplate = nullptr;
     platform::ObjectRef game;
@@ -246,6 +260,8 @@ private:
         for (int i = 1; i <= 3; ++i)
             c.additionalItems.push_back(
                 &engine.createTemplate("Upgrade-" + std::to_string(i), &root));
+        for (GameObject* u : upgrades)
+            c.shopUpgrades.push_back(u);
         c.customers = {guest};
         c.availableSeatForCustomers = {true, true, true, true};
         c.seatPositions = {

@@ -1,0 +1,55 @@
+#include "game/ShopUpgrade.h"
+
+#include <set>
+
+#include "game/PrefsKeys.h"
+#include "platform/GameObject.h"
+#include "platform/PrefsStore.h"
+
+namespace bunstack {
+
+namespace {
+// The game scene shows three upgrades, one for each shop item.
+constexpr int kFirstItem = 1;
+constexpr int kLastItem = 3;
+}  // namespace
+
+void ShopUpgrade::describe(platform::TypeBuilder<ShopUpgrade>& t) {
+    t.name("ShopUpgrade")
+        .field("itemIndex", &ShopUpgrade::itemIndex)
+        .field("itemPrice", &ShopUpgrade::itemPrice)
+        .field("tip", &ShopUpgrade::tip)
+        .check([](const ShopUpgrade& u) -> std::optional<platform::FieldProblem> {
+            if (u.itemIndex < kFirstItem || u.itemIndex > kLastItem)
+                return platform::FieldProblem{"itemIndex", "must be 1, 2 or 3"};
+            if (u.itemPrice < 0) return platform::FieldProblem{"itemPrice", "must not be below 0"};
+            if (u.tip < 0) return platform::FieldProblem{"tip", "must not be below 0"};
+            return std::nullopt;
+        });
+}
+
+const ShopUpgrade* ShopUpgrade::of(const platform::ObjectRef& upgrade) {
+    const platform::GameObject* o = upgrade.get();
+    return o ? o->getBehaviour<ShopUpgrade>() : nullptr;
+}
+
+bool ShopUpgrade::ownedIn(const platform::PrefsStore& prefs) const {
+    return prefs.getInt(prefs_keys::shopItemKey(itemIndex)) == 1;
+}
+
+std::optional<platform::FieldProblem> ShopUpgrade::checkList(
+    const std::string& field, const std::vector<platform::ObjectRef>& upgrades) {
+    std::set<int> seen;
+    for (std::size_t i = 0; i < upgrades.size(); ++i) {
+        const std::string at = "entry " + std::to_string(i) + " ";
+        const ShopUpgrade* u = of(upgrades[i]);
+        if (!u) return platform::FieldProblem{field, at + "needs a template with a ShopUpgrade"};
+        if (!seen.insert(u->itemIndex).second) {
+            return platform::FieldProblem{
+                field, at + "names shop item " + std::to_string(u->itemIndex) + " again"};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace bunstack

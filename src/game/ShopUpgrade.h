@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+
+namespace platform {
+class PrefsStore;
+}
+
+namespace bunstack {
+
+// One restaurant upgrade, described once in the upgrades template file: the shop sells it at its
+// price and every payment in a game adds its tip while it is owned. The shop's cards and the game
+// controller name these templates; neither repeats what is in them.
+class ShopUpgrade : public platform::Behaviour {
+public:
+    static void describe(platform::TypeBuilder<ShopUpgrade>& t);
+
+    // The shop item's number: it is stored as bought under "shopItem-" and this number, and the
+    // game shows its upgrade object at this place of `additionalItems`.
+    int itemIndex = 0;
+    int itemPrice = 0;
+    int tip = 0;
+
+    // The upgrade a template carries, or none.
+    static const ShopUpgrade* of(const platform::ObjectRef& upgrade);
+    bool ownedIn(const platform::PrefsStore& prefs) const;
+    // For a class's check(): an entry that is not an upgrade template, or a shop item named twice.
+    static std::optional<platform::FieldProblem> checkList(
+        const std::string& field, const std::vector<platform::ObjectRef>& upgrades);
+};
+
+}  // namespace bunstack
