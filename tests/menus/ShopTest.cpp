@@ -36,6 +36,10 @@ TEST_F(ShopTest, ShowsMoneyAndPrices) {
     EXPECT_EQ(named("Card-1").findChild("PriceTag")->text->text, "$300");
     EXPECT_EQ(named("Card-2").findChild("PriceTag")->text->text, "$750");
     EXPECT_EQ(named("Card-3").findChild("PriceTag")->text->text, "$1500");
+    // The tips the game pays, from the same upgrades as the prices.
+    EXPECT_EQ(named("Card-1").findChild("Tip")->text->text, "小费 +2");
+    EXPECT_EQ(named("Card-2").findChild("Tip")->text->text, "小费 +5");
+    EXPECT_EQ(named("Card-3").findChild("Tip")->text->text, "小费 +8");
     EXPECT_EQ(game.engine.findByName("NoMoney"), nullptr) << "the notice waits hidden";
 }
 
@@ -69,6 +73,27 @@ TEST(ShopPurchase, BuysOnlyWhatTheMoneyCovers) {
         EXPECT_EQ(item.renderer->material.color == green, c.bought);
         EXPECT_EQ(visit.moneyText(), "金钱: " + std::to_string(left));
         EXPECT_EQ(visit.stored("shopItem-2"), -1) << "only the item tapped";
+    }
+}
+
+// A tap anywhere on a card buys its item, the price plate included; an owned card takes none.
+TEST(ShopPurchase, ACardTakesATapAnywhereOnIt) {
+    for (const char* part : {"PricePlate", "PriceTag", "Tip", "Label", "Backdrop"}) {
+        for (int card = 1; card <= 3; ++card) {
+            SCOPED_TRACE(std::string(part) + " of card " + std::to_string(card));
+            ShopVisit visit;
+            visit.open(5000);
+            const std::string item = "shopItem-" + std::to_string(card);
+            visit.finger.tap(*visit.named("Card-" + std::to_string(card)).findChild(part));
+            visit.finger.run();
+            EXPECT_EQ(visit.stored(item), 1);
+            visit.finger.seconds(1.1);
+            const int left = visit.stored("PlayerMoney");
+            visit.finger.tap(*visit.named("Card-" + std::to_string(card)).findChild(part));
+            visit.finger.seconds(1.1);
+            EXPECT_EQ(visit.stored("PlayerMoney"), left) << "owned: the tap passes through";
+            EXPECT_EQ(visit.game.engine.findByName("NoMoney"), nullptr);
+        }
     }
 }
 
