@@ -17,6 +17,13 @@ TEST(EffectsSceneDataTest, AnEffectWithoutItsComponentIsNamedInOneLine) {
          R"(scenes/main.json: object "Bare", field "TextMeshController.myText": the object has no text)"},
         {R"({"name": "Bare", "text": {"text": "x"}, "behaviours": [{"type": "TextureScroller"}]})",
          R"(scenes/main.json: object "Bare", field "TextureScroller.damper": the object has no renderer)"},
+        // The line beneath an amount rises and grows with it only as its child.
+        {R"({"name": "Amount", "text": {"text": ""}, "behaviours": [{"type": "TextMeshController",
+             "fields": {"breakdownLine": {"ref": "Elsewhere"}}}]}, {"name": "Elsewhere", "text": {}})",
+         R"(scenes/main.json: object "Amount", field "TextMeshController.breakdownLine": must name a child of the text with a text of its own)"},
+        {R"({"name": "Amount", "text": {"text": ""}, "behaviours": [{"type": "TextMeshController",
+             "fields": {"breakdownLine": {"ref": "Amount/Blank"}}}], "children": [{"name": "Blank"}]})",
+         R"(field "TextMeshController.breakdownLine": must name a child of the text with a text of its own)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.object);
