@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <unordered_set>
 
 #include "platform/PrefsStore.h"
@@ -33,21 +34,40 @@ bool sameCollider(const std::optional<Collider>& a, const std::optional<Collider
 
 // ---- life of the engine ----
 
-Engine::Engine() : prefs_(PrefsStore::openInMemory()) {
+namespace {
+// Holds the place of a sequence that ended: it is never resumed.
+Sequence endedPlace() {
+    co_return;
+}
+}  // namespace
+
+Engine::Engine() : prefs_(PrefsStore::openInMemory()), ended_(endedPlace().release()) {
+    ended_.promise().wakeAt = std::numeric_limits<double>::infinity();
     liveEngines().push_back(this);
 }
 
 Engine::~Engine() {
-    for (auto& s : sequences_)
-        s.handle.destroy();
+    for (auto h : sequences_) {
+        if (h != ended_) h.destroy();
+    }
+    for (auto h : endedFrames_)
+        h.destroy();
+    ended_.destroy();
     sequences_.clear();
+    endedFrames_.clear();
     slots_.clear();
     std::erase(liveEngines(), this);
 }
 
 void Engine::hierarchyChanged() {
-    updatersStale_ = true;
+    updatersChanged();
     ++sceneEpoch_;
+}
+
+// Also ends a walk of the running updaters under way: the rest is asked for one by one.
+void Engine::updatersChanged() {
+    updatersStale_ = true;
+    runningEnd_ = 0;
 }
 
 Engine* Engine::current() {
@@ -172,7 +192,7 @@ void Engine::attachBehaviour(GameObject& object, std::unique_ptr<Behaviour> beha
     behaviour->hasFrame_ = type.hasFrame;
     behaviour->hasLateFrame_ = type.hasLateFrame;
     object.behaviours_.push_back(std::move(behaviour));
-    updatersStale_ = true;
+    updatersChanged();
 }
 
 GameObject* Engine::resolve(std::uint32_t slot, std::uint32_t generation) const {
@@ -298,8 +318,8 @@ void Engine::destroy(GameObject* object, float delaySeconds) {
         destroyed_.push_back(o);
     }
     const std::unordered_set<const GameObject*> gone(tree.begin(), tree.end());
-    for (auto& s : sequences_) {
-        if (gone.contains(s.owner->object_)) markDead(s);
+    for (std::size_t i = 0; i < sequences_.size(); ++i) {
+        if (sequences_[i] != ended_ && gone.contains(sequenceOwners_[i]->object_)) markDead(i);
     }
     if (object->parent_) std::erase(object->parent_->children_, object);
     object->parent_ = nullptr;
@@ -309,8 +329,8 @@ void Engine::onDeactivated(GameObject& object) {
     std::vector<GameObject*> tree;
     collectTree(object, tree);
     const std::unordered_set<const GameObject*> off(tree.begin(), tree.end());
-    for (auto& s : sequences_) {
-        if (off.contains(s.owner->object_)) markDead(s);
+    for (std::size_t i = 0; i < sequences_.size(); ++i) {
+        if (sequences_[i] != ended_ && off.contains(sequenceOwners_[i]->object_)) markDead(i);
     }
 }
 
@@ -417,7 +437,9 @@ void Engine::startSequence(Behaviour& owner, Sequence sequence) {
         handle.destroy();
         return;
     }
-    sequences_.push_back({handle, &owner});
+    handle.promise().clock = &time_;
+    sequences_.push_back(handle);
+    sequenceOwners_.push_back(&owner);
     resume(sequences_.size() - 1);
 }
 
@@ -431,28 +453,19 @@ struct Engine::RunningGuard {
 };
 
 void Engine::resume(std::size_t index) {
-    const Sequence::Handle handle = sequences_[index].handle;
+    const Sequence::Handle handle = sequences_[index];
     {
         const RunningGuard running(sequencesRunning_);
         handle.resume();
     }
-    settle(index, time_.timeExact());
+    settle(index, handle);
 }
 
-inline void Engine::settle(std::size_t index, double now) {
-    // The vector may have grown while the sequence ran: index again.
-    RunningSequence& s = sequences_[index];
-    const auto& p = s.handle.promise();
-    if (s.handle.done()) {
-        markDead(s);
-        if (p.failure) rethrowFailure(s.handle);
-        return;
-    }
-    // What it waits for, kept beside the handle: the frame loop checks it without reaching
-    // into the coroutine. A frame's wait needs nothing kept: every sequence that waits is
-    // resumed no earlier than the next step.
-    s.waitsForTime = p.waitsForTime;
-    if (p.waitsForTime) s.wakeAt = now + p.waitSeconds;
+// What it waits for the wait wrote itself; only an ended sequence needs anything done.
+inline void Engine::settle(std::size_t index, Sequence::Handle handle) {
+    if (!handle.done()) return;
+    markDead(index);
+    if (handle.promise().failure) rethrowFailure(handle);
 }
 
 void Engine::rethrowFailure(Sequence::Handle handle) {
@@ -462,38 +475,47 @@ void Engine::rethrowFailure(Sequence::Handle handle) {
 }
 
 std::size_t Engine::runningSequenceCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(sequences_.begin(), sequences_.end(), [](const auto& s) { return !s.dead; }));
+    return static_cast<std::size_t>(sequences_.size() -
+                                    std::count(sequences_.begin(), sequences_.end(), ended_));
 }
 
-void Engine::markDead(RunningSequence& sequence) {
-    if (sequence.dead) return;
-    sequence.dead = true;
+// Its frame may be running (a sequence that destroys its own object): it is freed later.
+void Engine::markDead(std::size_t index) {
+    Sequence::Handle& place = sequences_[index];
+    if (place == ended_) return;
+    endedFrames_.push_back(place);
+    place = ended_;
     ++deadSequences_;
 }
 
 void Engine::compactSequences() {
     if (sequencesRunning_ > 0 || deadSequences_ == 0) return;
-    std::erase_if(sequences_, [](RunningSequence& s) {
-        if (!s.dead) return false;
-        s.handle.destroy();
-        return true;
-    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < sequences_.size(); ++i) {
+        if (sequences_[i] == ended_) continue;
+        sequences_[kept] = sequences_[i];
+        sequenceOwners_[kept] = sequenceOwners_[i];
+        ++kept;
+    }
+    sequences_.resize(kept);
+    sequenceOwners_.resize(kept);
+    for (auto h : endedFrames_)
+        h.destroy();
+    endedFrames_.clear();
     deadSequences_ = 0;
 }
 
 void Engine::runSequences() {
     // Those started during this step have run their first step already.
     const std::size_t count = std::min(resumable_, sequences_.size());
-    const double now = time_.timeExact();
+    const double due = time_.timeExact() + kTimeEpsilon;
     {
         const RunningGuard running(sequencesRunning_);
         for (std::size_t i = 0; i < count; ++i) {
-            const RunningSequence& s = sequences_[i];
-            if (s.dead) continue;
-            if (s.waitsForTime && now + kTimeEpsilon < s.wakeAt) continue;
-            s.handle.resume();
-            settle(i, now);
+            const Sequence::Handle handle = sequences_[i];
+            if (handle.promise().wakeAt > due) continue;
+            handle.resume();
+            settle(i, handle);
         }
     }
     compactSequences();
@@ -529,6 +551,7 @@ void Engine::runFirstFrames() {
     }
     const std::uint64_t before = nextSerial_;
     const std::size_t count = waiting_.size();
+    bool started = false;
     for (std::size_t i = 0; i < count; ++i) {
         const Waiting w = waiting_[i];
         if (!w.behaviour || w.objectSerial >= before) continue;
@@ -536,15 +559,19 @@ void Engine::runFirstFrames() {
         const GameObject& o = *b.object_;
         if (o.destroyed_ || !o.activeInHierarchy() || b.started_ || !b.enabled) continue;
         b.started_ = true;
+        started = true;
         waiting_[i].behaviour = nullptr;
         b.firstFrame();
     }
+    // The started ones join the updates walked without asking.
+    if (started) updatersChanged();
     std::erase_if(waiting_, [](const Waiting& w) { return !w.behaviour; });
 }
 
 // The behaviours with a frame or late-frame update, in creation order, listed afresh only when
-// objects or behaviours came or went. Behaviours added since cannot have started, so a list
-// made after the first frames serves the frame and late-frame updates of the whole step.
+// objects or behaviours came or went, or behaviours started. Behaviours added since cannot have
+// started, so a list made after the first frames serves the frame and late-frame updates of the
+// whole step.
 void Engine::listUpdaters() {
     if (!updatersStale_) return;
     updatersStale_ = false;
@@ -554,22 +581,47 @@ void Engine::listUpdaters() {
         if (o->destroyed_) continue;
         const bool active = o->activeInHierarchy();
         for (const auto& b : o->behaviours_) {
-            if (b->hasFrame_) frameUpdaters_.push_back({o, b.get(), active});
-            if (b->hasLateFrame_) lateUpdaters_.push_back({o, b.get(), active});
+            if (b->hasFrame_) frameUpdaters_.add(o, b.get(), active);
+            if (b->hasLateFrame_) lateUpdaters_.add(o, b.get(), active);
         }
     }
 }
 
+void Engine::UpdateList::add(GameObject* object, Behaviour* behaviour, bool active) {
+    if (active && behaviour->started_) {
+        running.push_back(behaviour);
+        runningAt.push_back(all.size());
+    }
+    all.push_back({object, behaviour});
+}
+
 template <bool Late>
-void Engine::runUpdates(const std::vector<Updater>& list) {
-    // Only listUpdaters() changes the list, and not during the updates.
-    const Updater* const end = list.data() + list.size();
-    for (const Updater* u = list.data(); u != end; ++u) {
-        // An object destroyed or switched off by an earlier update is skipped (its memory
-        // stays until the step ends): once anything has changed, each object is asked again.
-        const bool active =
-            updatersStale_ ? !u->object->destroyed_ && u->object->activeInHierarchy() : u->active;
-        Behaviour& b = *u->behaviour;
+void Engine::runUpdates(const UpdateList& list) {
+    // Only listUpdaters() changes the lists, and not during the updates. While nothing changes,
+    // the started, active ones are all there is to walk; a behaviour switched off is skipped.
+    Behaviour* const* const running = list.running.data();
+    runningEnd_ = updatersStale_ ? 0 : list.running.size();
+    std::size_t i = 0;
+    for (; i < runningEnd_; ++i) {
+        Behaviour& b = *running[i];
+        if (!b.enabled) continue;
+        if constexpr (Late)
+            b.lateFrame();
+        else
+            b.frame();
+    }
+    if (updatersStale_)
+        runUpdatesAskingEach<Late>(list.all, i == 0 ? 0 : list.runningAt[i - 1] + 1);
+}
+
+template <bool Late>
+void Engine::runUpdatesAskingEach(const std::vector<Updater>& list, std::size_t from) {
+    for (std::size_t i = from; i < list.size(); ++i) {
+        const Updater& u = list[i];
+        // Something changed: an object destroyed or switched off by an earlier update is
+        // skipped (its memory stays until the step ends), one switched on is no longer.
+        const bool active = !u.object->destroyed_ && u.object->activeInHierarchy();
+        Behaviour& b = *u.behaviour;
         if (!active || !b.started_ || !b.enabled) continue;
         if constexpr (Late)
             b.lateFrame();

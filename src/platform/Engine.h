@@ -123,6 +123,7 @@ private:
     void onDeactivated(GameObject& object);
     // An object was switched on or off or moved to another parent.
     void hierarchyChanged();
+    void updatersChanged();
     void runCreation(Behaviour& behaviour);
     // Each world placement worked out gets a stamp never given before, so a child can tell
     // whether its parent's placement is still the one it was worked out against.
@@ -132,13 +133,6 @@ private:
         std::unique_ptr<GameObject> object;
         std::uint32_t generation = 1;
         bool alive = false;
-    };
-    struct RunningSequence {
-        Sequence::Handle handle;
-        Behaviour* owner = nullptr;
-        double wakeAt = 0.0;  // copied from the coroutine when it waits for time
-        bool waitsForTime = false;
-        bool dead = false;
     };
     // A behaviour created on a live object whose first frame is still to come, with its place
     // in creation order: its object's place in the scene, then its own on the object.
@@ -165,7 +159,20 @@ private:
     struct Updater {
         GameObject* object = nullptr;
         Behaviour* behaviour = nullptr;
-        bool active = false;  // as listed; good until anything changes
+    };
+    // Everyone with the update, and apart, densely, those that were started and active when
+    // listed (with their places in the whole list), which is all a frame walks while nothing
+    // changes.
+    struct UpdateList {
+        std::vector<Updater> all;
+        std::vector<Behaviour*> running;
+        std::vector<std::size_t> runningAt;
+        void clear() {
+            all.clear();
+            running.clear();
+            runningAt.clear();
+        }
+        void add(GameObject* object, Behaviour* behaviour, bool active);
     };
     struct DelayedDestroy {
         ObjectRef target;
@@ -184,10 +191,10 @@ private:
     GameObject& copyTree(const GameObject& source, GameObject* parent,
                          std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
     void collectTree(GameObject& root, std::vector<GameObject*>& out) const;
-    void markDead(RunningSequence& sequence);
+    void markDead(std::size_t index);
     struct RunningGuard;
     void resume(std::size_t index);
-    void settle(std::size_t index, double now);
+    void settle(std::size_t index, Sequence::Handle handle);
     [[noreturn]] static void rethrowFailure(Sequence::Handle handle);
     void compactSequences();
     void runFirstFrames();
@@ -197,7 +204,9 @@ private:
     void listUpdaters();
     void runFrameUpdates(bool late);
     template <bool Late>
-    void runUpdates(const std::vector<Updater>& list);
+    void runUpdates(const UpdateList& list);
+    template <bool Late>
+    void runUpdatesAskingEach(const std::vector<Updater>& list, std::size_t from);
     void runSequences();
     void runDelayedDestroys();
     void deliverHostCallbacks();
@@ -227,7 +236,13 @@ private:
     std::vector<GameObject*> sceneTemplates_;
     std::vector<GameObject*> foreverTemplates_;
     std::vector<GameObject*> destroyed_;
-    std::vector<RunningSequence> sequences_;
+    // Running sequences in the order they were started, beside their owners. One that ended
+    // keeps its place until the list is compacted, taken by ended_, a sequence never due, so
+    // the frame loop needs no check of its own; its frame waits in endedFrames_.
+    std::vector<Sequence::Handle> sequences_;
+    std::vector<Behaviour*> sequenceOwners_;
+    std::vector<Sequence::Handle> endedFrames_;
+    Sequence::Handle ended_;
     std::vector<DelayedDestroy> delayed_;
     std::vector<HostCallback> hostCallbacks_;
     bool focused_ = true;
@@ -237,7 +252,7 @@ private:
     bool creationRunaway_ = false;
     std::vector<ObjectRef> nestedCopies_;  // made inside the outermost creation running now
     // Kept so that a frame skips the passes with nothing to do.
-    std::size_t deadSequences_ = 0;  // marked dead, not yet removed
+    std::size_t deadSequences_ = 0;  // ended, not yet removed
     std::size_t resumable_ = 0;      // sequences started before this step began
     std::vector<Waiting> waiting_;
     bool waitingInOrder_ = true;
@@ -247,9 +262,10 @@ private:
     mutable std::vector<PickView> pickView_;
     mutable std::uint64_t pickEpoch_ = 0;  // sceneEpoch_ when pickView_ was taken
     std::uint64_t sceneEpoch_ = 1;         // objects came, went, moved parent or were switched
-    std::vector<Updater> frameUpdaters_;
-    std::vector<Updater> lateUpdaters_;
+    UpdateList frameUpdaters_;
+    UpdateList lateUpdaters_;
     bool updatersStale_ = true;
+    std::size_t runningEnd_ = 0;  // where the walk of the running updaters stops
     std::uint64_t placementStamps_ = 0;
     std::optional<std::string> pendingScene_;
     std::string activeScene_;

@@ -24,6 +24,13 @@ public:
         ++steps;
         resumedAt.push_back(engine().time().frameCount());
     }
+    Sequence waitThenTick(double seconds) {
+        co_await waitSeconds(seconds);
+        for (;;) {
+            ++steps;
+            co_await waitFrame();
+        }
+    }
     Sequence forever() {
         for (;;) {
             ++steps;
@@ -101,6 +108,31 @@ TEST_F(SequenceTest, EndsWhenOwnerIsDestroyedOrDeactivated) {
     frames(2);
     EXPECT_EQ(b.steps, bSteps);
     EXPECT_EQ(engine.runningSequenceCount(), 0u);
+}
+
+TEST_F(SequenceTest, AfterOthersEndEachSequenceStillEndsWithItsOwnObject) {
+    Waiter& done = make();
+    Waiter& kept = make();
+    Waiter& gone = make();
+    done.startSequence(done.waitThenMark(0.0));
+    kept.startSequence(kept.forever());
+    gone.startSequence(gone.forever());
+    frames(2);  // the first has ended and left the list
+    ASSERT_EQ(engine.runningSequenceCount(), 2u);
+    engine.destroy(&gone.gameObject());
+    const int keptSteps = kept.steps;
+    frames(2);
+    EXPECT_EQ(kept.steps, keptSteps + 2);
+    EXPECT_EQ(engine.runningSequenceCount(), 1u);
+}
+
+TEST_F(SequenceTest, FrameWaitsAfterAWaitForTimeResumeEveryFrame) {
+    Waiter& w = make();
+    w.startSequence(w.waitThenTick(0.05));
+    frames(2);  // t = 0.04: still waiting
+    EXPECT_EQ(w.steps, 0);
+    frames(4);  // due at t = 0.06, then every frame
+    EXPECT_EQ(w.steps, 4);
 }
 
 TEST_F(SequenceTest, DeactivatingAParentEndsTheChildsSequences) {
