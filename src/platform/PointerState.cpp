@@ -96,9 +96,9 @@ void PointerState::pollMouse(Input& input) {
     std::size_t used = 0;
     while (used < heard_.size() && !down && !up) {
         const Heard& e = heard_[used++];
+        mouse_ = e.at;
         if (e.kind == Heard::Kind::Press && held_) continue;     // already down
         if (e.kind == Heard::Kind::Release && !held_) continue;  // already up
-        mouse_ = e.at;
         if (e.kind == Heard::Kind::Press) down = held_ = true;
         if (e.kind == Heard::Kind::Release) {
             up = true;

@@ -157,13 +157,15 @@ bool rightShape(const Rows& cols) {
            is(2, "value", "0");
 }
 
+constexpr char kSqliteMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                   'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+
+// Only for a file no connection of this game has open: see Impl::stillStartsAsSqlite().
 bool startsAsSqlite(const std::string& path) {
-    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
-                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-    char head[sizeof kMagic] = {};
+    char head[sizeof kSqliteMagic] = {};
     std::ifstream in(path, std::ios::binary);
     in.read(head, sizeof head);
-    return in.gcount() == sizeof head && std::equal(head, head + sizeof head, kMagic);
+    return in.gcount() == sizeof head && std::equal(head, head + sizeof head, kSqliteMagic);
 }
 
 // SQLite starts a log and index beside any file that has a -wal companion, even garbage, so
@@ -492,13 +494,28 @@ struct PrefsStore::Impl {
 
     enum class Change { none, gone, replaced, damaged };
 
+    // The open file's first bytes, read through SQLite's own handle. Opening and closing the
+    // file beside it would let go of this game's hold on it (a process's locks on a file go with
+    // any close of it); another game ending would then take itself for the last one, fold the
+    // log in and delete it while this game still writes there, and those writes would be lost.
+    bool stillStartsAsSqlite() const {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+            !file || !file->pMethods) {
+            return false;
+        }
+        char head[sizeof kSqliteMagic] = {};
+        if (file->pMethods->xRead(file, head, sizeof head, 0) != SQLITE_OK) return false;
+        return std::equal(head, head + sizeof head, kSqliteMagic);
+    }
+
     // Whether the file at the path is still the one opened: same file, not shorter (nothing
     // here ever shrinks it, not even another game on it), still starting as SQLite does.
     Change fileChange() {
         const auto now = idOf(dbFile);
         if (!now) return Change::gone;
         if (now->device != opened.device || now->inode != opened.inode) return Change::replaced;
-        if (now->size < opened.size || (now->size > 0 && !startsAsSqlite(dbFile))) {
+        if (now->size < opened.size || (now->size > 0 && !stillStartsAsSqlite())) {
             return Change::damaged;
         }
         opened.size = now->size;

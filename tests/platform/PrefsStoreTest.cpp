@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -656,6 +657,34 @@ TEST_F(PrefsStoreFileTest, AmountsJoinWritesTogetherAndFailWithThem) {
     store = open(path);
     EXPECT_EQ(200, store->getInt("PlayerMoney"));
     EXPECT_FALSE(store->hasKey("Level-1"));
+}
+
+// Mended: looking at the file's first bytes before a write opened and closed it beside SQLite,
+// which let go of this game's hold on the file. Another game closing then took itself for the
+// last one, folded the log in and deleted it, and every later write of this game went into the
+// deleted log: a whole game's rewards were gone.
+TEST_F(PrefsStoreFileTest, AnotherGameClosingLosesNoneOfOurLaterWrites) {
+    SKIP_WITHOUT_PROCESSES();
+    const std::string path = file("prefs.sqlite");
+    open(path)->setInt("PlayerMoney", 100);  // saved by an earlier game, folded into the file
+    auto mine = open(path);
+    ASSERT_FALSE(mine->inMemory());
+    // Other games that open the store, look or save, and end, each in a process of its own.
+    const auto otherGame = [&](const std::string& does) {
+        const auto r = testsupport::runProgram("prefs --prefs '" + path + "' " + does);
+        ASSERT_EQ(0, r.code) << r.out;
+    };
+    otherGame("get PlayerMoney");
+    EXPECT_EQ(400, mine->addInt("PlayerMoney", 300));
+    otherGame("get PlayerMoney");
+    otherGame("set shopItem-1 int 1");
+    mine->setInt("Level-1", 1);
+    mine.reset();
+    auto after = open(path);
+    EXPECT_EQ(400, after->getInt("PlayerMoney"));
+    EXPECT_EQ(1, after->getInt("shopItem-1")) << "the other game's save";
+    EXPECT_EQ(1, after->getInt("Level-1"));
+    EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
 // Games on one store at once, each granting and spending: every change is kept, and no spend
