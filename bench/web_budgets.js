@@ -1,10 +1,11 @@
 #!/usr/bin/env node
 // Prints the web build's budgets: what a first visit downloads (brotli), the time from
 // navigation to the first drawn frame (unthrottled, and on a slow phone's network and CPU), a
-// busy frame's main-thread work at 915x412, and the wasm game's speed under node against the
-// native build's on a 2-hour freeplay bot game. Figures, not a test: run it on a quiet machine.
-//   node bench/web_budgets.js [download] [first] [busy] [node]   (after ./scripts/test.sh --web, or
-//   the web and default builds; all parts when none is named)
+// busy frame's main-thread work at 915x412 (the canvas drawn by the processor, and by a GPU),
+// and the wasm game's speed under node against the native build's on a 2-hour freeplay bot
+// game. Figures, not a test: run it on a quiet machine, after ./scripts/test.sh --web (or the
+// web and default builds):
+//   node bench/web_budgets.js [download] [first] [busy] [busy-gpu] [node]   (all when none named)
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -79,23 +80,27 @@ function frameWork(events) {
     });
   }
   if (frames.length === 0) throw new Error('the trace holds fewer than two animation frames');
-  return { frames: frames.length, work: median(frames.map((f) => f.work)), script: median(frames.map((f) => f.script)), paint: median(frames.map((f) => f.paint)) };
+  const of = (pick) => median(frames.map(pick));
+  return { frames: frames.length, work: of((f) => f.work), both: of((f) => f.script + f.paint), script: of((f) => f.script), paint: of((f) => f.paint) };
 }
 
-async function busyFrame(browser, port) {
+async function busyFrame(browser, port, traced) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(h.phones.phone);
   // The bot's level 1 recording: customers, bubbles, the grill and a plate on the move.
   const input = 'data:text/plain;base64,' + fs.readFileSync(path.join(h.root, 'docs/screenshots/bot-level1.txt')).toString('base64');
   await page.goto('http://127.0.0.1:' + port + '/?nosw&seed=6&step=fixed&input=' + encodeURIComponent(input));
-  await page.waitForFunction(() => window.bunstack.frame() >= 900, { timeout: 60000, polling: 100 });
+  const wait = { timeout: 300000, polling: 100 };
+  await page.waitForFunction(() => window.bunstack.frame() >= 900, wait);
   await page.tracing.start({ categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline'] });
-  await page.waitForFunction(() => window.bunstack.frame() >= 1200, { timeout: 60000, polling: 100 });
+  await page.waitForFunction((n) => window.bunstack.frame() >= 900 + n, wait, traced);
   const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString());
   await context.close();
   return frameWork(trace.traceEvents);
 }
+const busyLine = (busy) => busy.both.toFixed(2) + ' ms median script plus painting per frame (script ' + busy.script.toFixed(2) +
+  ' ms, painting ' + busy.paint.toFixed(2) + ' ms; every main-thread task ' + busy.work.toFixed(2) + ' ms; ' + busy.frames + ' frames)';
 
 // Seconds of processor time (user and system) of one run, by /usr/bin/time: the machine's other
 // work changes the wall clock more than this. A bot game that ends unfinished exits with 1.
@@ -122,7 +127,7 @@ function nodeAgainstNative() {
     ' s of processor time (median of 3): ' + (w / n).toFixed(2) + 'x; budget 3x');
 }
 
-// Parts by name (download, first, busy, node); all when none is named.
+// Parts by name (download, first, busy, busy-gpu, node); all when none is named.
 const parts = process.argv.slice(2);
 const want = (part) => parts.length === 0 || parts.includes(part);
 
@@ -137,11 +142,20 @@ const want = (part) => parts.length === 0 || parts.includes(part);
         console.log('navigation to first frame: ' + (await firstFrame(browser, port, false)) + ' ms unthrottled; budget 1000 ms');
         console.log('navigation to first frame: ' + (await firstFrame(browser, port, true)) + ' ms at 9/1.5 Mbit/s, 60 ms, 4x CPU; budget 3000 ms');
       }
-      if (want('busy')) {
-        const busy = await busyFrame(browser, port);
-        console.log('busy frame at 915x412 (2.625): ' + busy.work.toFixed(2) + ' ms median main-thread work per frame (script ' +
-          busy.script.toFixed(2) + ' ms, painting ' + busy.paint.toFixed(2) + ' ms; ' + busy.frames + ' frames); budget 4 ms');
-      }
+      if (want('busy')) console.log('busy frame at 915x412 (2.625), canvas drawn by the processor: ' + busyLine(await busyFrame(browser, port, 300)) + '; budget 4 ms');
+    } finally {
+      await browser.close();
+      server.kill();
+    }
+  }
+  // A phone draws the canvas on its GPU: the same frames with Chromium's software one (slow, so
+  // fewer frames are traced).
+  if (want('busy-gpu')) {
+    const port = 8600 + (process.pid % 200);
+    const server = await h.serve(port);
+    const browser = await h.browser({ gpu: true });
+    try {
+      console.log('busy frame at 915x412 (2.625), canvas drawn by the GPU: ' + busyLine(await busyFrame(browser, port, 100)) + '; budget 4 ms');
     } finally {
       await browser.close();
       server.kill();

@@ -53,7 +53,9 @@
     if (!response.ok) {
       throw new Error('无法加载 ' + url + '（' + response.status + '）。\nCould not load ' + url + ' (' + response.status + ' ' + response.statusText + '): reload the page.');
     }
-    const total = Number(response.headers.get('content-length')) || expected || 0;
+    // A compressed file's length is not what the reader counts.
+    const encoded = response.headers.get('content-encoding');
+    const total = expected || (encoded ? 0 : Number(response.headers.get('content-length'))) || 0;
     const entry = { got: 0, total };
     progress.set(url, entry);
     if (!response.body || !response.body.getReader) {
@@ -93,17 +95,39 @@
   resize();
   const portrait = () => window.innerHeight > window.innerWidth;
 
-  // The art: one bundle of SVG texts, each rasterised at about the size it is drawn at.
-  const art = new Map();  // name -> {image, w, h, sizes: Map}
+  // The art: one bundle of SVG texts, each rasterised at about the size it is drawn at. A
+  // picture is read (decoded) when a frame first shows it: a slow phone spends a quarter of a
+  // second per dozen pictures, so the first frame waits only for its own. The rest are read one by
+  // one while the menu shows.
+  const art = new Map();  // name -> {svg, image, w, h, sizes: Map, state: 'new' | 'reading' | 'ready' | 'bad'}
+  const awaited = new Set();  // pictures the last frame drew without, still being read
   async function loadArt() {
     const data = await fetchWithProgress(site.art || 'art.json');
     const bundle = JSON.parse(new TextDecoder().decode(data));
-    await Promise.all(Object.keys(bundle).map(async (name) => {
-      const image = new Image();
-      image.src = URL.createObjectURL(new Blob([bundle[name]], { type: 'image/svg+xml' }));
-      try { await image.decode(); } catch (e) { console.error('Art "' + name + '" could not be read'); return; }
-      art.set(name, { image, w: image.naturalWidth || 100, h: image.naturalHeight || 100, sizes: new Map() });
-    }));
+    for (const name of Object.keys(bundle)) art.set(name, { svg: bundle[name], image: null, w: 100, h: 100, sizes: new Map(), state: 'new' });
+  }
+  function read(name, picture) {
+    picture.state = 'reading';
+    const image = new Image();
+    const url = URL.createObjectURL(new Blob([picture.svg], { type: 'image/svg+xml' }));
+    image.src = url;
+    return image.decode().then(() => {
+      Object.assign(picture, { image, w: image.naturalWidth || 100, h: image.naturalHeight || 100, state: 'ready' });
+    }, () => {
+      picture.state = 'bad';
+      console.error('Art "' + name + '" could not be read');
+    }).finally(() => { picture.svg = null; URL.revokeObjectURL(url); });
+  }
+  // The picture to draw, or null while it is read (the frame is drawn again once it is).
+  function readyPicture(name, picture) {
+    if (picture.state === 'new') read(name, picture);
+    if (picture.state === 'reading') { awaited.add(picture); return null; }
+    return picture.state === 'ready' ? picture : undefined;
+  }
+  function readTheRest() {
+    for (const [name, picture] of art) {
+      if (picture.state === 'new') { read(name, picture).then(() => setTimeout(readTheRest, 0)); return; }
+    }
   }
   function bucketFor(pixels) {
     let b = 8;
@@ -146,6 +170,8 @@
     if (id >= 0) {
       const name = textures[id];
       picture = art.get(name);
+      if (picture) picture = readyPicture(name, picture);
+      if (picture === null) return;
       if (!picture) {
         if (!missingReported.has(name)) { missingReported.add(name); console.error('No art for texture "' + name + '"'); }
         r = 255; g = 0; b = 255;
@@ -359,18 +385,34 @@
   function tick(now) {
     requestAnimationFrame(tick);
     if (portrait() || document.hidden) { last = null; return; }
+    // A frame drawn while some of its pictures were still being read is drawn again once they
+    // are; the game waits for it.
+    if (awaited.size) {
+      for (const picture of awaited) if (picture.state !== 'reading') awaited.delete(picture);
+      if (awaited.size) { last = null; return; }
+      Module.page.redraw();
+      if (!awaited.size) frameShown();
+      return;
+    }
     if (Module._bunstack_frames() >= frameLimit) return;
     const step = fixedStep ? 0.02 : last === null ? 1 / 60 : (now - last) / 1000;
     last = now;
     Module._bunstack_frame(step);
     if (backPending) { backPending = false; key(0, false, false); }
-    if (!window.bunstack.drawn) { window.bunstack.drawn = true; readyResolve(); }
+    if (!awaited.size) frameShown();
+  }
+  function frameShown() {
+    if (window.bunstack.drawn) return;
+    window.bunstack.drawn = true;
+    readyResolve();
+    setTimeout(readTheRest, 0);
   }
 
   window.bunstack = {
     ready,
     drawn: false,
-    frame: () => (started ? Module._bunstack_frames() : 0),
+    // A frame counts once it is drawn with all its pictures.
+    frame: () => (started ? Module._bunstack_frames() - (awaited.size ? 1 : 0) : 0),
     dump: () => {
       const ptr = Module._bunstack_dump();
       const text = Module.UTF8ToString(ptr);

@@ -18,8 +18,11 @@ async function serve(port, dir = site) {
   return server;
 }
 
-async function browser() {
-  const args = ['--autoplay-policy=no-user-gesture-required', '--disable-gpu'];
+// Without a GPU the canvas is drawn by the processor on the page's main thread; `gpu` gives it
+// Chromium's software GPU (SwiftShader), which draws it elsewhere, as a phone's GPU does.
+async function browser({ gpu = false } = {}) {
+  const args = ['--autoplay-policy=no-user-gesture-required'];
+  args.push(...(gpu ? ['--ignore-gpu-blocklist', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] : ['--disable-gpu']));
   // Chromium refuses to start as root inside its sandbox.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new', args });

@@ -1,5 +1,6 @@
-// The site around the game in Debian's chromium: kept by the service worker for offline play, a
-// new version taken up only at the next start, and the clear messages of a page that cannot play.
+// The site around the game in Debian's chromium: installable, kept by the service worker for
+// offline play, a new version taken up only at the next start, and the clear messages of a page
+// that cannot play.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
@@ -44,6 +45,22 @@ test('once visited, the site plays with no network', async () => {
   assert.deepStrictEqual(failed, []);
   await context.close();
   fs.rmSync(site.dir, { recursive: true, force: true });
+});
+
+test('the browser finds the site installable: its manifest, icons and service worker', async () => {
+  // Not in a context of its own: those are private windows, where nothing installs.
+  const p = await h.open(browser, port, 'phone', '?seed=3');
+  await workerReady(p);
+  const cdp = await p.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepStrictEqual(installabilityErrors, []);
+  const { errors, data } = await cdp.send('Page.getAppManifest');
+  assert.deepStrictEqual(errors, []);
+  const manifest = JSON.parse(data);
+  assert.strictEqual(manifest.display, 'fullscreen');
+  assert.match(manifest.orientation, /^landscape/);
+  assert.ok(manifest.theme_color && manifest.name);
+  await p.close();
 });
 
 // A new build of the page: the same site made again from a page that differs by one line.

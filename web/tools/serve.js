@@ -28,10 +28,22 @@ const types = {
 const cache = new Map();
 // Kept by content: a rebuilt file (a new version's service worker has the same length as the old
 // one's) is compressed afresh.
-function compressed(file, data) {
-  const key = file + ':' + crypto.createHash('sha256').update(data).digest('hex');
-  if (!cache.has(key)) cache.set(key, zlib.brotliCompressSync(data, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }));
+function compressed(file, data, encoding) {
+  const key = encoding + ':' + file + ':' + crypto.createHash('sha256').update(data).digest('hex');
+  if (!cache.has(key)) {
+    cache.set(key, encoding === 'br'
+      ? zlib.brotliCompressSync(data, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } })
+      : zlib.gzipSync(data, { level: 9 }));
+  }
   return cache.get(key);
+}
+// Brotli where the browser takes it, as an https host sends the site; browsers take it only over
+// https, so plain http (a phone on the local network) gets gzip.
+function encodingFor(req) {
+  const accepted = req.headers['accept-encoding'] || '';
+  if (/\bbr\b/.test(accepted)) return 'br';
+  if (/\bgzip\b/.test(accepted)) return 'gzip';
+  return null;
 }
 
 const server = http.createServer((req, res) => {
@@ -54,15 +66,14 @@ const server = http.createServer((req, res) => {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
     }
-    // Brotli where the browser takes it, as an https host sends the site.
-    const brotli = /\bbr\b/.test(req.headers['accept-encoding'] || '');
-    const body = brotli ? compressed(target, data) : data;
+    const encoding = encodingFor(req);
+    const body = encoding ? compressed(target, data, encoding) : data;
     const headers = {
       'Content-Type': types[path.extname(target)] || 'application/octet-stream',
       'Content-Length': body.length,
       'Cache-Control': 'no-cache',
     };
-    if (brotli) headers['Content-Encoding'] = 'br';
+    if (encoding) headers['Content-Encoding'] = encoding;
     res.writeHead(200, headers);
     res.end(body);
   });
