@@ -172,7 +172,10 @@ TEST_F(ProgramTest, GamesRunningAtOnceOnOneStoreLoseNoMoney) {
     rewards.close();
     std::ofstream(dir / "shopping.txt") << "5 tap @shopItem-1\n80 tap @shopItem-2\n"
                                            "160 tap @shopItem-3\n";
-    const std::string game = "'" + std::string(BUNSTACK_BINARY) + "' --headless " + prefs;
+    // Built up piece by piece: GCC 12 at -O3 sees a false overlap in "'" + std::string(...).
+    std::string game = "'";
+    game += BUNSTACK_BINARY;
+    game += "' --headless " + prefs;
     std::vector<FILE*> games;
     for (int n = 0; n < kGrantingGames; ++n) {
         games.push_back(popen((game + " --scene BuyCoinPack-c# --frames 60 --input '" +
