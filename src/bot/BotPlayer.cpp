@@ -1,9 +1,12 @@
 #include "bot/BotPlayer.h"
 
+#include "game/ButtonNames.h"
 #include "game/SceneNames.h"
 #include "platform/Engine.h"
 
 namespace bunstack::bot {
+
+namespace buttons = button_names;
 
 namespace {
 
@@ -74,7 +77,7 @@ void BotPlayer::playTheCounter(long frame) {
 
 // A player reads the start card for a moment and taps it; the game begins at the tap.
 bool BotPlayer::readTheStartCard(long frame) {
-    platform::GameObject* card = reader_.named("StartCard");
+    platform::GameObject* card = reader_.named(buttons::kStartCard);
     if (!reader_.visible(card)) return false;
     if (!hand_.busy(frame) && frame - sceneSince_ >= kReadTheCardFrames) {
         hand_.tap(frame, card->position());
@@ -97,7 +100,7 @@ void BotPlayer::countWhoLeaves(const SeenKitchen& seen) {
 
 void BotPlayer::seeTheEnd(long frame) {
     if (hand_.busy(frame)) return;
-    platform::GameObject* next = reader_.named("End-Next");
+    platform::GameObject* next = reader_.named(buttons::kEndNext);
     if (!reader_.visible(next)) {
         done_ = true;
         return;

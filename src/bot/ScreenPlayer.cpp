@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "game/ButtonNames.h"
 #include "game/SceneNames.h"
 #include "platform/Engine.h"
 
 namespace bunstack::bot {
+
+namespace buttons = button_names;
 
 using platform::GameObject;
 
@@ -29,7 +32,7 @@ bool ScreenPlayer::play(long frame, long framesOnScreen, BotResult& result) {
 }
 
 bool ScreenPlayer::pickTheMode(long frame) {
-    GameObject* button = reader_.named(level_ == 0 ? "Button-01" : "Button-02");
+    GameObject* button = reader_.named(level_ == 0 ? buttons::kFreeplay : buttons::kCareer);
     if (!reader_.visible(button)) return false;
     hand_.tap(frame, button->position());
     hand_.wait(frame, kScreenChangeFrames);
@@ -37,9 +40,9 @@ bool ScreenPlayer::pickTheMode(long frame) {
 }
 
 bool ScreenPlayer::findTheLevel(long frame, BotResult& result) {
-    GameObject* card = reader_.named("Level-" + std::to_string(level_));
+    GameObject* card = reader_.named(buttons::levelCard(level_));
     if (!card) {
-        result.problem = "the map has no card Level-" + std::to_string(level_);
+        result.problem = "the map has no card " + buttons::levelCard(level_);
         return false;
     }
     if (result.finished) {
@@ -48,7 +51,7 @@ bool ScreenPlayer::findTheLevel(long frame, BotResult& result) {
     }
     const float x = card->position().x;
     if (std::fabs(x) > kScreenHalfWidth) {
-        GameObject* arrow = reader_.named(x > 0 ? "ArrowNext" : "ArrowPrev");
+        GameObject* arrow = reader_.named(x > 0 ? buttons::kArrowNext : buttons::kArrowPrev);
         if (!reader_.visible(arrow)) return false;
         hand_.tap(frame, arrow->position());
         hand_.wait(frame, kPageTurnFrames);
@@ -64,7 +67,7 @@ bool ScreenPlayer::findTheLevel(long frame, BotResult& result) {
 }
 
 void ScreenPlayer::readTheStars(BotResult& result) {
-    GameObject* card = reader_.named("Level-" + std::to_string(level_));
+    GameObject* card = reader_.named(buttons::levelCard(level_));
     const GameObject* stars = card ? card->findChild("Stars") : nullptr;
     if (!stars || !stars->renderer) return;
     const std::string& texture = stars->renderer->material.mainTexture.name;

@@ -20,8 +20,6 @@ namespace words = text_keys;
 
 namespace {
 
-constexpr const char* kTapTarget = "StartCard";
-
 void show(const platform::ObjectRef& holder, bool shown) {
     if (platform::GameObject* o = holder.get()) o->setActive(shown);
 }
@@ -46,7 +44,10 @@ void StartCard::describe(platform::TypeBuilder<StartCard>& t) {
         .field("goal", &StartCard::goal)
         .field("clock", &StartCard::clock)
         .field("starRows", &StartCard::starRows)
-        .field("prize", &StartCard::prize);
+        .field("prize", &StartCard::prize)
+        .field("buttons", &StartCard::buttons)
+        .buttonOperation("begin", &StartCard::begin)
+        .check([](const StartCard& c) { return c.buttons.check("buttons", c.gameObject()); });
 }
 
 // Created after the pause manager, which starts every game with time running.
@@ -110,8 +111,9 @@ void StartCard::frame() {
         return;
     }
     if (!pointer.mouseButtonUp()) return;
-    const platform::GameObject* hit = PointerInput::pick(engine(), pointer.mousePosition());
-    if (hit && hit->name == kTapTarget) begin();
+    platform::GameObject* hit = PointerInput::pick(engine(), pointer.mousePosition());
+    const platform::ButtonBinding* button = hit ? buttons.choose(*hit) : nullptr;
+    if (button) platform::ButtonTable::invoke(gameObject(), *button, hit->ref());
 }
 
 void StartCard::begin() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/ButtonTable.h"
 #include "platform/ObjectRef.h"
 
 namespace bunstack {
@@ -27,6 +28,8 @@ public:
     // What three, two and one stars need; hidden in freeplay.
     std::vector<platform::ObjectRef> starRows;
     platform::ObjectRef prize;
+    // What a tap on the card does (it is its own button: the whole screen takes the tap).
+    platform::ButtonTable buttons;
 
 private:
     void fillCareer();
