@@ -132,7 +132,7 @@ void MainGameController::describe(platform::TypeBuilder<MainGameController>& t) 
             return std::nullopt;
         })
         .check([](const MainGameController& c) {
-            return ShopUpgrade::checkList("shopUpgrades", c.shopUpgrades);
+            return ShopUpgrade::checkList("shopUpgrades", c.shopUpgrades, c.additionalItems.size());
         })
         .check(customersCanCome)
         .check(everySeatHasAPlace)

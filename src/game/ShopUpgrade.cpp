@@ -8,20 +8,13 @@
 
 namespace bunstack {
 
-namespace {
-// The game scene shows three upgrades, one for each shop item.
-constexpr int kFirstItem = 1;
-constexpr int kLastItem = 3;
-}  // namespace
-
 void ShopUpgrade::describe(platform::TypeBuilder<ShopUpgrade>& t) {
     t.name("ShopUpgrade")
         .field("itemIndex", &ShopUpgrade::itemIndex)
         .field("itemPrice", &ShopUpgrade::itemPrice)
         .field("tip", &ShopUpgrade::tip)
         .check([](const ShopUpgrade& u) -> std::optional<platform::FieldProblem> {
-            if (u.itemIndex < kFirstItem || u.itemIndex > kLastItem)
-                return platform::FieldProblem{"itemIndex", "must be 1, 2 or 3"};
+            if (u.itemIndex < 1) return platform::FieldProblem{"itemIndex", "must be 1 or more"};
             if (u.itemPrice < 0) return platform::FieldProblem{"itemPrice", "must not be below 0"};
             if (u.tip < 0) return platform::FieldProblem{"tip", "must not be below 0"};
             return std::nullopt;
@@ -38,12 +31,18 @@ bool ShopUpgrade::ownedIn(const platform::PrefsStore& prefs) const {
 }
 
 std::optional<platform::FieldProblem> ShopUpgrade::checkList(
-    const std::string& field, const std::vector<platform::ObjectRef>& upgrades) {
+    const std::string& field, const std::vector<platform::ObjectRef>& upgrades,
+    std::size_t places) {
     std::set<int> seen;
     for (std::size_t i = 0; i < upgrades.size(); ++i) {
         const std::string at = "entry " + std::to_string(i) + " ";
         const ShopUpgrade* u = of(upgrades[i]);
         if (!u) return platform::FieldProblem{field, at + "needs a template with a ShopUpgrade"};
+        if (static_cast<std::size_t>(u->itemIndex) > places) {
+            return platform::FieldProblem{field, at + "is shop item " +
+                                                     std::to_string(u->itemIndex) +
+                                                     ", which has no place in additionalItems"};
+        }
         if (!seen.insert(u->itemIndex).second) {
             return platform::FieldProblem{
                 field, at + "names shop item " + std::to_string(u->itemIndex) + " again"};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +20,8 @@ class ShopUpgrade : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<ShopUpgrade>& t);
 
-    // The shop item's number: it is stored as bought under "shopItem-" and this number, and the
-    // game shows its upgrade object at this place of `additionalItems`.
+    // The shop item's number, 1 or more: it is stored as bought under "shopItem-" and this
+    // number, and the game shows its upgrade object at this place of `additionalItems`.
     int itemIndex = 0;
     int itemPrice = 0;
     int tip = 0;
@@ -28,9 +29,11 @@ public:
     // The upgrade a template carries, or none.
     static const ShopUpgrade* of(const platform::ObjectRef& upgrade);
     bool ownedIn(const platform::PrefsStore& prefs) const;
-    // For a class's check(): an entry that is not an upgrade template, or a shop item named twice.
+    // For the game's check(): an entry that is not an upgrade template, a shop item named twice,
+    // or one beyond the `places` the game has to show upgrades in.
     static std::optional<platform::FieldProblem> checkList(
-        const std::string& field, const std::vector<platform::ObjectRef>& upgrades);
+        const std::string& field, const std::vector<platform::ObjectRef>& upgrades,
+        std::size_t places);
 };
 
 }  // namespace bunstack

@@ -55,10 +55,15 @@ TEST(ShippedData, ValuesThatLoadButMisbehaveAreRefusedAtBoot) {
          "/templates/2/behaviours/0/fields/tip", -8,
          "templates/upgrades.json: object \"ShopUpgrade-Jukebox\", field \"ShopUpgrade.tip\": "
          "must not be below 0"},
-        {"an upgrade the game cannot show", "templates/upgrades.json",
-         "/templates/1/behaviours/0/fields/itemIndex", 4,
+        {"an upgrade with no shop item number", "templates/upgrades.json",
+         "/templates/1/behaviours/0/fields/itemIndex", 0,
          "templates/upgrades.json: object \"ShopUpgrade-Lamp\", field "
-         "\"ShopUpgrade.itemIndex\": must be 1, 2 or 3"},
+         "\"ShopUpgrade.itemIndex\": must be 1 or more"},
+        {"an upgrade the game has no place to show", "templates/upgrades.json",
+         "/templates/1/behaviours/0/fields/itemIndex", 4,
+         "scenes/game.json: object \"GameController\", field "
+         "\"MainGameController.shopUpgrades\": entry 1 is shop item 4, which has no place in "
+         "additionalItems"},
         {"a shop card that sells something other than an upgrade",
          "scenes/shop.json",
          "/objects/7/children/2/behaviours/0/fields/upgrade",
