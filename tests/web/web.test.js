@@ -178,6 +178,18 @@ test('the back gesture leaves the shop', async () => {
   await close(p);
 });
 
+// A page cannot close itself: Quit asks in the game's own panel, and a yes ends on thanks.
+test('Quit asks in the game\'s own panel and a yes ends on the thanks screen', async () => {
+  const p = await page('phone', '?seed=2');
+  await toMenu(p);
+  const showing = (text) => (d) => d.objects.some((o) => o.active && o.text === text) && d;
+  await tapLabel(p, 'phone', '退出');
+  await h.waitFor(p, 'the question', showing('退出游戏?'));
+  await tapLabel(p, 'phone', '是');
+  await h.waitFor(p, 'the thanks screen', showing('谢谢游玩!'));
+  await close(p);
+});
+
 test('a hidden page pauses the game and a second hide keeps it paused', async () => {
   const p = await page('phone', '?seed=12&scene=Game-c%23');
   await tapTheStartCard(p, 'phone');

@@ -89,7 +89,13 @@ bool WebGame::start(const std::vector<std::string>& args,
         game->sound_ = std::make_unique<WebSound>(*clips);
         game->engine_.sound().setBackend(game->sound_.get());
     }
-    if (!game->run_.script()) game->engine_.setInputSource(&game->frontend_.pointer());
+    // The player's page shows the host's panels (Quit, privacy, the advert); a page cannot close
+    // itself, so a confirmed Quit ends on the thanks screen. A scripted page keeps the logging
+    // host, as a scripted window does.
+    if (!game->run_.script()) {
+        game->engine_.setInputSource(&game->frontend_.pointer());
+        if (!game->run_.showPanels(game->engine_, nullptr, errors)) return fail(firstLine(errors));
+    }
     if (!game->run_.loadFirstScene(game->engine_, o, errors)) return fail(firstLine(errors));
     g_game = std::move(game);
     return true;
