@@ -103,11 +103,13 @@ const busyLine = (busy) => busy.both.toFixed(2) + ' ms median script plus painti
   ' ms, painting ' + busy.paint.toFixed(2) + ' ms; every main-thread task ' + busy.work.toFixed(2) + ' ms; ' + busy.frames + ' frames)';
 
 // Seconds of processor time (user and system) of one run, by /usr/bin/time: the machine's other
-// work changes the wall clock more than this. A bot game that ends unfinished exits with 1.
+// work changes the wall clock more than this. A bot game that ends unfinished exits with 1; one
+// that cannot start (a stale build refusing newer data) with 2, and is no figure.
 function cpuSeconds(cmd, args) {
   const out = path.join(os.tmpdir(), 'bunstack-time-' + process.pid);
-  const r = spawnSync('/usr/bin/time', ['-f', '%U %S', '-o', out, cmd, ...args], { stdio: 'ignore' });
+  const r = spawnSync('/usr/bin/time', ['-f', '%U %S', '-o', out, cmd, ...args], { stdio: ['ignore', 'ignore', 'pipe'] });
   if (r.error) throw r.error;
+  if (r.status !== 0 && r.status !== 1) throw new Error(path.basename(args[0] && args[0].endsWith('.js') ? args[0] : cmd) + ' ' + args.slice(-6).join(' ') + ' failed: ' + r.stderr.toString().trim().split('\n').slice(-2).join(' / '));
   const [user, sys] = fs.readFileSync(out, 'utf8').trim().split('\n').pop().split(' ').map(Number);
   fs.rmSync(out, { force: true });
   return user + sys;
