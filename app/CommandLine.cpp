@@ -11,16 +11,31 @@ namespace bunstack {
 
 const char* const kUsage =
     "usage: bunstack [--scene NAME] [--seed N] [--prefs PATH] [--assets DIR] [--intro]\n"
+    "                [--size WxH]\n"
     "       bunstack --headless [--scene NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
     "                [--input FILE] [--prefs PATH] [--assets DIR] [--log FILE] [--dump FILE]\n"
-    "                [--intro] [--panels]\n"
+    "                [--intro] [--panels] [--size WxH]\n"
     "       bunstack --screenshot FILE [--frames N] [--scene NAME] [--input FILE] [--seed N]\n"
-    "                [--intro] [--panels]\n"
+    "                [--intro] [--panels] [--size WxH]\n"
     "       bunstack prefs [--prefs PATH] [--] list | get KEY | set KEY int|float|text VALUE\n"
     "       bunstack bot [--level N | --freeplay] [--window] [--seed N] [--record FILE] ...\n"
     "       bunstack soak [--events N] [--seed S] ...\n";
 
 namespace {
+
+// "1600x720": a screen of that many pixels across and up.
+bool parseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    long wide = 0, high = 0;
+    if (!parseNumber(text.substr(0, x), wide) || !parseNumber(text.substr(x + 1), high))
+        return false;
+    constexpr long kMin = 16, kMax = 16384;
+    if (wide < kMin || high < kMin || wide > kMax || high > kMax) return false;
+    w = static_cast<int>(wide);
+    h = static_cast<int>(high);
+    return true;
+}
 
 std::string limitText(double seconds) {
     std::ostringstream text;
@@ -114,6 +129,14 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, st
             if (!parseNumber(*v, cmd.run.step) || !(cmd.run.step > 0.0) || cmd.run.step > kMax) {
                 error = "--dt needs seconds above 0 and at most " + limitText(kMax) +
                         " (the engine's longest step), got '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--size") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (!parseSize(*v, cmd.run.screenWidth, cmd.run.screenHeight)) {
+                error =
+                    "--size needs WIDTHxHEIGHT in pixels, each from 16 to 16384, got '" + *v + "'";
                 return std::nullopt;
             }
         } else if (a == "--seed") {

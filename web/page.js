@@ -88,9 +88,17 @@
     const w = Math.max(1, Math.round(window.innerWidth * pixelRatio));
     const h = Math.max(1, Math.round(window.innerHeight * pixelRatio));
     if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
-    turn.hidden = !(window.innerHeight > window.innerWidth);
+    const upright = window.innerHeight > window.innerWidth;
+    turn.hidden = !upright;
+    // Turned upright, a running game pauses as when the page is hidden, and waits paused for
+    // the player once the phone is turned back.
+    if (upright !== wasUpright) {
+      wasUpright = upright;
+      if (started && upright) hidden(); else if (started && !document.hidden) shown();
+    }
     if (started && Module._bunstack_redraw) Module._bunstack_redraw();
   }
+  let wasUpright = false;
   window.addEventListener('resize', resize);
   resize();
   const portrait = () => window.innerHeight > window.innerWidth;
@@ -243,24 +251,58 @@
   }
 
   let lastFrame = null;
-  function drawFrame(itemsPtr, count, textsPtr, textBytes, bx, by, bw, bh) {
-    lastFrame = [itemsPtr, count, textsPtr, textBytes, bx, by, bw, bh];
-    const f = new Float32Array(Module.HEAPF32.buffer, itemsPtr, count * 18);
+  // The canvas is the whole screen; the 16:9 stage (sx, sy, sw, sh) lies inside it. Items marked
+  // clipped keep to the stage; backdrops and what is anchored to the screen reach its edges.
+  function drawFrame(itemsPtr, count, textsPtr, textBytes, sx, sy, sw, sh) {
+    lastFrame = [itemsPtr, count, textsPtr, textBytes, sx, sy, sw, sh];
+    const n = 19;
+    const f = new Float32Array(Module.HEAPF32.buffer, itemsPtr, count * n);
     const bytes = new Uint8Array(Module.HEAPU8.buffer, textsPtr, textBytes);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, canvas.width, canvas.height);
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(bx, by, bw, bh);
-    ctx.clip();
     ctx.imageSmoothingEnabled = true;
+    const whole = sx <= 0.5 && sy <= 0.5 && sx + sw >= canvas.width - 0.5 && sy + sh >= canvas.height - 0.5;
+    let clipping = false;
     for (let i = 0; i < count; ++i) {
-      const o = i * 18;
-      if (f[o] === 0) drawQuad(f, o, bx, by); else drawText(f, o, bytes, bx, by);
+      const o = i * n;
+      const clip = f[o + 18] !== 0 && !whole;
+      if (clip !== clipping) {
+        if (clip) {
+          ctx.save();
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          ctx.beginPath();
+          ctx.rect(sx, sy, sw, sh);
+          ctx.clip();
+        } else {
+          ctx.restore();
+        }
+        clipping = clip;
+      }
+      if (f[o] === 0) drawQuad(f, o, 0, 0); else drawText(f, o, bytes, 0, 0);
     }
-    ctx.restore();
+    if (clipping) ctx.restore();
+  }
+
+  // The screen's safe-area insets (notch, rounded corners) in CSS pixels, as the browser says,
+  // read again when the page changes size: left, top, right, bottom, as the game counts sides.
+  const safe = document.createElement('div');
+  safe.style.cssText = 'position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+  document.body.appendChild(safe);
+  let insets = null;
+  function readInsets() {
+    const style = getComputedStyle(safe);
+    insets = ['paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom'].map((k) => {
+      const v = parseFloat(style[k]);
+      return isFinite(v) && v > 0 ? v : 0;
+    });
+  }
+  window.addEventListener('resize', () => { insets = null; });
+  function safeInset(side) {
+    if (!insets) readInsets();
+    return insets[side] || 0;
   }
 
   // Sound: the clips arrive as samples; Web Audio starts on the first touch, as browsers ask.
@@ -444,6 +486,7 @@
       canvasWidth: () => canvas.width,
       canvasHeight: () => canvas.height,
       pixelRatio: () => pixelRatio,
+      safeInset,
       nameTexture: (id, name) => { textures[id] = name; },
       drawFrame,
       redraw: () => { if (lastFrame) drawFrame(...lastFrame); },

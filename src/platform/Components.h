@@ -32,6 +32,16 @@ struct Material {
 // Quad: 1x1 in the xy plane. Plane: 10x10 in the xz plane, facing up. Box: 1x1x1.
 enum class Mesh { Quad, Plane, Box };
 
+// The sides of a backdrop (a wall, a floor, a menu's background) that run on to the screen's
+// edges where the screen is wider or taller than the 16:9 stage.
+enum BackdropSide : unsigned char {
+    kBackdropLeft = 1,
+    kBackdropRight = 2,
+    kBackdropTop = 4,
+    kBackdropBottom = 8,
+    kBackdropAll = 15,
+};
+
 struct Renderer {
     bool enabled = true;
     Mesh mesh = Mesh::Quad;
@@ -41,6 +51,8 @@ struct Renderer {
     // Added to the world z where the draw list sorts: drawn further back (or forward) without
     // moving, so nothing that depends on where the object is changes.
     float drawDepthOffset = 0.0f;
+    // Sides that reach past the stage (BackdropSide bits); 0: kept to the stage like the rest.
+    unsigned char backdrop = 0;
 
     void setMaterial(const Material& m) { material = m; }
 };
@@ -54,6 +66,19 @@ struct Collider {
 };
 
 enum class TextAnchor { Left, Center, Right };
+
+// A corner or an edge of the screen an object is held to (the HUD, a menu's back button).
+enum class ScreenAnchor {
+    None,
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight
+};
 
 struct TextMesh {
     std::string text;

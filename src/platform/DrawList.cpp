@@ -47,6 +47,46 @@ Vec2 toPicture(const Camera& camera, const Vec3& world) {
     return {s.x, static_cast<float>(camera.screenHeight()) - s.y};
 }
 
+// How far past its ends (in lengths of the face) a face edge running along `axis` reaches: the
+// end lying towards a side the backdrop names goes as far as the view runs past the stage
+// there. Past one whole length the mirrored art would run out: it stops there.
+struct Reach {
+    float low = 0.0f;   // before s (or t) = 0
+    float high = 0.0f;  // after s (or t) = 1
+};
+Reach reachAlong(const Vec3& axis, unsigned char sides, float left, float right, float bottom,
+                 float top) {
+    Reach r;
+    const bool alongX = std::abs(axis.x) >= std::abs(axis.y);
+    const float length = alongX ? axis.x : axis.y;
+    if (!(std::abs(length) > 1e-6f)) return r;
+    const float lowSide =
+        alongX ? (sides & kBackdropLeft ? left : 0.0f) : (sides & kBackdropBottom ? bottom : 0.0f);
+    const float highSide =
+        alongX ? (sides & kBackdropRight ? right : 0.0f) : (sides & kBackdropTop ? top : 0.0f);
+    r.low = std::min((length > 0.0f ? lowSide : highSide) / std::abs(length), 1.0f);
+    r.high = std::min((length > 0.0f ? highSide : lowSide) / std::abs(length), 1.0f);
+    return r;
+}
+
+// One run of a backdrop along s or t: the face itself, or a strip past one of its ends that
+// shows the art mirrored about that end, so the picture runs on without a seam. A strip reaches
+// a pixel into the face (its art squeezed by as much), so no hairline shows where they meet.
+struct Run {
+    float from = 0.0f;
+    float to = 1.0f;
+    float artFrom = 0.0f;
+    float artTo = 1.0f;
+};
+std::vector<Run> runsOf(const Reach& reach, float overlap) {
+    std::vector<Run> runs{{0.0f, 1.0f, 0.0f, 1.0f}};
+    overlap = std::min(overlap, 0.5f);
+    if (reach.low > 0.0f) runs.push_back({-reach.low, overlap, reach.low, 0.0f});
+    if (reach.high > 0.0f)
+        runs.push_back({1.0f - overlap, 1.0f + reach.high, 1.0f, 1.0f - reach.high});
+    return runs;
+}
+
 }  // namespace
 
 float DrawList::outlineWidth(float linePx) {
@@ -64,6 +104,14 @@ int DrawList::channel(float value) {
 void DrawList::build(Engine& engine) {
     items_.clear();
     const Camera& camera = engine.camera();
+    const Area stage = camera.stageOnScreen();
+    const float height = static_cast<float>(camera.screenHeight());
+    stage_ = {stage.left, height - stage.top, stage.width(), stage.height()};
+    const Area view = camera.viewArea();
+    const Area stageWorld = camera.stageArea();
+    margins_ = {
+        std::max(stageWorld.left - view.left, 0.0f), std::max(view.right - stageWorld.right, 0.0f),
+        std::max(view.top - stageWorld.top, 0.0f), std::max(stageWorld.bottom - view.bottom, 0.0f)};
     for (const GameObject* o : engine.liveObjects()) {
         const bool mesh = o->renderer && o->renderer->enabled;
         const bool text = o->text && !o->text->text.empty();
@@ -74,7 +122,11 @@ void DrawList::build(Engine& engine) {
         item.object = o;
         item.depth = depth;
         item.order = o->renderer ? o->renderer->sortOrder : 0;
-        if (mesh && addQuad(*o, camera, item)) items_.push_back(item);
+        item.clipped = !o->reachesPastStage();
+        if (mesh && o->renderer->backdrop != 0 && margins_.any())
+            addBackdrop(*o, camera, item);
+        else if (mesh && addQuad(*o, camera, item))
+            items_.push_back(item);
         if (text && addText(*o, camera, item)) items_.push_back(item);
     }
     // Further first; equal depths by sort order, then as created (the sort is stable).
@@ -116,6 +168,72 @@ bool DrawList::addQuad(const GameObject& object, const Camera& camera, DrawItem&
     item.color = material.color;
     item.texture = material.mainTexture.name.empty() ? nullptr : &material.mainTexture.name;
     return true;
+}
+
+void DrawList::addBackdrop(const GameObject& object, const Camera& camera, DrawItem item) {
+    const Renderer& renderer = *object.renderer;
+    const Material& material = renderer.material;
+    if (channel(material.color.a) == 0) return;
+    const LocalFace face = localFace(renderer.mesh);
+    const Mat4 world = object.localToWorld();
+    const Vec3 origin = world.point(face.corners[0]);
+    const Vec3 alongS = world.point(face.corners[1]) - origin;
+    const Vec3 alongT = world.point(face.corners[2]) - origin;
+    const auto pointAt = [&](float s, float t) { return origin + alongS * s + alongT * t; };
+    const Margins& m = margins_;
+    const Reach reachS = reachAlong(alongS, renderer.backdrop, m.left, m.right, m.bottom, m.top);
+    const Reach reachT = reachAlong(alongT, renderer.backdrop, m.left, m.right, m.bottom, m.top);
+    // One pixel, in lengths of the face along s and t.
+    const float pixel = 2.0f * camera.halfWidth() / static_cast<float>(camera.screenWidth());
+    const auto onePixel = [pixel](const Vec3& axis) {
+        const float length = std::hypot(axis.x, axis.y);
+        return length > 1e-6f ? pixel / length : 0.0f;
+    };
+
+    // The face itself decides which way its art reads; the strips follow it.
+    DrawItem whole = item;
+    if (!faceOnScreen(object, camera, whole)) return;
+    ScreenQuad facing;
+    for (std::size_t i = 0; i < 4; ++i)
+        facing.corners[i] = toPicture(camera, world.point(face.corners[i]));
+    facing.u0 = face.u0;
+    facing.u1 = face.u1;
+    facing.v0 = face.v0;
+    facing.v1 = face.v1;
+    const bool turned = facing.mirrored();
+
+    item.kind = DrawItem::Kind::Quad;
+    item.color = material.color;
+    item.texture = material.mainTexture.name.empty() ? nullptr : &material.mainTexture.name;
+    const float width = static_cast<float>(camera.screenWidth());
+    const float height = static_cast<float>(camera.screenHeight());
+    for (const Run& t : runsOf(reachT, onePixel(alongT))) {
+        for (const Run& s : runsOf(reachS, onePixel(alongS))) {
+            DrawItem piece = item;
+            const std::array<std::pair<float, float>, 4> at{
+                {{s.from, t.from}, {s.to, t.from}, {s.from, t.to}, {s.to, t.to}}};
+            bool finite = true;
+            for (std::size_t i = 0; i < 4; ++i) {
+                piece.world[i] = pointAt(at[i].first, at[i].second);
+                piece.quad.corners[i] = toPicture(camera, piece.world[i]);
+                finite = finite && std::isfinite(piece.quad.corners[i].x) &&
+                         std::isfinite(piece.quad.corners[i].y);
+            }
+            if (!finite) continue;
+            ScreenQuad& q = piece.quad;
+            q.u0 = face.u0 + (face.u1 - face.u0) * s.artFrom;
+            q.u1 = face.u0 + (face.u1 - face.u0) * s.artTo;
+            q.v0 = face.v0 + (face.v1 - face.v0) * t.artFrom;
+            q.v1 = face.v0 + (face.v1 - face.v0) * t.artTo;
+            if (turned) {
+                q.u0 = 1.0f - q.u0;
+                q.u1 = 1.0f - q.u1;
+            }
+            q.scroll(material.textureOffset);
+            if (q.outside(width, height)) continue;
+            items_.push_back(piece);
+        }
+    }
 }
 
 bool DrawList::addText(const GameObject& object, const Camera& camera, DrawItem& item) {

@@ -38,15 +38,32 @@ struct DrawItem {
     // Its outline, drawn outlinePx wide around the letters under them; alpha 0: none.
     Color outline;
     float outlinePx = 0.0f;
+
+    // Kept to the stage (DrawList::stage()): all but backdrops and what is anchored to the screen.
+    bool clipped = true;
+};
+
+// A rectangle of the picture in pixels, y down.
+struct PictureRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+    friend bool operator==(const PictureRect&, const PictureRect&) = default;
 };
 
 // What is drawn this frame, back to front, as every front-end draws it: each shown renderer and
-// 3D text of an active object that lands on the picture, in the camera's picture pixels.
+// 3D text of an active object that lands on the picture, in the camera's picture pixels. The
+// picture is the whole screen; a screen of another shape than 16:9 shows more than the stage,
+// and there only backdrops (run on to the screen's edges, their art mirrored at the stage's
+// edge) and what is anchored to the screen are drawn: everything else is clipped to the stage.
 class DrawList {
 public:
     // Reads the running scene as it stands now.
     void build(Engine& engine);
     const std::vector<DrawItem>& items() const { return items_; }
+    // Where the stage lies on the picture: the clip of every item marked clipped.
+    const PictureRect& stage() const { return stage_; }
 
     // Where a renderer's mesh face lands on the screen (picture pixels, y down), art turned to
     // read the right way and the texture offset applied; nothing when it is edge-on or broken.
@@ -57,10 +74,19 @@ public:
     static float outlineWidth(float linePx);
 
 private:
+    // How far the view runs past the stage on each side, in world units.
+    struct Margins {
+        float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
+        bool any() const { return left > 0.0f || right > 0.0f || top > 0.0f || bottom > 0.0f; }
+    };
+
     bool addQuad(const GameObject& object, const Camera& camera, DrawItem& item);
     bool addText(const GameObject& object, const Camera& camera, DrawItem& item);
+    void addBackdrop(const GameObject& object, const Camera& camera, DrawItem item);
 
     std::vector<DrawItem> items_;
+    PictureRect stage_;
+    Margins margins_;
 };
 
 }  // namespace platform

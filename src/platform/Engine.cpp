@@ -217,6 +217,8 @@ GameObject& Engine::copyTree(const GameObject& source, GameObject* parent,
     copy.localRotation = source.localRotation;
     copy.localScale = source.localScale;
     copy.renderer = source.renderer;
+    copy.anchor = source.anchor;
+    copy.anchorShift_ = source.anchorShift_;
     copy.collider = source.collider;
     copy.text = source.text;
     if (source.sound) {
@@ -415,10 +417,16 @@ void Engine::keepPickView() const {
 
 std::optional<RaycastHit> Engine::castRay(const Ray& ray) const {
     std::optional<RaycastHit> best;
+    // Past the stage's edges only backdrops and what is held to the screen show: a tap there
+    // reaches nothing else (a customer at the door, the map's next page). A 16:9 screen is all
+    // stage: there every ray counts as it always did.
+    const bool pastStage =
+        !camera_.screenIsStageShaped() && !camera_.stageArea().contains(ray.origin.x, ray.origin.y);
     for (GameObject* o : order_) {
         if (o->destroyed_ || !o->collider || !o->collider->enabled || !o->activeInHierarchy()) {
             continue;
         }
+        if (pastStage && !o->reachesPastStage()) continue;
         const auto distance = rayEntersBox(ray, colliderBox(o->localToWorld(), *o->collider));
         if (distance && (!best || *distance < best->distance)) {
             best = RaycastHit{o, *distance, ray.origin + ray.direction * *distance};
@@ -678,6 +686,8 @@ void Engine::freeDestroyed() {
 void Engine::step(double realStep) {
     // Before the clock moves, so a game paused on its way out loses no time to this frame.
     deliverAppPause();
+    // The screen may have changed shape since the last frame.
+    holdAnchors();
     resumable_ = sequences_.size();
     input_.beginFrame();
     time_.advance(realStep);
@@ -695,6 +705,12 @@ void Engine::step(double realStep) {
     runDelayedDestroys();
     freeDestroyed();
     performSceneLoad();
+    // What this frame made is drawn where its anchor holds it.
+    holdAnchors();
+}
+
+void Engine::holdAnchors() {
+    anchors_.hold(camera_, order_, nextSerial_);
 }
 
 // ---- scenes ----
@@ -788,6 +804,7 @@ bool Engine::commitScene(const std::string& name, std::string* error) {
     activeScene_ = name;
     time_.resetSceneClock();
     if (staged.cameraHalfHeight) camera_.halfHeight = *staged.cameraHalfHeight;
+    holdAnchors();
     for (GameObject* o : added) {
         for (std::size_t i = 0; i < o->behaviours_.size() && !o->destroyed_; ++i) {
             runCreation(*o->behaviours_[i]);

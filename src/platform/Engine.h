@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneSource.h"
+#include "platform/ScreenAnchors.h"
 #include "platform/Sequence.h"
 #include "platform/SoundSystem.h"
 #include "platform/TextCatalogue.h"
@@ -199,6 +200,7 @@ private:
     void compactSequences();
     void runFirstFrames();
     std::optional<RaycastHit> castRay(const Ray& ray) const;
+    void holdAnchors();
     bool picksHold() const;
     void keepPickView() const;
     void listUpdaters();
@@ -233,6 +235,7 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // live scene objects in creation order
     std::uint64_t nextSerial_ = 1;    // places in order_, rising
+    ScreenAnchors anchors_;
     std::vector<GameObject*> sceneTemplates_;
     std::vector<GameObject*> foreverTemplates_;
     std::vector<GameObject*> destroyed_;

@@ -13,6 +13,14 @@ GameObject::GameObject(Engine& engine, std::uint32_t slot, std::uint32_t generat
 
 GameObject::~GameObject() = default;
 
+bool GameObject::reachesPastStage() const {
+    if (renderer && renderer->backdrop != 0) return true;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (o->anchor != ScreenAnchor::None) return true;
+    }
+    return false;
+}
+
 void GameObject::setActive(bool active) {
     if (active == activeSelf_) return;
     const bool wasActive = activeInHierarchy();

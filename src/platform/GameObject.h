@@ -37,6 +37,13 @@ public:
     std::optional<TextMesh> text;
     std::optional<SoundSource> sound;
 
+    // Held to a corner or an edge of the screen instead of the stage: moved as far as the
+    // screen's safe area lies past the stage there (nothing on a 16:9 screen without insets).
+    ScreenAnchor anchor = ScreenAnchor::None;
+    // Drawn and tapped past the stage's edges: a backdrop, or held to the screen by an anchor
+    // (its own or one above it). Everything else is kept to the 16:9 stage.
+    bool reachesPastStage() const;
+
     Engine& engine() const { return *engine_; }
     ObjectRef ref() const { return ObjectRef(this); }
     bool isTemplate() const { return isTemplate_; }
@@ -100,6 +107,7 @@ public:
 private:
     friend class Engine;
     friend class ObjectRef;
+    friend class ScreenAnchors;
     GameObject(Engine& engine, std::uint32_t slot, std::uint32_t generation, bool isTemplate);
 
     Engine* engine_;
@@ -124,6 +132,8 @@ private:
     };
     bool placementHolds() const;
     mutable WorldPlacement placement_;
+    // How far the anchor has moved the object so far, so a new screen moves it by the change.
+    Vec2 anchorShift_;
 };
 
 }  // namespace platform

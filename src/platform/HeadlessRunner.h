@@ -18,6 +18,9 @@ struct HeadlessOptions {
     std::string logFile;    // empty: standard output
     std::string dumpFile;   // empty: no dump
     bool panels = false;    // the host shows its panels (Quit, privacy, advert) instead of logging
+    // The screen in pixels: the window's size, and the camera's screen in a headless run.
+    int screenWidth = 1280;
+    int screenHeight = 720;
 };
 
 // Runs the frame loop without a window at a fixed step, as fast as it can. Returns the exit code.

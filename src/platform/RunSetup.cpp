@@ -39,6 +39,7 @@ bool RunSetup::prepare(Engine& engine, const HeadlessOptions& options,
     engine.log().setKeepLimit(10000);
 
     std::string error;
+    engine.camera().setScreenSize(options.screenWidth, options.screenHeight);
     if (!boot_.boot(engine, options.boot, registerAll, error)) return fail(err, error);
     if (options.inputFile.empty()) return true;
     std::error_code ec;

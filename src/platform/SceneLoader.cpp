@@ -98,6 +98,43 @@ constexpr std::array<std::pair<std::string_view, Mesh>, 3> kMeshes{
 constexpr std::array<std::pair<std::string_view, TextAnchor>, 3> kAnchors{
     {{"left", TextAnchor::Left}, {"center", TextAnchor::Center}, {"right", TextAnchor::Right}}};
 
+constexpr std::array<std::pair<std::string_view, ScreenAnchor>, 8> kScreenAnchors{
+    {{"top-left", ScreenAnchor::TopLeft},
+     {"top", ScreenAnchor::Top},
+     {"top-right", ScreenAnchor::TopRight},
+     {"left", ScreenAnchor::Left},
+     {"right", ScreenAnchor::Right},
+     {"bottom-left", ScreenAnchor::BottomLeft},
+     {"bottom", ScreenAnchor::Bottom},
+     {"bottom-right", ScreenAnchor::BottomRight}}};
+constexpr std::array<std::pair<std::string_view, unsigned char>, 4> kBackdropSides{
+    {{"left", kBackdropLeft},
+     {"right", kBackdropRight},
+     {"top", kBackdropTop},
+     {"bottom", kBackdropBottom}}};
+
+// A backdrop runs on past the stage on every side (true) or on the sides listed.
+std::string readBackdrop(const json& v, unsigned char& sides) {
+    const char* expected = "expected true, false or a list of sides (left, right, top, bottom)";
+    if (v.is_boolean()) {
+        sides = v.get<bool>() ? kBackdropAll : 0;
+        return {};
+    }
+    if (!v.is_array()) return expected;
+    sides = 0;
+    for (const auto& side : v) {
+        unsigned char bit = 0;
+        if (!readChoice(side, bit, kBackdropSides, "left, right, top or bottom").empty()) {
+            return "unknown side " +
+                   (side.is_string() ? "\"" + oneLine(side.get<std::string>()) + "\""
+                                     : side.dump()) +
+                   ": expected left, right, top or bottom";
+        }
+        sides |= bit;
+    }
+    return {};
+}
+
 // One load of one or more files: builds objects first, then sets fields once every object
 // exists, so references can point anywhere in the group.
 
@@ -194,14 +231,15 @@ private:
     };
 
     // Every key an object may have, each with its reader.
-    static const std::array<Component, 12>& components() {
-        static const std::array<Component, 12> table{{
+    static const std::array<Component, 13>& components() {
+        static const std::array<Component, 13> table{{
             {"name", &Impl::readName},
             {"tag", &Impl::readTag},
             {"active", &Impl::readActive},
             {"position", &Impl::readPosition},
             {"rotation", &Impl::readRotation},
             {"scale", &Impl::readScale},
+            {"anchor", &Impl::readAnchor},
             {"renderer", &Impl::readRenderer},
             {"collider", &Impl::readCollider},
             {"text", &Impl::readText},
@@ -337,6 +375,17 @@ private:
         return std::nullopt;
     }
 
+    Result readAnchor(const json& v, Node& n) {
+        const std::string e = readChoice(
+            v, n.object.anchor, kScreenAnchors,
+            "top-left, top, top-right, left, right, bottom-left, bottom or bottom-right");
+        if (e.empty()) return std::nullopt;
+        if (v.is_string())
+            return Problem{"anchor",
+                           "unknown anchor \"" + oneLine(v.get<std::string>()) + "\": " + e};
+        return Problem{"anchor", e};
+    }
+
     Result readRenderer(const json& v, Node& n) {
         Renderer r;
         const Result problem = readBlock(
@@ -347,7 +396,8 @@ private:
              {"color", into(r.material.color)},
              {"texture", into(r.material.mainTexture)},
              {"offset", into(r.material.textureOffset)},
-             {"order", into(r.sortOrder)}});
+             {"order", into(r.sortOrder)},
+             {"backdrop", [&r](const json& x) { return readBackdrop(x, r.backdrop); }}});
         if (!problem) n.object.renderer = r;
         return problem;
     }

@@ -97,6 +97,10 @@ TEST_F(ProgramTest, RunsThatCouldNotDoWhatWasAskedAreRefusedWithTheReason) {
         {"soak --dt 0.5", "--dt needs seconds above 0 and at most 0.1, got '0.5'"},
         {"bot --level 25", "--level needs a level from 1 to 24, got '25'"},
         {"soak --events 0", "--events needs a whole number of events from 1, got '0'"},
+        {"--headless --size 1600",
+         "--size needs WIDTHxHEIGHT in pixels, each from 16 to 16384, got '1600'"},
+        {"--headless --size 0x720",
+         "--size needs WIDTHxHEIGHT in pixels, each from 16 to 16384, got '0x720'"},
     };
     for (const auto& [args, expected] : cases) {
         const Result r = run(args + " " + prefs);

@@ -79,8 +79,8 @@ inline bool resize(platform::desktop::DesktopSession& session, int w, int h) {
     SDL_SetWindowSize(session.window().window(), w, h);
     for (int i = 0; i < 200; ++i) {
         session.pumpEvents();
-        if (session.window().letterbox().outputWidth() == w &&
-            session.window().letterbox().outputHeight() == h)
+        if (session.window().pictureFit().outputWidth() == w &&
+            session.window().pictureFit().outputHeight() == h)
             return true;
         SDL_Delay(5);
     }
@@ -111,7 +111,7 @@ public:
     Surface wholeWindow() {
         session->render();
         SDL_Renderer* r = session->window().renderer();
-        const auto& box = session->window().letterbox();
+        const auto& box = session->window().pictureFit();
         Surface s(SDL_CreateRGBSurfaceWithFormat(0, box.outputWidth(), box.outputHeight(), 32,
                                                  SDL_PIXELFORMAT_RGBA32));
         SDL_RenderSetViewport(r, nullptr);

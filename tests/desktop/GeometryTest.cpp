@@ -1,4 +1,5 @@
-// The arithmetic of the picture: letterboxing, mirrored faces, scrolling seams and art sizes.
+// The arithmetic of the picture: the window's pixels, mirrored faces, scrolling seams and art
+// sizes.
 // No display needed.
 #include <gtest/gtest.h>
 
@@ -6,40 +7,36 @@
 #include <cmath>
 
 #include "platform/desktop/ArtLibrary.h"
-#include "platform/desktop/Letterbox.h"
+#include "platform/desktop/PictureFit.h"
 #include "platform/desktop/QuadGeometry.h"
 
 using platform::ScreenQuad;
 using platform::Vec2;
 using platform::desktop::ArtLibrary;
-using platform::desktop::Letterbox;
+using platform::desktop::PictureFit;
 using platform::desktop::PixelRect;
 using platform::desktop::QuadGeometry;
 
 namespace {
 
-TEST(LetterboxTest, FitsSixteenByNineInAnyWindow) {
+TEST(PictureFitTest, ThePictureIsTheWholeWindowWhateverItsShape) {
     struct Case {
         int w, h;
         PixelRect expected;
     };
     const Case cases[] = {
-        {1280, 720, {0, 0, 1280, 720}},
-        {1920, 1080, {0, 0, 1920, 1080}},
-        {1000, 700, {0, 68, 1000, 563}},   // taller: bars above and below
-        {2000, 720, {360, 0, 1280, 720}},  // wider: bars at the sides
-        {720, 1280, {0, 437, 720, 405}},   // a phone held upright
-        {1, 1, {0, 0, 1, 1}},
+        {1280, 720, {0, 0, 1280, 720}}, {1000, 700, {0, 0, 1000, 700}},
+        {2000, 720, {0, 0, 2000, 720}}, {720, 1280, {0, 0, 720, 1280}},
         {0, 0, {0, 0, 1, 1}},  // a minimised window has no size
     };
     for (const Case& c : cases) {
-        Letterbox box;
-        box.fit(c.w, c.h, c.w, c.h);
-        EXPECT_EQ(box.viewport(), c.expected) << c.w << "x" << c.h;
+        PictureFit fit;
+        fit.fit(c.w, c.h, c.w, c.h);
+        EXPECT_EQ(fit.viewport(), c.expected) << c.w << "x" << c.h;
     }
 }
 
-TEST(LetterboxTest, WindowPointsBecomePicturePixelsFromTheBottomLeft) {
+TEST(PictureFitTest, WindowPointsBecomePicturePixelsFromTheBottomLeft) {
     struct Case {
         const char* what;
         int outW, outH, winW, winH;
@@ -49,22 +46,22 @@ TEST(LetterboxTest, WindowPointsBecomePicturePixelsFromTheBottomLeft) {
     const Case cases[] = {
         {"top left point", 1280, 720, 1280, 720, 0, 0, {0.5f, 719.5f}},
         {"bottom right point", 1280, 720, 1280, 720, 1279, 719, {1279.5f, 0.5f}},
-        {"under the bar above the picture", 1000, 700, 1000, 700, 500, 10, {500.5f, 563 + 57.5f}},
+        {"near the top of a tall window", 1000, 700, 1000, 700, 500, 10, {500.5f, 689.5f}},
         {"high-DPI: two pixels a point", 2560, 1440, 1280, 720, 640, 360, {1281, 1439 - 720}},
-        {"side bars and high-DPI", 4000, 1440, 2000, 720, 1000, 0, {2001 - 720, 1439}},
+        {"a wide window at high-DPI", 4000, 1440, 2000, 720, 1000, 0, {2001, 1439}},
     };
     for (const Case& c : cases) {
-        Letterbox box;
-        box.fit(c.outW, c.outH, c.winW, c.winH);
-        const Vec2 p = box.fromWindowPoint(c.x, c.y);
+        PictureFit fit;
+        fit.fit(c.outW, c.outH, c.winW, c.winH);
+        const Vec2 p = fit.fromWindowPoint(c.x, c.y);
         EXPECT_NEAR(p.x, c.expected.x, 1e-3) << c.what;
         EXPECT_NEAR(p.y, c.expected.y, 1e-3) << c.what;
     }
-    Letterbox bars;
-    bars.fit(1000, 700, 1000, 700);
-    const Vec2 middle = bars.fromNormalised(0.5f, 0.5f);
-    EXPECT_NEAR(middle.x, 500.0f, 1e-3);
-    EXPECT_NEAR(middle.y, 563.0f - (350.0f - 68.0f), 1e-3);
+    PictureFit tall;
+    tall.fit(1000, 700, 1000, 700);
+    const Vec2 touch = tall.fromNormalised(0.25f, 0.1f);
+    EXPECT_NEAR(touch.x, 250.0f, 1e-3);
+    EXPECT_NEAR(touch.y, 630.0f, 1e-3);
 }
 
 // A face on screen as an upright w x h rectangle at (x, y) top left, u to the right, v up.

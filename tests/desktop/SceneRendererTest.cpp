@@ -24,8 +24,12 @@ const char* kBuildList = R"({"scenes": [
   {"name": "Outlined", "file": "scenes/outlined.json"}]})";
 
 // Plain coloured quads: depth, sort order, creation order, alpha, hiding, parents, rotation.
+// Off a 16:9 screen: the backdrop reaches the window's edges, Straddle (across the stage's right
+// edge) is cut at the stage, Corner keeps to the screen's top right corner.
 const char* kShapes = R"({"camera": {"halfHeight": 5}, "objects": [
-  {"name": "Backdrop", "position": [0, 0, 5], "scale": [17.8, 10, 1], "renderer": {"color": [0.2, 0.2, 0.2]}},
+  {"name": "Backdrop", "position": [0, 0, 5], "scale": [17.8, 10, 1], "renderer": {"color": [0.2, 0.2, 0.2], "backdrop": true}},
+  {"name": "Straddle", "position": [9.2, 0, 0], "scale": [1, 1, 1], "renderer": {"color": [1, 0, 1]}},
+  {"name": "Corner", "anchor": "top-right", "position": [8.4, 4.5, 0], "scale": [0.6, 0.6, 1], "renderer": {"color": [0, 0, 1]}},
   {"name": "Red", "position": [-6, 3, 0], "scale": [2, 2, 1], "renderer": {"color": [1, 0, 0]},
    "collider": {"size": [1, 1, 0.1]}},
   {"name": "Near", "position": [0, 3, 0], "scale": [2, 2, 1], "renderer": {"color": [0, 1, 0]}},
@@ -273,37 +277,39 @@ TEST_F(SceneRendererTest, AnOutlinedTextReadsOnItsOwnColour) {
     EXPECT_NEAR((outlined.minX + outlined.maxX) / 2.0, window.toPicture(0, 0).x, 8);
 }
 
-TEST_F(SceneRendererTest, ResizingKeepsSixteenByNineWithBlackBars) {
+TEST_F(SceneRendererTest, AWindowOfAnyShapeIsFilledAndOnlyTheStageShowsTheScene) {
     load("Shapes");
-    struct Case {
-        int w, h;
-        platform::desktop::PixelRect picture;
-    };
-    const Case cases[] = {
-        {1000, 700, {0, 68, 1000, 563}},   // taller: bars above and below
-        {1400, 600, {166, 0, 1067, 600}},  // wider: bars left and right
-        {1280, 720, {0, 0, 1280, 720}},
-    };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(window.resize(c.w, c.h)) << c.w << "x" << c.h;
-        const auto& v = window.session->window().letterbox().viewport();
-        EXPECT_EQ(v, c.picture) << c.w << "x" << c.h;
-        EXPECT_EQ(window.engine.camera().screenWidth(), c.picture.w);
-        EXPECT_EQ(window.engine.camera().screenHeight(), c.picture.h);
+    const float stageHalfWidth = 5.0f * 16.0f / 9.0f;
+    for (const auto& [w, h] : {std::pair{1000, 700}, std::pair{1400, 600}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ASSERT_TRUE(window.resize(w, h));
+        EXPECT_EQ(window.session->window().pictureFit().viewport(),
+                  (platform::desktop::PixelRect{0, 0, w, h}));
+        EXPECT_EQ(window.engine.camera().screenWidth(), w);
+        EXPECT_EQ(window.engine.camera().screenHeight(), h);
+        window.engine.step(0.02);  // the anchor follows the new screen
         const auto whole = window.wholeWindow();
         ASSERT_TRUE(whole);
-        ASSERT_EQ(whole->w, c.w);
-        // The red quad sits where the camera puts it inside the picture, wherever that is.
+        ASSERT_EQ(whole->w, w);
+        // The red quad sits where the camera puts it, and the backdrop reaches every corner.
         const SDL_Point red = window.toPicture(-6, 3);
-        EXPECT_PRED3(similar, pixel(whole.get(), v.x + red.x, v.y + red.y), kRed, 6) << c.w;
-        // The picture's top-left corner shows the backdrop; the bars are black.
-        EXPECT_PRED3(similar, pixel(whole.get(), v.x + 2, v.y + 2), kGrey, 6) << c.w;
-        if (v.y > 0) {
-            EXPECT_PRED3(similar, pixel(whole.get(), c.w / 2, v.y / 2), (Rgba{0, 0, 0}), 0);
+        EXPECT_PRED3(similar, pixel(whole.get(), red.x, red.y), kRed, 6);
+        for (const SDL_Point p :
+             {SDL_Point{1, 1}, SDL_Point{w - 2, 1}, SDL_Point{1, h - 2}, SDL_Point{w - 2, h - 2}}) {
+            EXPECT_PRED3(similar, pixel(whole.get(), p.x, p.y), kGrey, 6) << p.x << "," << p.y;
         }
-        if (v.x > 0) {
-            EXPECT_PRED3(similar, pixel(whole.get(), v.x / 2, c.h / 2), (Rgba{0, 0, 0}), 0);
+        // Straddle shows inside the stage only.
+        const SDL_Point in = window.toPicture(stageHalfWidth - 0.1f, 0);
+        EXPECT_PRED3(similar, pixel(whole.get(), in.x, in.y), (Rgba{255, 0, 255}), 6);
+        if (window.engine.camera().viewArea().right > 9.5f) {
+            const SDL_Point out = window.toPicture(9.5f, 0);
+            EXPECT_PRED3(similar, pixel(whole.get(), out.x, out.y), kGrey, 6);
         }
+        // Corner stands as far inside the screen's top right as it stands inside the stage's.
+        const platform::Area view = window.engine.camera().viewArea();
+        const SDL_Point corner =
+            window.toPicture(view.right - (stageHalfWidth - 8.4f), view.top - 0.5f);
+        EXPECT_PRED3(similar, pixel(whole.get(), corner.x, corner.y), kBlue, 6);
     }
 }
 

@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "DesktopTestKit.h"
-#include "platform/desktop/Letterbox.h"
+#include "platform/desktop/PictureFit.h"
 #include "platform/desktop/WindowInput.h"
 #include "support/TempDir.h"
 
 using platform::Input;
 using platform::Key;
 using platform::TouchPhase;
-using platform::desktop::Letterbox;
+using platform::desktop::PictureFit;
 using platform::desktop::WindowInput;
 
 namespace {
@@ -55,7 +55,7 @@ protected:
         window.poll(++number, input);
         input.mirrorTouchAsMouse();
     }
-    Letterbox box;
+    PictureFit box;
     WindowInput window{box};
     Input input;
     long number = 0;

@@ -215,6 +215,18 @@ TEST_F(SceneLibraryTest, BadFilesAreRefusedWithOneLineNamingFileObjectAndField) 
          "scenes/main.json: field \"objects\": a scene needs a list of at least one object"},
         {R"({"objects": [{"name": "A", "renderer": {"texture": "a", "shine": 1}}]})",
          "scenes/main.json: object \"A\", field \"renderer.shine\": unknown key"},
+        // What reaches past the stage on a screen of another shape.
+        {R"({"objects": [{"name": "A", "children": [{"name": "Coin", "anchor": "middle"}]}]})",
+         "scenes/main.json: object \"A/Coin\", field \"anchor\": unknown anchor \"middle\": "
+         "expected top-left, top, top-right, left, right, bottom-left, bottom or bottom-right"},
+        {R"({"objects": [{"name": "A", "anchor": true}]})",
+         "scenes/main.json: object \"A\", field \"anchor\": expected top-left, top"},
+        {R"({"objects": [{"name": "Wall", "renderer": {"backdrop": ["left", "up"]}}]})",
+         "scenes/main.json: object \"Wall\", field \"renderer.backdrop\": unknown side \"up\": "
+         "expected left, right, top or bottom"},
+        {R"({"objects": [{"name": "Wall", "renderer": {"backdrop": 1}}]})",
+         "scenes/main.json: object \"Wall\", field \"renderer.backdrop\": expected true, false "
+         "or a list of sides"},
         {R"({"objects": [{"name": "A", "sound": {"clip": "coin", "loop": true}}]})",
          "scenes/main.json: object \"A\", field \"sound.loop\": unknown key"},
         {R"({"objects": [{"name": "A", "tag": "x", "name": "B"}]})",

@@ -59,6 +59,8 @@ int runDesktop(const HeadlessOptions& options, const std::string& screenshotFile
     settings.assetsDir = options.boot.assetsDir;
     settings.clips = run.boot().clips();
     settings.window.software = screenshot;
+    settings.window.width = options.screenWidth;
+    settings.window.height = options.screenHeight;
     settings.sound = !screenshot;
     settings.windowInput = !script && !screenshot;
     settings.followFocus = settings.windowInput;

@@ -22,7 +22,7 @@ std::unique_ptr<DesktopSession> DesktopSession::open(Engine& engine,
     s->art_ = std::make_unique<ArtLibrary>(renderer, settings.assetsDir + "/art", engine.log());
     s->texts_ = std::make_unique<TextPainter>(renderer, engine.log());
     s->scene_ = std::make_unique<SceneRenderer>(renderer, *s->art_, *s->texts_);
-    s->input_ = std::make_unique<WindowInput>(s->window_->letterbox());
+    s->input_ = std::make_unique<WindowInput>(s->window_->pictureFit());
     engine.input().hasKeyboard = true;
     if (settings.windowInput) {
         engine.setInputSource(s->input_.get());
@@ -111,8 +111,8 @@ void DesktopSession::fitCamera() {
         art_->clear();
         pictureLost_ = true;
     }
-    const PixelRect& picture = window_->letterbox().viewport();
-    engine_.camera().setScreenSize(picture.w, picture.h);
+    const PictureFit& fit = window_->pictureFit();
+    engine_.camera().setScreenSize(fit.outputWidth(), fit.outputHeight());
 }
 
 void DesktopSession::render() {

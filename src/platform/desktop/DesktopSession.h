@@ -45,7 +45,7 @@ public:
     bool pumpEvents() override;
     // Closes the window at the next pumpEvents, as the player's close button would.
     void requestClose() { closed_ = true; }
-    // The camera sees exactly the picture: its screen is the letterboxed area, in pixels.
+    // The camera's screen is the whole window, in pixels; it fits the stage inside.
     void fitCamera();
     // Draws the scene as it stands; present() shows it.
     void render();

@@ -99,21 +99,16 @@ bool DesktopWindow::refreshSize() {
     int outW = 0, outH = 0, winW = 0, winH = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return false;
     SDL_GetWindowSize(window_, &winW, &winH);
-    const PixelRect before = letterbox_.viewport();
-    const int beforeW = letterbox_.outputWidth();
-    const int beforeH = letterbox_.outputHeight();
-    letterbox_.fit(outW, outH, winW, winH);
-    return !(before == letterbox_.viewport()) || beforeW != letterbox_.outputWidth() ||
-           beforeH != letterbox_.outputHeight();
+    const PixelRect before = fit_.viewport();
+    fit_.fit(outW, outH, winW, winH);
+    return !(before == fit_.viewport());
 }
 
 void DesktopWindow::beginFrame() {
     SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const PixelRect& v = letterbox_.viewport();
-    const SDL_Rect picture{v.x, v.y, v.w, v.h};
-    SDL_RenderSetViewport(renderer_, &picture);
 }
 
 void DesktopWindow::present() {
@@ -121,7 +116,7 @@ void DesktopWindow::present() {
 }
 
 SDL_Surface* DesktopWindow::readPicture(std::string& error) const {
-    const PixelRect& v = letterbox_.viewport();
+    const PixelRect v = fit_.viewport();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, v.w, v.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         error = std::string("cannot make room for the picture: ") + SDL_GetError();

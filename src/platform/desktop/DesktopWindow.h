@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/desktop/Letterbox.h"
+#include "platform/desktop/PictureFit.h"
 
 namespace platform::desktop {
 
@@ -18,7 +18,7 @@ struct WindowSettings {
     bool hidden = false;  // drawn and read back but never shown (tests, benchmarks)
 };
 
-// The game's window and its renderer. The picture is 16:9 in the middle with black bars.
+// The game's window and its renderer. The picture fills the window, whatever its shape.
 class DesktopWindow {
 public:
     // On failure returns null with one line in `error`.
@@ -32,7 +32,7 @@ public:
 
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
-    const Letterbox& letterbox() const { return letterbox_; }
+    const PictureFit& pictureFit() const { return fit_; }
     std::string rendererName() const;
     // Whether showing a frame waits for the display: never for a picture drawn in memory.
     bool vsync() const { return vsync_; }
@@ -44,7 +44,7 @@ public:
 
     // Reads the window's size again; true when the picture changed size.
     bool refreshSize();
-    // Clears to black and points drawing at the picture.
+    // Clears to black and points drawing at the whole picture.
     void beginFrame();
     void present();
     // The picture as drawn so far (before present), as a surface; null with `error` on failure.
@@ -56,7 +56,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    Letterbox letterbox_;
+    PictureFit fit_;
     bool vsync_ = false;
 };
 

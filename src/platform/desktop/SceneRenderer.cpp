@@ -27,12 +27,30 @@ void SceneRenderer::draw(Engine& engine) {
 }
 
 void SceneRenderer::draw(const DrawList& list) {
+    // Off a 16:9 screen all but the backdrops and what is anchored to the screen keep to the
+    // stage; on one the stage is the whole picture and nothing is clipped.
+    const PictureRect& stage = list.stage();
+    const int left = static_cast<int>(std::lround(stage.x));
+    const int top = static_cast<int>(std::lround(stage.y));
+    const SDL_Rect stageRect{left, top, static_cast<int>(std::lround(stage.x + stage.w)) - left,
+                             static_cast<int>(std::lround(stage.y + stage.h)) - top};
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const bool wholePicture =
+        stageRect.x <= 0 && stageRect.y <= 0 && stageRect.w >= outW && stageRect.h >= outH;
+    bool clipping = false;
     for (const DrawItem& item : list.items()) {
+        const bool clip = item.clipped && !wholePicture;
+        if (clip != clipping) {
+            SDL_RenderSetClipRect(renderer_, clip ? &stageRect : nullptr);
+            clipping = clip;
+        }
         if (item.kind == DrawItem::Kind::Quad)
             drawQuad(item);
         else
             drawText(item);
     }
+    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
     art_.endFrame();
     texts_.endFrame();
 }

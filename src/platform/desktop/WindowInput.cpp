@@ -1,6 +1,6 @@
 #include "platform/desktop/WindowInput.h"
 
-#include "platform/desktop/Letterbox.h"
+#include "platform/desktop/PictureFit.h"
 
 namespace platform::desktop {
 
@@ -9,15 +9,15 @@ void WindowInput::handle(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             // SDL also turns touches into mouse events; the fingers already tell us.
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;
-            pointer_.moveMouse(letterbox_.fromWindowPoint(static_cast<float>(event.motion.x),
-                                                          static_cast<float>(event.motion.y)));
+            pointer_.moveMouse(fit_.fromWindowPoint(static_cast<float>(event.motion.x),
+                                                    static_cast<float>(event.motion.y)));
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
                 return;
-            const Vec2 at = letterbox_.fromWindowPoint(static_cast<float>(event.button.x),
-                                                       static_cast<float>(event.button.y));
+            const Vec2 at = fit_.fromWindowPoint(static_cast<float>(event.button.x),
+                                                 static_cast<float>(event.button.y));
             if (event.type == SDL_MOUSEBUTTONDOWN)
                 pointer_.pressMouse(at);
             else
@@ -44,7 +44,7 @@ void WindowInput::handle(const SDL_Event& event) {
 void WindowInput::handleFinger(const SDL_TouchFingerEvent& e, Uint32 type) {
     // The mouse dressed up as a finger: the mouse events already tell us.
     if (e.touchId == SDL_MOUSE_TOUCHID) return;
-    const Vec2 at = letterbox_.fromNormalised(e.x, e.y);
+    const Vec2 at = fit_.fromNormalised(e.x, e.y);
     if (type == SDL_FINGERDOWN)
         pointer_.fingerDown(e.fingerId, at);
     else if (type == SDL_FINGERMOTION)

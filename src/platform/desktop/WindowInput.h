@@ -8,13 +8,13 @@
 
 namespace platform::desktop {
 
-class Letterbox;
+class PictureFit;
 
 // The player's mouse, fingers and keys on the window, turned into the engine's pointer state,
 // which hands them to the engine once per frame the same way a script is.
 class WindowInput : public InputSource {
 public:
-    explicit WindowInput(const Letterbox& letterbox) : letterbox_(letterbox) {}
+    explicit WindowInput(const PictureFit& fit) : fit_(fit) {}
 
     // Takes in one SDL event; events that are not input are ignored.
     void handle(const SDL_Event& event);
@@ -25,7 +25,7 @@ private:
     void handleKey(const SDL_KeyboardEvent& e);
     static std::optional<Key> keyOf(const SDL_Keysym& key);
 
-    const Letterbox& letterbox_;
+    const PictureFit& fit_;
     PointerState pointer_;
 };
 

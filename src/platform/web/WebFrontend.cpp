@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -14,11 +15,15 @@ namespace {
 EM_JS(int, canvasWidth, (), { return Module.page ? Module.page.canvasWidth() : 1280; });
 EM_JS(int, canvasHeight, (), { return Module.page ? Module.page.canvasHeight() : 720; });
 EM_JS(double, pagePixelRatio, (), { return Module.page ? Module.page.pixelRatio() : 1; });
+// The page's safe-area insets in CSS pixels, side by side: 0 left, 1 top, 2 right, 3 bottom.
+EM_JS(double, pageSafeInset, (int side), {
+    return Module.page && Module.page.safeInset ? Module.page.safeInset(side) : 0;
+});
 EM_JS(void, nameTexture, (int id, const char* name), {
     if (Module.page) Module.page.nameTexture(id, UTF8ToString(name));
 });
 EM_JS(void, drawOnCanvas, (const float* items, int count, const char* texts, int textBytes,
-                           int x, int y, int w, int h), {
+                           double x, double y, double w, double h), {
     if (Module.page) Module.page.drawFrame(items, count, texts, textBytes, x, y, w, h);
 });
 // clang-format on
@@ -42,22 +47,18 @@ WebFrontend::WebFrontend(Engine& engine) : engine_(engine) {
 }
 
 void WebFrontend::fit(int width, int height) {
-    // The 16:9 picture in the middle of the canvas.
+    // The picture is the whole canvas; the camera fits the 16:9 stage inside it.
     width = std::max(width, 1);
     height = std::max(height, 1);
-    Box b;
-    if (static_cast<long>(width) * 9 > static_cast<long>(height) * 16) {
-        b.h = height;
-        b.w = std::max(1, static_cast<int>(std::lround(height * 16.0 / 9.0)));
-    } else {
-        b.w = width;
-        b.h = std::max(1, static_cast<int>(std::lround(width * 9.0 / 16.0)));
-    }
-    b.x = (width - b.w) / 2;
-    b.y = (height - b.h) / 2;
-    if (b.x != box_.x || b.y != box_.y || b.w != box_.w || b.h != box_.h) pictureLost_ = true;
+    const Box b{0, 0, width, height};
+    if (b.w != box_.w || b.h != box_.h) pictureLost_ = true;
     box_ = b;
     engine_.camera().setScreenSize(b.w, b.h);
+    const auto inset = [this](int side) {
+        const double css = pageSafeInset(side);
+        return std::isfinite(css) && css > 0.0 ? static_cast<float>(css) * pixelRatio_ : 0.0f;
+    };
+    engine_.camera().setSafeInsets({inset(0), inset(1), inset(2), inset(3)});
 }
 
 bool WebFrontend::pumpEvents() {
@@ -97,6 +98,7 @@ void WebFrontend::draw(const DrawList& list) {
     texts_.clear();
     for (const DrawItem& item : list.items()) {
         float f[kItemFloats] = {};
+        f[18] = item.clipped ? 1.0f : 0.0f;
         f[13] = static_cast<float>(DrawList::channel(item.color.r));
         f[14] = static_cast<float>(DrawList::channel(item.color.g));
         f[15] = static_cast<float>(DrawList::channel(item.color.b));
@@ -129,8 +131,9 @@ void WebFrontend::draw(const DrawList& list) {
         }
         buffer_.insert(buffer_.end(), std::begin(f), std::end(f));
     }
+    const PictureRect& stage = list.stage();
     drawOnCanvas(buffer_.data(), static_cast<int>(buffer_.size() / kItemFloats), texts_.data(),
-                 static_cast<int>(texts_.size()), box_.x, box_.y, box_.w, box_.h);
+                 static_cast<int>(texts_.size()), stage.x, stage.y, stage.w, stage.h);
 }
 
 }  // namespace platform::web

@@ -13,12 +13,13 @@ class Engine;
 
 namespace platform::web {
 
-// The page's side of the frame loop: the canvas's size fits the camera, the draw list goes to
+// The page's side of the frame loop: the canvas's size and safe-area insets go to the camera
+// (which fits the stage inside), the draw list goes to
 // the page's canvas 2D as one flat buffer per frame, and the page's pointer events arrive here.
 class WebFrontend : public FrameFrontend {
 public:
     // Floats per drawn item in the buffer the page reads.
-    static constexpr int kItemFloats = 18;
+    static constexpr int kItemFloats = 19;
 
     explicit WebFrontend(Engine& engine);
 

@@ -1,0 +1,203 @@
+// A screen of another shape than 16:9: backdrops run on to its edges, everything else keeps to
+// the stage (drawn and tapped), and anchored objects keep to the screen's corners and its safe
+// area. On a 16:9 screen none of it changes anything.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "support/SceneFolder.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kStageHalfWidth = 5.0f * 16.0f / 9.0f;
+
+class StageFillTest : public ::testing::Test {
+protected:
+    StageFillTest() { engine.camera().setScreenSize(1280, 720); }
+    GameObject& quad(const std::string& name, Vec3 at, Vec3 scale) {
+        GameObject& o = engine.createObject(name);
+        o.localPosition = at;
+        o.localScale = scale;
+        o.renderer = Renderer{};
+        o.renderer->material.mainTexture.name = "wall";
+        return o;
+    }
+    std::vector<const DrawItem*> itemsOf(const std::string& name) {
+        list.build(engine);
+        std::vector<const DrawItem*> out;
+        for (const DrawItem& item : list.items())
+            if (item.object->name == name) out.push_back(&item);
+        return out;
+    }
+    // The picture pixels a name's items cover, as left, top, right, bottom.
+    std::array<float, 4> coverOf(const std::string& name) {
+        std::array<float, 4> c{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const DrawItem* item : itemsOf(name)) {
+            for (const Vec2& p : item->quad.corners) {
+                c[0] = std::min(c[0], p.x);
+                c[1] = std::min(c[1], p.y);
+                c[2] = std::max(c[2], p.x);
+                c[3] = std::max(c[3], p.y);
+            }
+        }
+        return c;
+    }
+    bool hits(const std::string& name, Vec2 screen) {
+        const auto hit = engine.raycast(engine.camera().screenPointToRay(screen));
+        return hit && hit->object->name == name;
+    }
+    Engine engine;
+    DrawList list;
+};
+
+TEST_F(StageFillTest, ABackdropRunsOnToTheScreensEdgesOnTheSidesItNames) {
+    quad("Wall", {0, 0, 10}, {17.8f, 10, 1}).renderer->backdrop = kBackdropAll;
+    quad("Counter", {0, -1.36f, 0}, {17.8f, 2.2f, 1}).renderer->backdrop =
+        kBackdropLeft | kBackdropRight;
+    quad("Plate", {0, -1.5f, -1}, {2.6f, 1.3f, 1});
+
+    for (const auto& [w, h] : {std::pair{2560, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine.camera().setScreenSize(w, h);
+        const auto wall = coverOf("Wall");
+        EXPECT_LE(wall[0], 0.0f);
+        EXPECT_LE(wall[1], 0.0f);
+        EXPECT_GE(wall[2], float(w));
+        EXPECT_GE(wall[3], float(h));
+        // The counter runs on left and right only; the plate is as it was.
+        const Vec2 counterTop = engine.camera().worldToScreen({0, -1.36f + 1.1f, 0});
+        const auto counter = coverOf("Counter");
+        EXPECT_LE(counter[0], 0.0f);
+        EXPECT_GE(counter[2], float(w));
+        EXPECT_NEAR(counter[1], float(h) - counterTop.y, 0.01f);
+        EXPECT_EQ(itemsOf("Plate").size(), 1u);
+        // The strips show the wall's own art mirrored at its edge, never a repeat from the far
+        // side: every piece keeps its texture inside the picture.
+        for (const DrawItem* item : itemsOf("Wall")) {
+            EXPECT_FALSE(item->clipped);
+            for (const float u : {item->quad.u0, item->quad.u1, item->quad.v0, item->quad.v1}) {
+                EXPECT_GE(u, 0.0f);
+                EXPECT_LE(u, 1.0f);
+            }
+        }
+    }
+}
+
+TEST_F(StageFillTest, OnASixteenByNineScreenABackdropIsDrawnAsAnyQuad) {
+    GameObject& wall = quad("Wall", {0, 0, 10}, {17.8f, 10, 1});
+    list.build(engine);
+    const DrawItem plain = list.items().at(0);
+    wall.renderer->backdrop = kBackdropAll;
+    const auto items = itemsOf("Wall");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(std::memcmp(&items[0]->quad, &plain.quad, sizeof plain.quad), 0);
+    EXPECT_EQ(list.stage(), (PictureRect{0, 0, 1280, 720}));
+}
+
+TEST_F(StageFillTest, OnlyBackdropsAndWhatIsAnchoredReachPastTheStage) {
+    quad("Wall", {0, 0, 10}, {17.8f, 10, 1}).renderer->backdrop = kBackdropTop;
+    GameObject& customer = quad("Customer", {9.2f, 0, 0}, {1, 1, 1});
+    customer.collider = Collider{};
+    GameObject& hud = engine.createObject("Hud");
+    hud.anchor = ScreenAnchor::TopRight;
+    GameObject& pause = quad("Pause", {8.2f, 4.4f, -1}, {0.9f, 0.9f, 1});
+    pause.collider = Collider{};
+    pause.setParent(&hud);
+
+    list.build(engine);
+    for (const DrawItem& item : list.items())
+        EXPECT_EQ(item.clipped, item.object == &customer) << item.object->name;
+
+    // 16:9: taps are as they always were, even at points no screen shows.
+    const auto onScreen = [&](float x, float y) {
+        return engine.camera().worldToScreen({x, y, 0});
+    };
+    EXPECT_TRUE(hits("Customer", onScreen(8.8f, 0)));
+    EXPECT_TRUE(hits("Customer", onScreen(9.5f, 0)));
+
+    engine.camera().setScreenSize(2560, 1080);
+    engine.step(0.02);
+    list.build(engine);
+    EXPECT_EQ(list.stage().x, 320.0f) << "the stage is 1920 wide in the middle";
+    EXPECT_TRUE(hits("Customer", onScreen(8.8f, 0))) << "inside the stage";
+    EXPECT_FALSE(hits("Customer", onScreen(9.5f, 0))) << "past it nobody sees the customer";
+    const Vec3 at = pause.position();
+    EXPECT_GT(at.x, kStageHalfWidth) << "the pause button went with the screen's corner";
+    EXPECT_TRUE(hits("Pause", onScreen(at.x, at.y)));
+}
+
+TEST_F(StageFillTest, AnchorsHoldTheirCornerAndTheSafeAreaAndKeepWhatTheGameDid) {
+    struct Case {
+        ScreenAnchor anchor;
+        float dx, dy;  // on 2560x1080 with no insets: the view runs 2.963 further each side
+    };
+    const float side = 5.0f * 2560.0f / 1080.0f - kStageHalfWidth;
+    const Case cases[] = {{ScreenAnchor::TopLeft, -side, 0},    {ScreenAnchor::Top, 0, 0},
+                          {ScreenAnchor::TopRight, side, 0},    {ScreenAnchor::Left, -side, 0},
+                          {ScreenAnchor::BottomRight, side, 0}, {ScreenAnchor::None, 0, 0}};
+    std::vector<GameObject*> objects;
+    for (const Case& c : cases) {
+        GameObject& o = engine.createObject("Anchored");
+        o.localPosition = {1, 2, 3};
+        o.anchor = c.anchor;
+        objects.push_back(&o);
+    }
+    engine.step(0.02);
+    for (GameObject* o : objects)
+        EXPECT_EQ(o->position(), (Vec3{1, 2, 3})) << "16:9 moves nothing";
+
+    engine.camera().setScreenSize(2560, 1080);
+    engine.step(0.02);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_NEAR(objects[i]->position().x, 1 + cases[i].dx, 1e-4f) << i;
+        EXPECT_NEAR(objects[i]->position().y, 2 + cases[i].dy, 1e-4f) << i;
+        EXPECT_EQ(objects[i]->position().z, 3.0f);
+    }
+
+    // A taller screen lifts the top and lowers the bottom; the game's own move is kept.
+    GameObject& topLeft = *objects[0];
+    GameObject& bottomRight = *objects[4];
+    topLeft.localPosition.y += 1;
+    engine.camera().setScreenSize(1024, 768);
+    engine.step(0.02);
+    const float up = kStageHalfWidth * 768.0f / 1024.0f - 5.0f;
+    EXPECT_NEAR(topLeft.position().x, 1, 1e-4f);
+    EXPECT_NEAR(topLeft.position().y, 3 + up, 1e-4f);
+    EXPECT_NEAR(bottomRight.position().y, 2 - up, 1e-4f);
+
+    // Insets push it in: 100 pixels of notch on the left of a 16:9 screen.
+    engine.camera().setScreenSize(1280, 720);
+    engine.camera().setSafeInsets({100, 0, 0, 0});
+    engine.step(0.02);
+    EXPECT_NEAR(topLeft.position().x, 1 + 100 * (2 * kStageHalfWidth / 1280), 1e-4f);
+    engine.camera().setSafeInsets({});
+    engine.step(0.02);
+    EXPECT_EQ(topLeft.position(), (Vec3{1, 3, 3}));
+}
+
+TEST(StageFillSceneTest, AnAnchoredObjectOfANewSceneOrTemplateStandsAtItsCornerAtOnce) {
+    Engine engine;
+    engine.camera().setScreenSize(2560, 1080);
+    testsupport::SceneFolder folder;
+    const std::string error = folder.loadGame(
+        engine, nlohmann::json::parse(R"({"templates": [{"name": "Badge", "anchor": "top-left"}],
+            "objects": [{"name": "Coin", "anchor": "top-left", "position": [-8.3, 4.5, 0]}]})"));
+    ASSERT_EQ(error, "");
+    const float side = 5.0f * 2560.0f / 1080.0f - kStageHalfWidth;
+    EXPECT_NEAR(engine.findByName("Coin")->position().x, -8.3f - side, 1e-4f);
+
+    const GameObject* badge = engine.findTemplate("Badge");
+    ASSERT_NE(badge, nullptr);
+    GameObject* made = engine.instantiate(*badge, {-8, 4, 0}, Quat{});
+    ASSERT_NE(made, nullptr);
+    engine.step(0.02);
+    EXPECT_NEAR(made->position().x, -8.0f - side, 1e-4f);
+}
+
+}  // namespace
