@@ -15,6 +15,25 @@
   const message = document.getElementById('message');
   const turn = document.getElementById('turn');
 
+  // The loading line and the turn card in the player's language, as the game keeps it
+  // (Chinese until the player picks another); the failure messages say both, for whoever reads.
+  const pageTexts = {
+    zh: { loading: '加载中…', turn: '请把手机横过来' },
+    en: { loading: 'Loading…', turn: 'Turn your phone sideways to play' },
+  };
+  function storedLanguage() {
+    try {
+      const saved = JSON.parse(localStorage.getItem('bunstack.prefs'));
+      const entry = saved && saved.entries && saved.entries.language;
+      return Array.isArray(entry) && entry[1] === 'en' ? 'en' : 'zh';
+    } catch (e) {
+      return 'zh';
+    }
+  }
+  const says = pageTexts[storedLanguage()];
+  status.textContent = says.loading;
+  document.getElementById('turnText').textContent = says.turn;
+
   let readyResolve, readyReject;
   const ready = new Promise((resolve, reject) => { readyResolve = resolve; readyReject = reject; });
   ready.catch(() => {});

@@ -232,14 +232,45 @@ async function barShare(p) {
 }
 
 for (const screen of ['phone', 'desktop', 'wide']) {
-  // The stage fill that extends the room to the screen's edges is still to reach the page.
-  test('the page fills a ' + screen + ' screen with no black bars', { todo: 'the stage fill' }, async () => {
+  test('the page fills a ' + screen + ' screen with no black bars, the pause button in its corner', async () => {
     const p = await page(screen, '?seed=12&scene=Game-c%23');
     await h.waitFor(p, 'a frame of the game', (d) => d.frame > 5);
     assert.strictEqual(await barShare(p), 0);
+    // The pause button keeps to the screen's top right corner, however wide the screen.
+    const d = await h.dump(p);
+    const at = await h.where(p, h.object(d, 'PauseBtn').position);
+    const { width } = h.phones[screen];
+    assert.ok(at.x > width - 0.06 * width && at.x < width, 'the pause button at ' + at.x + ' of ' + width);
+    assert.ok(at.y > 0 && at.y < 0.1 * h.phones[screen].height);
     await close(p);
   });
 }
+
+test('turned upright, a running game pauses and waits paused once turned back', async () => {
+  const p = await page('phone', '?seed=12&scene=Game-c%23');
+  await tapTheStartCard(p, 'phone');
+  await h.waitFor(p, 'the game running', (d) => d.scene === 'Game-c#' && d.frame > 20);
+  await p.setViewport(h.phones.portrait);
+  await new Promise((r) => setTimeout(r, 200));
+  assert.ok(await p.evaluate(() => !document.getElementById('turn').hidden), 'the portrait card shows');
+  await p.setViewport(h.phones.phone);
+  const panel = (d) => { const o = d.objects.find((x) => x.path === 'PausePanel'); return o && o.active; };
+  await h.waitFor(p, 'the pause panel', (x) => panel(x) && x);
+  await close(p);
+});
+
+// Before the game's own tables load, the page's lines follow the stored language too.
+test('the page\'s own texts speak the stored language, Chinese until another is picked', async () => {
+  const context = await browser.createBrowserContext();
+  const p = await h.open(context, port, 'portrait', '?seed=2');
+  const turnText = () => p.evaluate(() => document.getElementById('turnText').textContent);
+  assert.strictEqual(await turnText(), '请把手机横过来');
+  await p.evaluate(() => localStorage.setItem('bunstack.prefs',
+    JSON.stringify({ format: 1, entries: { language: ['text', 'en'] } })));
+  await p.reload();
+  assert.strictEqual(await turnText(), 'Turn your phone sideways to play');
+  await context.close();
+});
 
 // The desktop's pictures, made by the window build when it is there.
 const pictures = [
