@@ -9,33 +9,13 @@
 #include "platform/Log.h"
 #include "platform/TextExtent.h"
 #include "platform/desktop/TextPainter.h"
+#include "support/SoftwareCanvas.h"
 
 using platform::TextExtent;
 using platform::desktop::TextPainter;
 
-namespace {
-
-struct Canvas {
-    Canvas() {
-        SDL_Init(SDL_INIT_VIDEO);
-        target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-    }
-    ~Canvas() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (target) SDL_FreeSurface(target);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    SDL_Surface* target = nullptr;
-    SDL_Renderer* renderer = nullptr;
-};
-
-}  // namespace
-
 TEST(TextRoom, TheReckonedWidthHoldsWhatTheFontDraws) {
-    Canvas canvas;
+    SoftwareCanvas canvas;
     ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
     platform::Log log;
     TextPainter painter(canvas.renderer, log);

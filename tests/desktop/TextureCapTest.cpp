@@ -8,34 +8,13 @@
 #include "platform/Log.h"
 #include "platform/desktop/StretchCache.h"
 #include "platform/desktop/TextPainter.h"
+#include "support/SoftwareCanvas.h"
 
 using platform::desktop::StretchCache;
 using platform::desktop::TextPainter;
 
-namespace {
-
-// A renderer on a surface of its own: no window, no display.
-struct Canvas {
-    Canvas() {
-        SDL_Init(SDL_INIT_VIDEO);
-        target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-    }
-    ~Canvas() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (target) SDL_FreeSurface(target);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    SDL_Surface* target = nullptr;
-    SDL_Renderer* renderer = nullptr;
-};
-
-}  // namespace
-
 TEST(TextureCap, SurfacesBeyondTheCapBecomeNoTexture) {
-    Canvas canvas;
+    SoftwareCanvas canvas;
     ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
     StretchCache cache(canvas.renderer);
     const int cap = StretchCache::kMaxTextureSide;
@@ -61,7 +40,7 @@ TEST(TextureCap, SurfacesBeyondTheCapBecomeNoTexture) {
 }
 
 TEST(TextureCap, AHugeTextIsStillDrawnFromATextureWithinTheCap) {
-    Canvas canvas;
+    SoftwareCanvas canvas;
     ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
     platform::Log log;
     TextPainter painter(canvas.renderer, log);
