@@ -1,7 +1,10 @@
 // What one press costs: a frame with a tap minus a frame without, in a scene of 2,000 buttons that
-// each ask whether the tap was theirs (as an operation button does), beside the same in the
-// shipped main menu. The tap lands where no button is, so every frame with one does the same
-// work. CPU time, medians of five repetitions.
+// each listen for taps on their own object (as an operation button does: the engine casts once
+// per tap and tells only the object hit), beside the same in the shipped main menu, whose screen
+// asks once per tap. The tap lands where no button is, so every frame with one does the same
+// work, in two forms: the finger only lifting (nothing pressed, so nothing can be tapped), and
+// the finger landing and lifting in the same frame (a press to cast for). CPU time, medians of
+// five repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,7 +15,6 @@
 
 #include <unistd.h>
 
-#include "game/PointerInput.h"
 #include "platform/Engine.h"
 #include "platform/RunSetup.h"
 #include "roster/GameBehaviours.h"
@@ -23,26 +25,30 @@ constexpr int kRepetitions = 5;
 constexpr int kButtons = 2000;
 constexpr double kStep = 0.02;
 
-// The mouse, lifting (a tap) at one screen point on every frame while `tapping`.
+// How the finger taps on every frame: not at all, lifting, or landing and lifting.
+enum Tap : int { kNoTap = 0, kLift = 1, kLandAndLift = 2 };
+
+// The mouse at one screen point, tapping on every frame as `tap` says.
 class Finger : public platform::InputSource {
 public:
     void poll(long, platform::Input& input) override {
         input.mouse = at;
-        input.mouseUp = tapping;
+        input.mouseDown = tap == kLandAndLift;
+        input.mouseUp = tap != kNoTap;
     }
     platform::Vec2 at;
-    bool tapping = false;
+    Tap tap = kNoTap;
 };
 
-// A button of the kind the menus have: on a tap, was it this one?
+// A button of the kind the settings screen has: told by the engine of the taps on its object.
 class TapButton : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<TapButton>& t) { t.name("TapButton"); }
     int taps = 0;
-    void frame() override {
-        const auto point = bunstack::PointerInput::tapPoint(input());
-        if (point && bunstack::PointerInput::pick(engine(), *point) == &gameObject()) ++taps;
-    }
+    void firstFrame() override { engine().taps().listen<&TapButton::tapped>(*this); }
+
+private:
+    void tapped() { ++taps; }
 };
 
 // 2,000 small buttons in a grid over the picture, a gap at the bottom left for the tap.
@@ -64,8 +70,8 @@ void ButtonsFrame(benchmark::State& state) {
     Finger finger;
     engine.setInputSource(&finger);
     buildButtons(engine, finger);
-    finger.tapping = state.range(0) != 0;
     engine.step(kStep);
+    finger.tap = static_cast<Tap>(state.range(0));
     for (auto _ : state)
         engine.step(kStep);
 }
@@ -96,7 +102,7 @@ void MenuFrame(benchmark::State& state) {
         finger.at = engine.camera().worldToScreen({-8.7f, -4.7f, 0.0f});
         for (int frame = 0; frame < 100; ++frame)
             engine.step(kStep);
-        finger.tapping = state.range(0) != 0;
+        finger.tap = static_cast<Tap>(state.range(0));
         for (auto _ : state)
             engine.step(kStep);
     }
@@ -109,8 +115,9 @@ void registerAll() {
          {std::pair{"ButtonsFrame", &ButtonsFrame}, std::pair{"MenuFrame", &MenuFrame}}) {
         benchmark::RegisterBenchmark(name, fn)
             ->ArgName("tap")
-            ->Arg(0)
-            ->Arg(1)
+            ->Arg(kNoTap)
+            ->Arg(kLift)
+            ->Arg(kLandAndLift)
             ->Repetitions(kRepetitions)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMicrosecond);
@@ -123,25 +130,30 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-            const bool tap = run.run_name.args == "tap:1";
-            medians_[run.run_name.function_name][tap ? 1 : 0] = run.GetAdjustedCPUTime();
+            const std::string& args = run.run_name.args;
+            const int tap = args.empty() ? 0 : args.back() - '0';
+            medians_[run.run_name.function_name][tap] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const double buttons = extra("ButtonsFrame");
-        const double menu = extra("MenuFrame");
         std::printf("extra cost of a tap (CPU time, medians of %d):\n", kRepetitions);
-        std::printf("  %d buttons:  %10.2f us\n", kButtons, buttons);
-        std::printf("  main menu:     %10.2f us\n", menu);
-        if (menu > 0.0) std::printf("  ratio:         %10.2fx\n", buttons / menu);
+        for (const auto& [tap, what] :
+             {std::pair{kLift, "lifting"}, std::pair{kLandAndLift, "landing and lifting"}}) {
+            const double buttons = extra("ButtonsFrame", tap);
+            const double menu = extra("MenuFrame", tap);
+            std::printf("  the finger %s:\n", what);
+            std::printf("    %d buttons:  %10.2f us\n", kButtons, buttons);
+            std::printf("    main menu:     %10.2f us\n", menu);
+            if (menu > 0.0) std::printf("    ratio:         %10.2fx\n", buttons / menu);
+        }
     }
 
 private:
-    double extra(const std::string& name) {
+    double extra(const std::string& name, Tap tap) {
         auto& m = medians_[name];
-        return m[1] - m[0];
+        return m[tap] - m[kNoTap];
     }
     std::map<std::string, std::map<int, double>> medians_;
 };

@@ -3,6 +3,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/TapDelivery.h"
 
 namespace bunstack {
 
@@ -23,23 +24,11 @@ bool PointerInput::released(const platform::Input& input) {
 }
 
 std::optional<platform::Vec2> PointerInput::touchDownPoint(const platform::Input& input) {
-    if (input.touchCount() > 0 && input.touch(0).phase == TouchPhase::Began) {
-        return input.touch(0).position;
-    }
-    if (input.mouseButtonDown()) {
-        return input.mousePosition();
-    }
-    return std::nullopt;
+    return platform::TapDelivery::pressPoint(input);
 }
 
 std::optional<platform::Vec2> PointerInput::tapPoint(const platform::Input& input) {
-    if (input.touchCount() > 0 && input.touch(0).phase == TouchPhase::Ended) {
-        return input.touch(0).position;
-    }
-    if (input.mouseButtonUp()) {
-        return input.mousePosition();
-    }
-    return std::nullopt;
+    return platform::TapDelivery::releasePoint(input);
 }
 
 platform::GameObject* PointerInput::pick(platform::Engine& engine,

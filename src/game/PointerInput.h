@@ -23,9 +23,10 @@ public:
     // Release test: no touch at all and mouse button 0 not held.
     static bool released(const platform::Input& input);
     // Touch-down test of the back button: the first touch landing, else mouse button 0 going
-    // down this frame.
+    // down this frame (the press of the engine's tap delivery).
     static std::optional<platform::Vec2> touchDownPoint(const platform::Input& input);
-    // Tap test of the menu screens: the first touch lifting, else mouse button 0 coming up.
+    // Tap test of the menu screens: the first touch lifting, else mouse button 0 coming up (the
+    // lift of the engine's tap delivery).
     static std::optional<platform::Vec2> tapPoint(const platform::Input& input);
     // Tap pick: a ray from the main camera through the screen point, no distance limit. The
     // object that carries the hit collider, or nothing.

@@ -1,6 +1,5 @@
 #include "menus/OperationButton.h"
 
-#include "game/PointerInput.h"
 #include "platform/Engine.h"
 
 namespace bunstack {
@@ -18,18 +17,16 @@ void OperationButton::describe(platform::TypeBuilder<OperationButton>& t) {
         });
 }
 
-void OperationButton::frame() {
-    if (!tappedHere()) return;
+void OperationButton::firstFrame() {
+    engine().taps().listen<&OperationButton::tapped>(*this);
+}
+
+void OperationButton::tapped() {
     playSfx(tapSfx);
     if (!operation.invoke(gameObject().ref())) {
         log().write("Button " + gameObject().name + ": " + operation.label() +
                     " is no longer there");
     }
-}
-
-bool OperationButton::tappedHere() {
-    press_.notePress(engine(), PointerInput::touchDownPoint(input()));
-    return press_.tapped(engine(), PointerInput::tapPoint(input())) == &gameObject();
 }
 
 void OperationButton::playSfx(const platform::SoundClip& clip) {

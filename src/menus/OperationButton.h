@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/ButtonTap.h"
 #include "platform/Behaviour.h"
 #include "platform/BoundOperation.h"
 
@@ -8,7 +7,8 @@ namespace bunstack {
 
 // A button that only calls an operation: a finished tap on this object that also began on it (the
 // menu tap test) plays the click and calls what the scene data bound to it, so screens need no
-// class per button.
+// class per button. The engine brings it the taps on its object (after the frame updates), so a
+// screen of many buttons casts once per tap, not once per button.
 class OperationButton : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<OperationButton>& t);
@@ -16,13 +16,11 @@ public:
     platform::BoundOperation operation;
     platform::SoundClip tapSfx;
 
-    void frame() override;
+    void firstFrame() override;
 
 private:
-    bool tappedHere();
+    void tapped();
     void playSfx(const platform::SoundClip& clip);
-
-    ButtonTap press_;
 };
 
 }  // namespace bunstack

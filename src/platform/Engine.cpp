@@ -674,6 +674,7 @@ void Engine::freeDestroyed() {
         return w.behaviour && gone.contains(w.behaviour->object_);
     });
     for (GameObject* o : doomed) {
+        taps_.forget(*o);
         const std::uint32_t slot = o->slot_;
         Slot& s = slots_[slot];
         s.object.reset();
@@ -699,6 +700,7 @@ void Engine::step(double realStep) {
     runFirstFrames();
     listUpdaters();
     runFrameUpdates(false);
+    taps_.deliver(*this);
     runSequences();
     runFrameUpdates(true);
 

@@ -19,6 +19,7 @@
 #include "platform/ScreenAnchors.h"
 #include "platform/Sequence.h"
 #include "platform/SoundSystem.h"
+#include "platform/TapDelivery.h"
 #include "platform/TextCatalogue.h"
 
 namespace platform {
@@ -50,6 +51,8 @@ public:
     SoundSystem& sound() { return sound_; }
     BehaviourRegistry& registry() { return registry_; }
     PrefsStore& prefs() { return *prefs_; }
+    // Taps brought to the object they hit, once per frame after the frame updates.
+    TapDelivery& taps() { return taps_; }
     // The on-screen texts of every language; the language is the whole app's, like the volume.
     const TextCatalogue& texts() const { return texts_; }
     TextCatalogue& texts() { return texts_; }
@@ -230,6 +233,7 @@ private:
     InputSource* inputSource_ = nullptr;
     HostActivity* host_ = nullptr;
     SceneSource* scenes_ = nullptr;
+    TapDelivery taps_;
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;

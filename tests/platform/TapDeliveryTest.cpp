@@ -1,0 +1,296 @@
+// Taps brought by the engine to the object they hit: when in the frame, and who gets one.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/TapDelivery.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+void note(const std::string& what) {
+    if (g_events) g_events->push_back(what);
+}
+
+// One frame's input at a time; nothing once the script has run out.
+class Script : public InputSource {
+public:
+    using Frame = std::function<void(Input&)>;
+    void poll(long, Input& input) override {
+        input.touches.clear();
+        if (frames.empty()) return;
+        Frame f = std::move(frames.front());
+        frames.pop_front();
+        if (f) f(input);
+    }
+    void mouse(Vec2 at, bool down, bool up) {
+        frames.push_back([=](Input& in) {
+            in.mouse = at;
+            in.mouseDown = down;
+            in.mouseHeld = down && !up;
+            in.mouseUp = up;
+        });
+    }
+    void touch(Vec2 at, TouchPhase phase) {
+        frames.push_back([=](Input& in) { in.touches.push_back({phase, at}); });
+    }
+    std::deque<Frame> frames;
+};
+
+// A button: listens for taps on its own object from its first frame on.
+class Listener : public Behaviour {
+public:
+    static void describe(TypeBuilder<Listener>& t) { t.name("Listener"); }
+    std::string label = "button";
+    int taps = 0;
+    std::function<void()> onTap;
+    void firstFrame() override { engine().taps().listen<&Listener::tapped>(*this); }
+
+private:
+    void tapped() {
+        ++taps;
+        note(label + ":tap");
+        if (onTap) onTap();
+    }
+};
+
+// Writes its frame steps into the event list, and runs `onFrame` in its frame update.
+class Stepper : public Behaviour {
+public:
+    static void describe(TypeBuilder<Stepper>& t) { t.name("Stepper"); }
+    std::string label = "stepper";
+    std::function<void()> onFrame;
+    void frame() override {
+        note(label + ":frame");
+        if (onFrame) onFrame();
+    }
+    void lateFrame() override { note(label + ":late"); }
+    Sequence ticking() {
+        for (;;) {
+            co_await waitFrame();
+            note(label + ":seq");
+        }
+    }
+};
+
+// A scene of boxes and buttons on the x axis, played by a script.
+struct Stage {
+    Stage() { engine.setInputSource(&script); }
+    // A unit box with a collider at (x, 0), under `parent` if given.
+    GameObject& box(const std::string& name, float x, GameObject* parent = nullptr) {
+        GameObject& o = engine.createObject(name, parent);
+        o.localPosition = {x, 0.0f, 0.0f};
+        o.collider.emplace();
+        return o;
+    }
+    Listener& button(const std::string& name, float x, GameObject* parent = nullptr) {
+        Listener& l = box(name, x, parent).addBehaviour<Listener>();
+        l.label = name;
+        return l;
+    }
+    Vec2 at(float x) { return engine.camera().worldToScreen({x, 0.0f, 0.0f}); }
+    void click(float x) {
+        script.mouse(at(x), true, false);
+        script.mouse(at(x), false, true);
+    }
+    void play() {
+        while (!script.frames.empty())
+            engine.step(0.02);
+    }
+
+    Engine engine;
+    Script script;
+};
+
+class TapDeliveryTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events = &events; }
+    void TearDown() override { g_events = nullptr; }
+    std::vector<std::string> events;
+};
+
+// The press is cast after the frame updates: a panel shown by a frame update in the frame the
+// finger lands is pressed where it stands, though its button comes after the one that showed
+// it, and the tap reaches the button after every frame update and before the sequences and the
+// late updates.
+TEST_F(TapDeliveryTest, TapsComeAfterTheFrameUpdatesAndSeeWhatTheyChanged) {
+    Stage s;
+    Stepper& shower = s.engine.createObject("shower").addBehaviour<Stepper>();
+    shower.label = "shower";
+    GameObject& panel = s.engine.createObject("panel");
+    s.button("button", 0.0f, &panel);
+    s.engine.createObject("later").addBehaviour<Stepper>().label = "later";
+    s.engine.step(0.02);  // everyone starts; the button listens
+    shower.startSequence(shower.ticking());
+    panel.setActive(false);
+
+    shower.onFrame = [&] { panel.setActive(true); };
+    s.click(0.0f);
+    events.clear();
+    s.play();
+    const std::vector<std::string> expected = {
+        "shower:frame", "later:frame", "shower:seq", "shower:late", "later:late",  // lands
+        "shower:frame", "later:frame", "button:tap", "shower:seq",  "shower:late",
+        "later:late",  // lifts
+    };
+    EXPECT_EQ(events, expected);
+}
+
+// A collider switched on by a sequence in the frame the finger lands is not there yet when the
+// press is cast, so the lift over it taps nothing.
+TEST_F(TapDeliveryTest, WhatASequenceChangesCountsFromTheNextFrame) {
+    Stage s;
+    Stepper& owner = s.engine.createObject("owner").addBehaviour<Stepper>();
+    Listener& late = s.button("late", 0.0f);
+    late.gameObject().collider->enabled = false;
+    s.engine.step(0.02);
+    owner.startSequence([](GameObject& target) -> Sequence {
+        co_await waitFrame();
+        target.collider->enabled = true;
+    }(late.gameObject()));
+    s.click(0.0f);
+    s.play();
+    EXPECT_EQ(late.taps, 0);
+    s.click(0.0f);
+    s.play();
+    EXPECT_EQ(late.taps, 1);
+}
+
+TEST(TapDelivery, OnlyTheListenersOfTheObjectHitOnWhichThePressBeganAreTold) {
+    struct Case {
+        const char* what;
+        std::function<void(Stage&)> input;
+        int left;
+        int right;
+    };
+    const Case cases[] = {
+        {"a mouse click", [](Stage& s) { s.click(-2.0f); }, 1, 0},
+        {"a touch, held between",
+         [](Stage& s) {
+             s.script.touch(s.at(2.0f), TouchPhase::Began);
+             s.script.touch(s.at(2.0f), TouchPhase::Stationary);
+             s.script.touch(s.at(2.0f), TouchPhase::Ended);
+         },
+         0, 1},
+        {"down and up in one frame", [](Stage& s) { s.script.mouse(s.at(2.0f), true, true); }, 0,
+         1},
+        {"a drag from one button onto the other",
+         [](Stage& s) {
+             s.script.touch(s.at(-2.0f), TouchPhase::Began);
+             s.script.touch(s.at(2.0f), TouchPhase::Moved);
+             s.script.touch(s.at(2.0f), TouchPhase::Ended);
+         },
+         0, 0},
+        {"a drag from nothing onto a button",
+         [](Stage& s) {
+             s.script.mouse(s.at(0.0f), true, false);
+             s.script.mouse(s.at(2.0f), false, true);
+         },
+         0, 0},
+        {"off its button and back before the lift",
+         [](Stage& s) {
+             s.script.touch(s.at(-2.0f), TouchPhase::Began);
+             s.script.touch(s.at(0.0f), TouchPhase::Moved);
+             s.script.touch(s.at(-2.0f), TouchPhase::Ended);
+         },
+         1, 0},
+        {"one press, one tap: a second lift without a press",
+         [](Stage& s) {
+             s.script.mouse(s.at(2.0f), true, true);
+             s.script.mouse(s.at(2.0f), false, true);
+         },
+         0, 1},
+        {"a lift alone", [](Stage& s) { s.script.mouse(s.at(-2.0f), false, true); }, 0, 0},
+        {"from a collider nobody listens on onto a button",
+         [](Stage& s) {
+             s.script.mouse(s.at(5.0f), true, false);
+             s.script.mouse(s.at(-2.0f), false, true);
+         },
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage s;
+        Listener& left = s.button("left", -2.0f);
+        Listener& right = s.button("right", 2.0f);
+        s.box("plain", 5.0f);
+        s.engine.step(0.02);
+        c.input(s);
+        s.play();
+        EXPECT_EQ(left.taps, c.left);
+        EXPECT_EQ(right.taps, c.right);
+    }
+}
+
+// Two listeners on one object. One that is switched off, or whose object is switched off or
+// destroyed, is told nothing; each is asked again just before its call, so what the first one
+// does when told counts for the second at once.
+TEST(TapDelivery, ListenersSwitchedOffOrGoneAreToldNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(Listener& first, Listener& second)> change;
+        bool byTheFirst;  // made by the first listener when told, else between press and lift
+        int firstTaps;
+        int secondTaps;
+    };
+    const Case cases[] = {
+        {"both told, in the order they listened", [](Listener&, Listener&) {}, false, 1, 1},
+        {"one switched off", [](Listener& a, Listener&) { a.enabled = false; }, false, 0, 1},
+        {"the object switched off",
+         [](Listener& a, Listener&) { a.gameObject().parent()->setActive(false); }, false, 0, 0},
+        {"the object destroyed",
+         [](Listener& a, Listener&) { a.engine().destroy(&a.gameObject()); }, false, 0, 0},
+        {"the second switched off by the first", [](Listener&, Listener& b) { b.enabled = false; },
+         true, 1, 0},
+        {"the object switched off by the first",
+         [](Listener& a, Listener&) { a.gameObject().parent()->setActive(false); }, true, 1, 0},
+        {"the object destroyed by the first",
+         [](Listener& a, Listener&) { a.engine().destroy(&a.gameObject()); }, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage s;
+        GameObject& holder = s.engine.createObject("holder");
+        Listener& first = s.button("first", 0.0f, &holder);
+        Listener& second = first.gameObject().addBehaviour<Listener>();
+        s.engine.step(0.02);
+        s.script.mouse(s.at(0.0f), true, false);
+        if (c.byTheFirst)
+            first.onTap = [&] { c.change(first, second); };
+        else
+            s.script.frames.push_back([&](Input&) { c.change(first, second); });
+        s.script.mouse(s.at(0.0f), false, true);
+        s.play();
+        EXPECT_EQ(first.taps, c.firstTaps);
+        EXPECT_EQ(second.taps, c.secondTaps);
+    }
+}
+
+// A freed button's listeners go with it: a plain object made after it, likely where it was,
+// calls none of them.
+TEST_F(TapDeliveryTest, AFreedObjectsListenersAreForgotten) {
+    Stage s;
+    for (int round = 0; round < 3; ++round) {
+        Listener& button = s.button("button", 0.0f);
+        s.engine.step(0.02);
+        s.click(0.0f);
+        s.play();
+        s.engine.destroy(&button.gameObject());
+        s.engine.step(0.02);  // freed
+        GameObject& plain = s.box("plain", 0.0f);
+        s.click(0.0f);
+        s.play();
+        s.engine.destroy(&plain);
+        s.engine.step(0.02);
+    }
+    EXPECT_EQ(events, std::vector<std::string>(3, "button:tap"));
+}
+
+}  // namespace
