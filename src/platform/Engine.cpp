@@ -42,6 +42,7 @@ Sequence endedPlace() {
 }  // namespace
 
 Engine::Engine() : prefs_(PrefsStore::openInMemory()), ended_(endedPlace().release()) {
+    sequenceBoard_.clock = &time_;
     ended_.promise().wakeAt = std::numeric_limits<double>::infinity();
     liveEngines().push_back(this);
 }
@@ -95,6 +96,7 @@ void Engine::postHostCallback(std::string objectName, std::string method,
 }
 
 void Engine::deliverHostCallbacks() {
+    if (hostCallbacks_.empty()) return;
     std::vector<HostCallback> pending;
     pending.swap(hostCallbacks_);
     for (const auto& cb : pending) {
@@ -445,7 +447,7 @@ void Engine::startSequence(Behaviour& owner, Sequence sequence) {
         handle.destroy();
         return;
     }
-    handle.promise().clock = &time_;
+    handle.promise().board = &sequenceBoard_;
     sequences_.push_back(handle);
     sequenceOwners_.push_back(&owner);
     resume(sequences_.size() - 1);
@@ -460,31 +462,21 @@ struct Engine::RunningGuard {
     int& running_;
 };
 
+// A sequence that throws has ended; the throw goes on to the caller.
 void Engine::resume(std::size_t index) {
-    const Sequence::Handle handle = sequences_[index];
-    {
-        const RunningGuard running(sequencesRunning_);
-        handle.resume();
+    const RunningGuard running(sequencesRunning_);
+    try {
+        sequences_[index].resume();
+    } catch (...) {
+        markDead(index);
+        throw;
     }
-    settle(index, handle);
-}
-
-// What it waits for the wait wrote itself; only an ended sequence needs anything done.
-inline void Engine::settle(std::size_t index, Sequence::Handle handle) {
-    if (!handle.done()) return;
-    markDead(index);
-    if (handle.promise().failure) rethrowFailure(handle);
-}
-
-void Engine::rethrowFailure(Sequence::Handle handle) {
-    const std::exception_ptr failure = handle.promise().failure;
-    handle.promise().failure = nullptr;
-    std::rethrow_exception(failure);
 }
 
 std::size_t Engine::runningSequenceCount() const {
-    return static_cast<std::size_t>(sequences_.size() -
-                                    std::count(sequences_.begin(), sequences_.end(), ended_));
+    return static_cast<std::size_t>(
+        std::count_if(sequences_.begin(), sequences_.end(),
+                      [this](Sequence::Handle h) { return h != ended_ && !h.done(); }));
 }
 
 // Its frame may be running (a sequence that destroys its own object): it is freed later.
@@ -497,11 +489,16 @@ void Engine::markDead(std::size_t index) {
 }
 
 void Engine::compactSequences() {
-    if (sequencesRunning_ > 0 || deadSequences_ == 0) return;
+    if (sequencesRunning_ > 0 || !sequencesToTidy()) return;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < sequences_.size(); ++i) {
-        if (sequences_[i] == ended_) continue;
-        sequences_[kept] = sequences_[i];
+        const Sequence::Handle h = sequences_[i];
+        if (h == ended_) continue;
+        if (h.done()) {
+            h.destroy();
+            continue;
+        }
+        sequences_[kept] = h;
         sequenceOwners_[kept] = sequenceOwners_[i];
         ++kept;
     }
@@ -511,6 +508,7 @@ void Engine::compactSequences() {
         h.destroy();
     endedFrames_.clear();
     deadSequences_ = 0;
+    sequenceBoard_.ended = 0;
 }
 
 void Engine::runSequences() {
@@ -519,11 +517,16 @@ void Engine::runSequences() {
     const double due = time_.timeExact() + kTimeEpsilon;
     {
         const RunningGuard running(sequencesRunning_);
-        for (std::size_t i = 0; i < count; ++i) {
-            const Sequence::Handle handle = sequences_[i];
-            if (handle.promise().wakeAt > due) continue;
-            handle.resume();
-            settle(i, handle);
+        std::size_t i = 0;
+        try {
+            for (; i < count; ++i) {
+                const Sequence::Handle handle = sequences_[i];
+                if (handle.promise().wakeAt > due) continue;
+                handle.resume();
+            }
+        } catch (...) {
+            markDead(i);
+            throw;
         }
     }
     compactSequences();
@@ -638,14 +641,8 @@ void Engine::runUpdatesAskingEach(const std::vector<Updater>& list, std::size_t 
     }
 }
 
-void Engine::runFrameUpdates(bool late) {
-    if (late)
-        runUpdates<true>(lateUpdaters_);
-    else
-        runUpdates<false>(frameUpdaters_);
-}
-
 void Engine::runDelayedDestroys() {
+    if (delayed_.empty()) return;
     const double dt = time_.deltaTimeExact();
     std::vector<GameObject*> due;
     std::erase_if(delayed_, [&](DelayedDestroy& d) {
@@ -684,9 +681,11 @@ void Engine::freeDestroyed() {
     }
 }
 
+// Each pass with nothing to do is skipped on what the code that gives it work keeps (a flag, a
+// list that is not empty), so a quiet frame costs next to nothing beyond the updates.
 void Engine::step(double realStep) {
     // Before the clock moves, so a game paused on its way out loses no time to this frame.
-    deliverAppPause();
+    if (appPausePending_) deliverAppPause();
     // The screen may have changed shape since the last frame.
     holdAnchors();
     resumable_ = sequences_.size();
@@ -695,24 +694,24 @@ void Engine::step(double realStep) {
     sound_.advance(time_.unscaledDeltaTimeExact());
     if (inputSource_) inputSource_->poll(time_.frameCount(), input_);
     input_.mirrorTouchAsMouse();
-    deliverHostCallbacks();
+    if (!hostCallbacks_.empty()) deliverHostCallbacks();
 
-    runFirstFrames();
-    listUpdaters();
-    runFrameUpdates(false);
+    if (!waiting_.empty()) runFirstFrames();
+    if (updatersStale_) listUpdaters();
+    if (!frameUpdaters_.all.empty()) runUpdates<false>(frameUpdaters_);
     taps_.deliver(*this);
-    runSequences();
-    runFrameUpdates(true);
+    if (!sequences_.empty()) runSequences();
+    if (!lateUpdaters_.all.empty()) runUpdates<true>(lateUpdaters_);
 
-    runDelayedDestroys();
-    freeDestroyed();
-    performSceneLoad();
+    if (!delayed_.empty()) runDelayedDestroys();
+    if (!destroyed_.empty() || sequencesToTidy()) freeDestroyed();
+    if (pendingScene_) performSceneLoad();
     // What this frame made is drawn where its anchor holds it.
     holdAnchors();
 }
 
 void Engine::holdAnchors() {
-    anchors_.hold(camera_, order_, nextSerial_);
+    if (!anchors_.holds(camera_, nextSerial_)) anchors_.hold(camera_, order_, nextSerial_);
 }
 
 // ---- scenes ----

@@ -198,16 +198,14 @@ private:
     void markDead(std::size_t index);
     struct RunningGuard;
     void resume(std::size_t index);
-    void settle(std::size_t index, Sequence::Handle handle);
-    [[noreturn]] static void rethrowFailure(Sequence::Handle handle);
     void compactSequences();
+    bool sequencesToTidy() const { return deadSequences_ > 0 || sequenceBoard_.ended > 0; }
     void runFirstFrames();
     std::optional<RaycastHit> castRay(const Ray& ray) const;
     void holdAnchors();
     bool picksHold() const;
     void keepPickView() const;
     void listUpdaters();
-    void runFrameUpdates(bool late);
     template <bool Late>
     void runUpdates(const UpdateList& list);
     template <bool Late>
@@ -244,8 +242,11 @@ private:
     std::vector<GameObject*> foreverTemplates_;
     std::vector<GameObject*> destroyed_;
     // Running sequences in the order they were started, beside their owners. One that ended
-    // keeps its place until the list is compacted, taken by ended_, a sequence never due, so
-    // the frame loop needs no check of its own; its frame waits in endedFrames_.
+    // keeps its place until the list is compacted: one that came to its end is never due again,
+    // and one ended from outside (its object destroyed or switched off) gives its place to
+    // ended_, a sequence never due, while its frame waits in endedFrames_. So the frame loop
+    // needs no check of its own.
+    SequenceBoard sequenceBoard_;
     std::vector<Sequence::Handle> sequences_;
     std::vector<Behaviour*> sequenceOwners_;
     std::vector<Sequence::Handle> endedFrames_;

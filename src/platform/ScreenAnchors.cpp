@@ -36,9 +36,16 @@ Vec2 ScreenAnchors::shiftFor(ScreenAnchor anchor, const Camera& camera) {
 
 void ScreenAnchors::hold(const Camera& camera, const std::vector<GameObject*>& objects,
                          std::uint64_t made) {
+    if (holds(camera, made)) return;
+    const Shape shape = shapeOf(camera);
     const Area stage = camera.stageArea();
     const Area safe = camera.safeArea();
-    if (held_ && made == made_ && stage == stage_ && safe == safe_) return;
+    isSettled_ = false;
+    if (held_ && made == made_ && stage == stage_ && safe == safe_) {
+        settled_ = shape;
+        isSettled_ = true;
+        return;
+    }
     held_ = true;
     made_ = made;
     stage_ = stage;
@@ -52,6 +59,8 @@ void ScreenAnchors::hold(const Camera& camera, const std::vector<GameObject*>& o
         o->setPosition({at.x + change.x, at.y + change.y, at.z});
         o->anchorShift_ = shift;
     }
+    isSettled_ = stage == stage_ && safe == safe_;  // not so for a camera gone NaN
+    settled_ = shape;
 }
 
 }  // namespace platform

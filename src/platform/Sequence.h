@@ -2,7 +2,6 @@
 
 #include <coroutine>
 #include <cstddef>
-#include <exception>
 #include <limits>
 
 #include "platform/GameTime.h"
@@ -15,6 +14,13 @@ class Engine;
 struct WaitSeconds;
 struct WaitFrame;
 
+// What the running sequences share with the engine that resumes them: its clock, and how many
+// of them came to their end since it last tidied its list.
+struct SequenceBoard {
+    const GameTime* clock = nullptr;
+    std::size_t ended = 0;
+};
+
 // A timed sequence: a coroutine owned by a behaviour. Start it with Behaviour::startSequence; its
 // first step runs at once, later steps after the frame updates of the frames it waits for.
 class Sequence {
@@ -22,18 +28,30 @@ public:
     struct promise_type {
         // The game time it waits for, written by a wait for time. A wait that is over stays over
         // (game time never runs back), so a frame's wait writes nothing, and the frame loop
-        // reads it beside the resume.
+        // reads it beside the resume. An ended sequence is never due again.
         double wakeAt = -std::numeric_limits<double>::infinity();
-        const GameTime* clock = nullptr;  // the engine's, given before the first step
-        std::exception_ptr failure;
+        SequenceBoard* board = nullptr;  // the engine's, given before the first step
+
+        // Its end marks itself, so the frame loop asks nothing after a resume.
+        struct Ending {
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<promise_type> h) const noexcept {
+                promise_type& p = h.promise();
+                p.wakeAt = std::numeric_limits<double>::infinity();
+                ++p.board->ended;
+            }
+            void await_resume() const noexcept {}
+        };
 
         Sequence get_return_object() {
             return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)};
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Ending final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { failure = std::current_exception(); }
+        // A step that throws ends the sequence, and the throw goes on out of the resume to the
+        // one who resumed it (the engine ends its place in the list and lets it go on).
+        [[noreturn]] void unhandled_exception() { throw; }
         // A sequence waits only for game time or a frame: nothing else may leave its wake stale.
         WaitSeconds await_transform(WaitSeconds wait) noexcept;
         WaitFrame await_transform(WaitFrame wait) noexcept;
@@ -71,7 +89,7 @@ struct WaitSeconds {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept {
         auto& p = h.promise();
-        p.wakeAt = p.clock->timeExact() + seconds;
+        p.wakeAt = p.board->clock->timeExact() + seconds;
     }
     void await_resume() const noexcept {}
 };

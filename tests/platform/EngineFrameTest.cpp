@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -234,6 +236,48 @@ TEST_F(EngineFrameTest, ABehaviourCreatedSwitchedOffStartsWhenSwitchedOnInCreati
     events.clear();
     engine.step(0.02);
     EXPECT_EQ(std::count(events.begin(), events.end(), "a:first"), 0);
+}
+
+// Posts work for later from its frame update: a host callback, the app's pause, a delayed destroy.
+class Poster : public Behaviour {
+public:
+    static void describe(TypeBuilder<Poster>& t) {
+        t.name("Poster").hostCallable("Ring", &Poster::ring).appPause(&Poster::away);
+    }
+    std::function<void()> onFrame;
+    void frame() override {
+        note("frame");
+        if (onFrame) std::exchange(onFrame, nullptr)();
+    }
+    void ring() { note("ring"); }
+    void away() { note("away"); }
+    void note(const std::string& what) {
+        if (g_events) g_events->push_back(gameObject().name + ":" + what);
+    }
+};
+
+// A frame skips the passes with nothing to do; work posted during an update after quiet frames
+// still runs at its place: the pause and the host's call at the start of the next frame, the
+// delayed destroy counted from this frame's time.
+TEST_F(EngineFrameTest, WorkPostedByAnUpdateAfterQuietFramesRunsAtItsPlace) {
+    Poster& a = engine.createObject("a").addBehaviour<Poster>();
+    make("b");
+    engine.step(0.02);
+    engine.step(0.02);
+    a.onFrame = [&] {
+        engine.postHostCallback("a", "Ring", std::nullopt);
+        engine.postAppPause();
+        engine.destroy(engine.findByName("b"), 0.03f);  // 0.01 s left after this frame
+    };
+    events.clear();
+    for (int i = 0; i < 3; ++i)
+        engine.step(0.02);
+    const std::vector<std::string> expected = {
+        "a:frame", "b:frame", "b:late",                        // posts
+        "a:away",  "a:ring",  "a:frame", "b:frame", "b:late",  // destroyed at its end
+        "a:frame",
+    };
+    EXPECT_EQ(events, expected);
 }
 
 // Makes a copy of `original` on creation, so that copies are created inside another creation.

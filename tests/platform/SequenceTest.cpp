@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,16 @@ public:
             ++steps;
             co_await waitFrame();
         }
+    }
+    Sequence once() {
+        ++steps;
+        co_return;
+    }
+    Sequence throwAfterFrames(int frames) {
+        for (int i = 0; i < frames; ++i)
+            co_await waitFrame();
+        ++steps;
+        throw std::runtime_error("the grill is on fire");
     }
     Sequence destroySelfThenContinue() {
         co_await waitFrame();
@@ -133,6 +144,47 @@ TEST_F(SequenceTest, FrameWaitsAfterAWaitForTimeResumeEveryFrame) {
     EXPECT_EQ(w.steps, 0);
     frames(4);  // due at t = 0.06, then every frame
     EXPECT_EQ(w.steps, 4);
+}
+
+// An ended sequence keeps its place until the list is tidied: its object destroyed meanwhile,
+// its frame is still freed once (the sanitizer build sees a second free).
+TEST_F(SequenceTest, ASequenceEndedInItsFirstStepIsGoneAtOnceAndFreedOnce) {
+    Waiter& w = make();
+    Waiter& other = make();
+    other.startSequence(other.forever());
+    w.startSequence(w.once());
+    EXPECT_EQ(w.steps, 1);
+    EXPECT_EQ(engine.runningSequenceCount(), 1u);
+    engine.destroy(&w.gameObject());
+    frames(2);
+    EXPECT_EQ(engine.runningSequenceCount(), 1u);
+    EXPECT_EQ(other.steps, 3);
+}
+
+// A step that throws ends its sequence, and the throw reaches whoever resumed it: the starter
+// for the first step, the frame for later ones. The others run on from the next frame.
+TEST_F(SequenceTest, AStepThatThrowsEndsItsSequenceAndTheThrowReachesTheCaller) {
+    Waiter& first = make();
+    Waiter& failing = make();
+    Waiter& last = make();
+    first.startSequence(first.forever());
+    EXPECT_THROW(failing.startSequence(failing.throwAfterFrames(0)), std::runtime_error);
+    EXPECT_EQ(failing.steps, 1);
+    EXPECT_EQ(engine.runningSequenceCount(), 1u);
+
+    failing.startSequence(failing.throwAfterFrames(2));
+    last.startSequence(last.forever());
+    frames(1);
+    EXPECT_EQ(engine.runningSequenceCount(), 3u);
+    EXPECT_THROW(frames(1), std::runtime_error);
+    EXPECT_EQ(failing.steps, 2);
+    EXPECT_EQ(engine.runningSequenceCount(), 2u);
+    const int firstSteps = first.steps;
+    const int lastSteps = last.steps;
+    frames(2);
+    EXPECT_EQ(failing.steps, 2);
+    EXPECT_EQ(first.steps, firstSteps + 2);
+    EXPECT_EQ(last.steps, lastSteps + 2);
 }
 
 TEST_F(SequenceTest, DeactivatingAParentEndsTheChildsSequences) {

@@ -179,6 +179,14 @@ TEST_F(StageFillTest, AnchorsHoldTheirCornerAndTheSafeAreaAndKeepWhatTheGameDid)
     engine.camera().setSafeInsets({});
     engine.step(0.02);
     EXPECT_EQ(topLeft.position(), (Vec3{1, 3, 3}));
+
+    // After quiet frames, a zoom alone (a field written, no call) is seen on the next frame.
+    engine.camera().setSafeInsets({100, 0, 0, 0});
+    engine.step(0.02);
+    engine.step(0.02);
+    engine.camera().halfHeight = 6.0f;
+    engine.step(0.02);
+    EXPECT_NEAR(topLeft.position().x, 1 + 100 * (2 * 6.0f * 16 / 9 / 1280), 1e-4f);
 }
 
 TEST(StageFillSceneTest, AnAnchoredObjectOfANewSceneOrTemplateStandsAtItsCornerAtOnce) {
