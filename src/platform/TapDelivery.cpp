@@ -23,7 +23,7 @@ void TapDelivery::deliver(Engine& engine) {
     const std::optional<Vec2> press = pressPoint(input);
     const std::optional<Vec2> release = releasePoint(input);
     if (!press && !release) return;
-    // With no one listening no press can turn into a tap, now or later.
+    // With no one listening there is nothing to tap: no press is kept.
     if (entries_.empty()) {
         pressed_ = {};
         return;

@@ -117,15 +117,15 @@ protected:
 };
 
 // The press is cast after the frame updates: a panel shown by a frame update in the frame the
-// finger lands is pressed where it stands, though its button comes after the one that showed
-// it, and the tap reaches the button after every frame update and before the sequences and the
-// late updates.
+// finger lands is pressed where it stands, though its button comes before the one that showed
+// it in creation order, and the tap reaches the button after every frame update and before the
+// sequences and the late updates.
 TEST_F(TapDeliveryTest, TapsComeAfterTheFrameUpdatesAndSeeWhatTheyChanged) {
     Stage s;
-    Stepper& shower = s.engine.createObject("shower").addBehaviour<Stepper>();
-    shower.label = "shower";
     GameObject& panel = s.engine.createObject("panel");
     s.button("button", 0.0f, &panel);
+    Stepper& shower = s.engine.createObject("shower").addBehaviour<Stepper>();
+    shower.label = "shower";
     s.engine.createObject("later").addBehaviour<Stepper>().label = "later";
     s.engine.step(0.02);  // everyone starts; the button listens
     shower.startSequence(shower.ticking());
