@@ -231,35 +231,54 @@ TEST(TapDelivery, OnlyTheListenersOfTheObjectHitOnWhichThePressBeganAreTold) {
 
 // Two listeners on one object. One that is switched off, or whose object is switched off or
 // destroyed, is told nothing; each is asked again just before its call, so what the first one
-// does when told counts for the second at once.
-TEST(TapDelivery, ListenersSwitchedOffOrGoneAreToldNothing) {
+// does when told counts for the second at once. (Told by name: the listeners may be freed by
+// the time the test looks.)
+TEST_F(TapDeliveryTest, ListenersSwitchedOffOrGoneAreToldNothing) {
+    using Told = std::vector<std::string>;
     struct Case {
         const char* what;
         std::function<void(Listener& first, Listener& second)> change;
         bool byTheFirst;  // made by the first listener when told, else between press and lift
-        int firstTaps;
-        int secondTaps;
+        Told told;
     };
     const Case cases[] = {
-        {"both told, in the order they listened", [](Listener&, Listener&) {}, false, 1, 1},
-        {"one switched off", [](Listener& a, Listener&) { a.enabled = false; }, false, 0, 1},
+        {"both told, in the order they listened",
+         [](Listener&, Listener&) {},
+         false,
+         {"first:tap", "second:tap"}},
+        {"one switched off",
+         [](Listener& a, Listener&) { a.enabled = false; },
+         false,
+         {"second:tap"}},
         {"the object switched off",
-         [](Listener& a, Listener&) { a.gameObject().parent()->setActive(false); }, false, 0, 0},
+         [](Listener& a, Listener&) { a.gameObject().parent()->setActive(false); },
+         false,
+         {}},
         {"the object destroyed",
-         [](Listener& a, Listener&) { a.engine().destroy(&a.gameObject()); }, false, 0, 0},
-        {"the second switched off by the first", [](Listener&, Listener& b) { b.enabled = false; },
-         true, 1, 0},
+         [](Listener& a, Listener&) { a.engine().destroy(&a.gameObject()); },
+         false,
+         {}},
+        {"the second switched off by the first",
+         [](Listener&, Listener& b) { b.enabled = false; },
+         true,
+         {"first:tap"}},
         {"the object switched off by the first",
-         [](Listener& a, Listener&) { a.gameObject().parent()->setActive(false); }, true, 1, 0},
+         [](Listener& a, Listener&) { a.gameObject().parent()->setActive(false); },
+         true,
+         {"first:tap"}},
         {"the object destroyed by the first",
-         [](Listener& a, Listener&) { a.engine().destroy(&a.gameObject()); }, true, 1, 0},
+         [](Listener& a, Listener&) { a.engine().destroy(&a.gameObject()); },
+         true,
+         {"first:tap"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        events.clear();
         Stage s;
         GameObject& holder = s.engine.createObject("holder");
         Listener& first = s.button("first", 0.0f, &holder);
         Listener& second = first.gameObject().addBehaviour<Listener>();
+        second.label = "second";
         s.engine.step(0.02);
         s.script.mouse(s.at(0.0f), true, false);
         if (c.byTheFirst)
@@ -268,8 +287,7 @@ TEST(TapDelivery, ListenersSwitchedOffOrGoneAreToldNothing) {
             s.script.frames.push_back([&](Input&) { c.change(first, second); });
         s.script.mouse(s.at(0.0f), false, true);
         s.play();
-        EXPECT_EQ(first.taps, c.firstTaps);
-        EXPECT_EQ(second.taps, c.secondTaps);
+        EXPECT_EQ(events, c.told);
     }
 }
 
