@@ -446,18 +446,20 @@ platform::Sequence CustomerController::animate([[maybe_unused]] float _time,
         GameObject* target = _go.get();
         if (!target) co_return;
         t += 10.0f * time().deltaTime();
-        target->localScale.x = platform::smoothStep(_in, _out, t);
+        const platform::Vec3 scale = target->localScale;
+        target->localScale = {platform::smoothStep(_in, _out, t), scale.y, scale.z};
         co_await platform::waitFrame();
     } while (t <= 1.0f);
     GameObject* popped = _go.get();
-    if (!popped || popped->localScale.x < _out - kScaleSlack) co_return;
+    if (!popped || popped->localScale->x < _out - kScaleSlack) co_return;
     float r = 0.0f;
     do {
         GameObject* target = _go.get();
         if (!target) co_return;
         r += 2.0f * time().deltaTime();
-        target->localScale.x = platform::smoothStep(_out, kShrunkScale, r);
-        if (target->localScale.x <= kShrunkScale + kScaleSlack) target->setActive(false);
+        const platform::Vec3 scale = target->localScale;
+        target->localScale = {platform::smoothStep(_out, kShrunkScale, r), scale.y, scale.z};
+        if (target->localScale->x <= kShrunkScale + kScaleSlack) target->setActive(false);
         co_await platform::waitFrame();
     } while (r <= 1.0f);
 }

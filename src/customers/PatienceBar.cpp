@@ -23,15 +23,19 @@ float PatienceBar::drainedBy(float frames) {
 }
 
 void PatienceBar::shorten(platform::GameObject& bar, float fullPatience, float frames) {
-    bar.localScale.x -= kDrainPerFrame / fullPatience * frames;
+    platform::Vec3 scale = bar.localScale;
+    scale.x -= kDrainPerFrame / fullPatience * frames;
+    bar.localScale = scale;
     platform::Vec3 p = bar.position();
     p.y -= kBarDropPerFrame / fullPatience * frames;
     bar.setPosition(p);
 }
 
 void PatienceBar::refill(platform::GameObject& bar) {
-    bar.localScale.x = 1.0f;
-    bar.localPosition.x = 0.0f;
+    const platform::Vec3 scale = bar.localScale;
+    bar.localScale = {1.0f, scale.y, scale.z};
+    const platform::Vec3 at = bar.localPosition;
+    bar.localPosition = {0.0f, at.y, at.z};
 }
 
 }  // namespace bunstack

@@ -47,7 +47,7 @@ platform::Sequence HeartBeatAnimationEffect::animatePulse(platform::ObjectRef ta
             co_return;
         co_await platform::waitFrame();
     }
-    if (target && target->localScale.x >= endScaleX) {
+    if (target && target->localScale->x >= endScaleX) {
         for (float r = 0.0f; r <= 1.0f;) {
             r += pulseStep(kShrinkRate);
             if (!setScale(target, platform::smoothStep(endScaleX, startScaleX, r),
@@ -56,7 +56,7 @@ platform::Sequence HeartBeatAnimationEffect::animatePulse(platform::ObjectRef ta
             co_await platform::waitFrame();
         }
     }
-    if (target && target->localScale.x <= startScaleX) {
+    if (target && target->localScale->x <= startScaleX) {
         co_await platform::waitSeconds(kRestSeconds);
         animationFlag = true;
     }
@@ -69,8 +69,7 @@ float HeartBeatAnimationEffect::pulseStep(float rate) const {
 // Depth stays as the scene set it: the beat is flat.
 bool HeartBeatAnimationEffect::setScale(const platform::ObjectRef& target, float x, float y) {
     if (!target) return false;
-    platform::Vec3& scale = target->localScale;
-    scale = {x, y, scale.z};
+    target->localScale = {x, y, target->localScale->z};
     return true;
 }
 

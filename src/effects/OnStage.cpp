@@ -57,8 +57,8 @@ float shiftAlong(float low, float high, float roomLow, float roomHigh) {
 OnStage::Box OnStage::stage(const platform::Camera& camera) {
     const float halfHeight = camera.halfHeight;
     const float halfWidth = halfHeight * kStageAspect;
-    return {camera.position.x - halfWidth, camera.position.x + halfWidth,
-            camera.position.y - halfHeight, camera.position.y + halfHeight};
+    return {camera.position->x - halfWidth, camera.position->x + halfWidth,
+            camera.position->y - halfHeight, camera.position->y + halfHeight};
 }
 
 OnStage::Box OnStage::textBox(const platform::GameObject& object) {

@@ -63,7 +63,7 @@ void TextMeshController::showBreakdown(std::string_view key, std::vector<std::st
 platform::Sequence TextMeshController::scaleUp() {
     if (gameObject().text) gameObject().text->text = myText;
     keepOnStage();
-    while (gameObject().localScale.x < kFullSize) {
+    while (gameObject().localScale->x < kFullSize) {
         grow();
         rise(kRiseWhileGrowing);
         keepOnStage();
@@ -81,7 +81,7 @@ platform::Sequence TextMeshController::scaleUp() {
 
 // The most a scale grows to: growth stops within one frame's growth past full size.
 float TextMeshController::fullSize(float scale) const {
-    const float x = gameObject().localScale.x;
+    const float x = gameObject().localScale->x;
     if (x >= kFullSize) return scale;
     return scale + (kFullSize + kGrowthPerFrame - x);
 }
@@ -108,9 +108,10 @@ void TextMeshController::keepOnStage() {
 }
 
 void TextMeshController::grow() {
-    platform::Vec3& scale = gameObject().localScale;
+    platform::Vec3 scale = gameObject().localScale;
     scale.x += kGrowthPerFrame;
     scale.y += kGrowthPerFrame;
+    gameObject().localScale = scale;
 }
 
 void TextMeshController::rise(float by) {

@@ -44,16 +44,16 @@ platform::Sequence MenuTaps::animateButton(platform::ObjectRef button, float spe
         t += clock.deltaTime() * speed;
         if (!button) break;
         button->localScale = {platform::smoothStep(start.x, peak.x, t),
-                              platform::smoothStep(start.y, peak.y, t), button->localScale.z};
+                              platform::smoothStep(start.y, peak.y, t), button->localScale->z};
         co_await platform::waitFrame();
     }
     float r = 0.0f;
-    if (button && button->localScale.x >= peak.x) {
+    if (button && button->localScale->x >= peak.x) {
         while (r <= 1.0f) {
             r += clock.deltaTime() * speed;
             if (!button) break;
             button->localScale = {platform::smoothStep(peak.x, start.x, r),
-                                  platform::smoothStep(peak.y, start.y, r), button->localScale.z};
+                                  platform::smoothStep(peak.y, start.y, r), button->localScale->z};
             co_await platform::waitFrame();
         }
     }

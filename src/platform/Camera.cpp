@@ -5,8 +5,12 @@
 namespace platform {
 
 void Camera::setScreenSize(int width, int height) {
-    width_ = width > 0 ? width : 1;
-    height_ = height > 0 ? height : 1;
+    const int w = width > 0 ? width : 1;
+    const int h = height > 0 ? height : 1;
+    if (w == width_ && h == height_) return;
+    width_ = w;
+    height_ = h;
+    CastWrites::bump();
 }
 
 // Decided in whole numbers, so a 16:9 screen takes exactly the arithmetic it always took.
@@ -29,19 +33,19 @@ float Camera::halfWidth() const {
 }
 
 float Camera::viewHalfHeight() const {
-    return screenIsWider() ? halfHeight : stageHalfWidth() / aspect();
+    return screenIsWider() ? halfHeight.get() : stageHalfWidth() / aspect();
 }
 
 Area Camera::viewArea() const {
     const float w = halfWidth();
     const float h = viewHalfHeight();
-    return {position.x - w, position.y - h, position.x + w, position.y + h};
+    return {position->x - w, position->y - h, position->x + w, position->y + h};
 }
 
 Area Camera::stageArea() const {
     if (screenIsStageShaped()) return viewArea();
     const float w = stageHalfWidth();
-    return {position.x - w, position.y - halfHeight, position.x + w, position.y + halfHeight};
+    return {position->x - w, position->y - halfHeight, position->x + w, position->y + halfHeight};
 }
 
 Area Camera::stageOnScreen() const {
@@ -65,12 +69,12 @@ Area Camera::safeArea() const {
 Vec3 Camera::screenToWorld(const Vec2& screen, float depth) const {
     const float u = screen.x / static_cast<float>(width_) * 2.0f - 1.0f;
     const float v = screen.y / static_cast<float>(height_) * 2.0f - 1.0f;
-    return {position.x + u * halfWidth(), position.y + v * viewHalfHeight(), position.z + depth};
+    return {position->x + u * halfWidth(), position->y + v * viewHalfHeight(), position->z + depth};
 }
 
 Vec2 Camera::worldToScreen(const Vec3& world) const {
-    const float u = (world.x - position.x) / halfWidth();
-    const float v = (world.y - position.y) / viewHalfHeight();
+    const float u = (world.x - position->x) / halfWidth();
+    const float v = (world.y - position->y) / viewHalfHeight();
     return {(u + 1.0f) * 0.5f * static_cast<float>(width_),
             (v + 1.0f) * 0.5f * static_cast<float>(height_)};
 }

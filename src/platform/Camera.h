@@ -2,6 +2,7 @@
 
 #include "platform/Math.h"
 #include "platform/RayCast.h"
+#include "platform/Tracked.h"
 
 namespace platform {
 
@@ -37,8 +38,9 @@ public:
     static constexpr int kStageWide = 16;
     static constexpr int kStageHigh = 9;
 
-    Vec3 position{0.0f, 0.0f, -10.0f};
-    float halfHeight = 5.0f;  // world units from the stage's centre to its top edge
+    // Tracked, like the screen's size: where a ray starts and which rays count as past the stage.
+    Tracked<Vec3> position = Vec3{0.0f, 0.0f, -10.0f};
+    Tracked<float> halfHeight = 5.0f;  // world units from the stage's centre to its top edge
 
     void setScreenSize(int width, int height);
     int screenWidth() const { return width_; }

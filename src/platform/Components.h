@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Tracked.h"
 
 namespace platform {
 
@@ -52,17 +53,19 @@ struct Renderer {
     // moving, so nothing that depends on where the object is changes.
     float drawDepthOffset = 0.0f;
     // Sides that reach past the stage (BackdropSide bits); 0: kept to the stage like the rest.
-    unsigned char backdrop = 0;
+    // Tracked: a tap past the stage reaches only backdrops.
+    Tracked<unsigned char> backdrop = static_cast<unsigned char>(0);
 
     void setMaterial(const Material& m) { material = m; }
 };
 
-// A box in the object's local space. A mesh collider is tested as its box.
+// A box in the object's local space. A mesh collider is tested as its box. Every field is
+// tracked (written whole, `size = {...}`), so that a ray cast made earlier knows it still holds.
 struct Collider {
-    bool enabled = true;
-    Vec3 center;
-    Vec3 size{1.0f, 1.0f, 1.0f};
-    bool mesh = false;
+    Tracked<bool> enabled = true;
+    Tracked<Vec3> center;
+    Tracked<Vec3> size = Vec3{1.0f, 1.0f, 1.0f};
+    Tracked<bool> mesh = false;
 };
 
 enum class TextAnchor { Left, Center, Right };

@@ -24,12 +24,6 @@ template <class T>
 bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
-
-bool sameCollider(const std::optional<Collider>& a, const std::optional<Collider>& b) {
-    if (a.has_value() != b.has_value()) return false;
-    return !a || (a->enabled == b->enabled && sameBits(a->center, b->center) &&
-                  sameBits(a->size, b->size));
-}
 }  // namespace
 
 // ---- life of the engine ----
@@ -380,7 +374,8 @@ std::vector<GameObject*> Engine::liveObjects() const {
 std::optional<RaycastHit> Engine::raycast(const Ray& ray) const {
     if (!picksHold()) {
         picks_.clear();
-        keepPickView();
+        pickEpoch_ = sceneEpoch_;
+        pickWrites_ = CastWrites::count();
     }
     for (const SharedPick& pick : picks_) {
         if (sameBits(pick.ray.origin, ray.origin) && sameBits(pick.ray.direction, ray.direction))
@@ -392,29 +387,10 @@ std::optional<RaycastHit> Engine::raycast(const Ray& ray) const {
     return hit;
 }
 
-// A cast made earlier holds while no object came, went or was switched, and none of them moved
-// or had its collider changed: the fields are public, so they are compared.
+// A cast made earlier holds while no object came, went, moved parent or was switched (the
+// scene's epoch) and nothing a cast looks at was written (the tracked values' count).
 bool Engine::picksHold() const {
-    if (pickEpoch_ != sceneEpoch_ || pickView_.size() != order_.size()) return false;
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        const GameObject& o = *order_[i];
-        const PickView& seen = pickView_[i];
-        if (!sameBits(seen.position, o.localPosition) ||
-            !sameBits(seen.rotation, o.localRotation) || !sameBits(seen.scale, o.localScale) ||
-            !sameCollider(seen.collider, o.collider)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void Engine::keepPickView() const {
-    pickEpoch_ = sceneEpoch_;
-    pickView_.resize(order_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        const GameObject& o = *order_[i];
-        pickView_[i] = {o.localPosition, o.localRotation, o.localScale, o.collider};
-    }
+    return pickEpoch_ == sceneEpoch_ && pickWrites_ == CastWrites::count();
 }
 
 std::optional<RaycastHit> Engine::castRay(const Ray& ray) const {

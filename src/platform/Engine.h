@@ -149,13 +149,6 @@ private:
                                                     : a.index < b.index;
         }
     };
-    // What a ray cast sees of one object, to tell whether a cast made earlier still holds.
-    struct PickView {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
-        std::optional<Collider> collider;
-    };
     struct SharedPick {
         Ray ray;
         std::optional<RaycastHit> hit;
@@ -204,7 +197,6 @@ private:
     std::optional<RaycastHit> castRay(const Ray& ray) const;
     void holdAnchors();
     bool picksHold() const;
-    void keepPickView() const;
     void listUpdaters();
     template <bool Late>
     void runUpdates(const UpdateList& list);
@@ -265,11 +257,12 @@ private:
     std::vector<Waiting> waiting_;
     bool waitingInOrder_ = true;
     // The casts of one pointer event, shared by everyone who asks about the same point while
-    // nothing a cast sees has changed (checked on every ask, against pickView_).
+    // nothing a cast sees has changed: the scene's epoch and the count of tracked writes are
+    // what they were when the casts were made.
     mutable std::vector<SharedPick> picks_;
-    mutable std::vector<PickView> pickView_;
-    mutable std::uint64_t pickEpoch_ = 0;  // sceneEpoch_ when pickView_ was taken
-    std::uint64_t sceneEpoch_ = 1;         // objects came, went, moved parent or were switched
+    mutable std::uint64_t pickEpoch_ = 0;
+    mutable std::uint64_t pickWrites_ = 0;
+    std::uint64_t sceneEpoch_ = 1;  // objects came, went, moved parent or were switched
     UpdateList frameUpdaters_;
     UpdateList lateUpdaters_;
     bool updatersStale_ = true;

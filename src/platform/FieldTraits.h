@@ -74,6 +74,22 @@ BUNSTACK_FIELD_TRAITS(Texture, "a texture name")
 BUNSTACK_FIELD_TRAITS(SoundClip, "a sound clip name")
 #undef BUNSTACK_FIELD_TRAITS
 
+// A tracked value (a transform, a collider's box) reads and writes as the value it holds.
+template <class T>
+struct FieldTraits<Tracked<T>> {
+    static const char* kind() { return FieldTraits<T>::kind(); }
+    static std::string load(Tracked<T>& out, const nlohmann::json& v, const FieldLoadContext& ctx) {
+        T value = out;
+        std::string error = FieldTraits<T>::load(value, v, ctx);
+        if (error.empty()) out = value;
+        return error;
+    }
+    static nlohmann::json save(const Tracked<T>& in, const RefWriter& w) {
+        return FieldTraits<T>::save(in, w);
+    }
+    static T copy(const Tracked<T>& in, const RefMap& map) { return FieldTraits<T>::copy(in, map); }
+};
+
 template <>
 struct FieldTraits<ObjectRef> {
     static const char* kind() {

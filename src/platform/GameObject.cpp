@@ -41,8 +41,8 @@ bool GameObject::placementHolds() const {
     const WorldPlacement& p = placement_;
     return p.stamp != 0 && p.parent == parent_ &&
            (!parent_ || p.parentStamp == parent_->placement_.stamp) &&
-           sameBits(p.position, localPosition) && sameBits(p.rotation, localRotation) &&
-           sameBits(p.scale, localScale);
+           sameBits(p.position, localPosition.get()) && sameBits(p.rotation, localRotation.get()) &&
+           sameBits(p.scale, localScale.get());
 }
 
 const Mat4& GameObject::localToWorld() const {
@@ -61,7 +61,7 @@ const Mat4& GameObject::localToWorld() const {
 }
 
 Vec3 GameObject::position() const {
-    return parent_ ? parent_->localToWorld().point(localPosition) : localPosition;
+    return parent_ ? parent_->localToWorld().point(localPosition) : localPosition.get();
 }
 
 void GameObject::setPosition(const Vec3& world) {
@@ -74,7 +74,7 @@ void GameObject::setPosition(const Vec3& world) {
 }
 
 Quat GameObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return parent_ ? parent_->rotation() * localRotation : localRotation.get();
 }
 
 void GameObject::setRotation(const Quat& world) {
@@ -82,7 +82,7 @@ void GameObject::setRotation(const Quat& world) {
 }
 
 Vec3 GameObject::lossyScale() const {
-    return parent_ ? scaled(parent_->lossyScale(), localScale) : localScale;
+    return parent_ ? scaled(parent_->lossyScale(), localScale) : localScale.get();
 }
 
 void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
@@ -110,7 +110,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
     const Mat4 parentWorld = parent_ ? parent_->localToWorld() : Mat4{};
     float local[3];
     for (int i = 0; i < 3; ++i) {
-        const float stretch = parentWorld.vector(localRotation.rotate(axes[i])).length();
+        const float stretch = parentWorld.vector(localRotation->rotate(axes[i])).length();
         local[i] = stretch == 0.0f ? worldLength[i] : worldLength[i] / stretch;
     }
     localScale = {local[0], local[1], local[2]};

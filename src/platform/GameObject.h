@@ -11,6 +11,7 @@
 #include "platform/Components.h"
 #include "platform/Math.h"
 #include "platform/ObjectRef.h"
+#include "platform/Tracked.h"
 
 namespace platform {
 
@@ -39,7 +40,7 @@ public:
 
     // Held to a corner or an edge of the screen instead of the stage: moved as far as the
     // screen's safe area lies past the stage there (nothing on a 16:9 screen without insets).
-    ScreenAnchor anchor = ScreenAnchor::None;
+    Tracked<ScreenAnchor> anchor = ScreenAnchor::None;
     // Drawn and tapped past the stage's edges: a backdrop, or held to the screen by an anchor
     // (its own or one above it). Everything else is kept to the 16:9 stage.
     bool reachesPastStage() const;
@@ -59,10 +60,11 @@ public:
     }
     void setActive(bool active);
 
-    // Transform. Local values are relative to the parent; world ones to the scene.
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale{1.0f, 1.0f, 1.0f};
+    // Transform. Local values are relative to the parent; world ones to the scene. Written whole
+    // (`localScale = {...}`), so that the engine sees every move.
+    Tracked<Vec3> localPosition;
+    Tracked<Quat> localRotation;
+    Tracked<Vec3> localScale = Vec3{1.0f, 1.0f, 1.0f};
 
     Vec3 position() const;
     void setPosition(const Vec3& world);

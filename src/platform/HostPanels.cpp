@@ -260,7 +260,7 @@ void HostPanels::buildPage(GameObject& root) {
     GameObject* body = root.findChild("Body");
     GameObject* line = root.findChild("Body/Line");
     if (!body || !line || !body->collider || !line->text) return;
-    const float width = body->collider->size.x * std::abs(body->lossyScale().x);
+    const float width = body->collider->size->x * std::abs(body->lossyScale().x);
     for (const std::string& text : wrap(body_, width, line->text->characterSize)) {
         GameObject* copy = engine_.instantiate(*line, line->position(), Quat{});
         if (!copy) break;
@@ -278,14 +278,15 @@ void HostPanels::layoutPage() {
     if (!body || !line || !line->text) return;
     const float size = line->text->characterSize;
     const float step = size * kLineSpacing;
-    const float half = body->collider->size.y / 2.0f;
+    const float half = body->collider->size->y / 2.0f;
     const double room = std::max(0.0, static_cast<double>(lines_.size()) * step - 2.0 * half);
     scroll_ = std::clamp(scroll_, 0.0, room);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         GameObject* l = lines_[i].get();
         if (!l) continue;
         const float y = half - (static_cast<float>(i) + 0.5f) * step + static_cast<float>(scroll_);
-        l->localPosition.y = body->collider->center.y + y;
+        const Vec3 at = l->localPosition;
+        l->localPosition = {at.x, body->collider->center->y + y, at.z};
         // Only whole lines inside the page show; the rest wait for the scroll.
         l->setActive(y + size / 2.0f <= half + 1e-4f && y - size / 2.0f >= -half - 1e-4f);
     }

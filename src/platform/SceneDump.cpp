@@ -38,7 +38,7 @@ json objectJson(const GameObject& o) {
                          {"color", color(o.renderer->material.color)},
                          {"texture", o.renderer->material.mainTexture.name}};
     }
-    if (o.collider) j["collider"] = {{"enabled", o.collider->enabled}};
+    if (o.collider) j["collider"] = {{"enabled", o.collider->enabled.get()}};
     json behaviours = json::array();
     for (const auto& b : o.behaviours()) {
         json fields = json::object();

@@ -376,9 +376,11 @@ private:
     }
 
     Result readAnchor(const json& v, Node& n) {
+        ScreenAnchor anchor = n.object.anchor;
         const std::string e = readChoice(
-            v, n.object.anchor, kScreenAnchors,
+            v, anchor, kScreenAnchors,
             "top-left, top, top-right, left, right, bottom-left, bottom or bottom-right");
+        n.object.anchor = anchor;
         if (e.empty()) return std::nullopt;
         if (v.is_string())
             return Problem{"anchor",
@@ -397,7 +399,12 @@ private:
              {"texture", into(r.material.mainTexture)},
              {"offset", into(r.material.textureOffset)},
              {"order", into(r.sortOrder)},
-             {"backdrop", [&r](const json& x) { return readBackdrop(x, r.backdrop); }}});
+             {"backdrop", [&r](const json& x) {
+                  unsigned char sides = r.backdrop;
+                  std::string e = readBackdrop(x, sides);
+                  r.backdrop = sides;
+                  return e;
+              }}});
         if (!problem) n.object.renderer = r;
         return problem;
     }

@@ -41,7 +41,7 @@ private:
         SafeInsets insets;
     };
     static Shape shapeOf(const Camera& camera) {
-        return {camera.position.x,    camera.position.y,     camera.halfHeight,
+        return {camera.position->x,   camera.position->y,    camera.halfHeight,
                 camera.screenWidth(), camera.screenHeight(), camera.safeInsets()};
     }
     static bool sameShape(const Shape& a, const Shape& b) {

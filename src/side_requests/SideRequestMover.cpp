@@ -125,7 +125,7 @@ void SideRequestMover::checkCorrectPlacementOnProcessor() {
         cup.setParent(machineObject);
         cup.setPosition(machineObject->position() + kBrewingSeat);
         tint(machineObject, kWhite);
-        cup.localScale = cup.localScale * (1.0f / kSeatShrink);
+        cup.localScale = cup.localScale.get() * (1.0f / kSeatShrink);
         startSequence(processRawSideReq());
     } else {
         destroy(&cup);

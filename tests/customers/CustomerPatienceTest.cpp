@@ -99,15 +99,15 @@ TEST(CustomerPatience, BarShrinksAndDropsAndTheMoodTurnsAtHalf) {
         ASSERT_EQ(body.renderer->material.mainTexture.name, "mood" + std::to_string(mood));
         if (frame == 500) {  // 10 s of 30
             EXPECT_NEAR(left, 20.0f, 1e-3f);
-            EXPECT_NEAR(bar.localScale.x, 2.0f / 3.0f, 1e-4f);
+            EXPECT_NEAR(bar.localScale->x, 2.0f / 3.0f, 1e-4f);
             EXPECT_NEAR(bar.position().y, start.y - 0.35f, 1e-4f);
             EXPECT_NEAR(bar.position().x, start.x, 1e-4f);
             EXPECT_NEAR(bar.position().z, start.z, 1e-4f);
-            EXPECT_NEAR(bar.localScale.y, 0.7f, 1e-6f);
+            EXPECT_NEAR(bar.localScale->y, 0.7f, 1e-6f);
         }
     }
     EXPECT_TRUE(leaving(c));
-    EXPECT_NEAR(bar.localScale.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(bar.localScale->x, 0.0f, 1e-3f);
     EXPECT_NEAR(bar.position().y, start.y - 1.05f, 1e-3f);
     EXPECT_FALSE(bar.renderer->enabled);
     EXPECT_EQ(field(c, "moodIndex"), 1) << "it walks out impatient";
@@ -138,8 +138,8 @@ TEST(CustomerPatience, CandyRefillsPatienceAndBarAndCheersTheCustomerUp) {
 
     c.fillCustomerPatience();
     EXPECT_EQ(patienceLeft(c), 30.0f);
-    EXPECT_EQ(bar.localScale.x, 1.0f);
-    EXPECT_EQ(bar.localPosition.x, 0.0f);
+    EXPECT_EQ(bar.localScale->x, 1.0f);
+    EXPECT_EQ(bar.localPosition->x, 0.0f);
     world.step();
     EXPECT_EQ(field(c, "moodIndex"), 0);
     world.step(49);
@@ -166,8 +166,8 @@ TEST(CustomerLeaving, LeavesOnceWalksOutAndGivesTheSeatBackAtTheWayOut) {
     EXPECT_TRUE(leaving(c));
 
     world.step(5);  // the bar pops to 0.8 in a tenth of a second
-    EXPECT_NEAR(barBg.localScale.x, 0.8f, 1e-4f);
-    EXPECT_EQ(bubble.localScale.x, 0.95f) << "the bubble waits 0.3 s";
+    EXPECT_NEAR(barBg.localScale->x, 0.8f, 1e-4f);
+    EXPECT_EQ(bubble.localScale->x, 0.95f) << "the bubble waits 0.3 s";
     world.step(29);
     EXPECT_FALSE(barBg.activeSelf()) << "shrunk away within half a second";
     EXPECT_EQ(customer->position().x, seatX) << "it walks only after 0.7 s";
@@ -200,9 +200,9 @@ TEST(CustomerLeaving, PauseFreezesDrainAnimationsAndWalk) {
     c.startSequence(c.leave());
     world.step(3);
     time.setTimeScale(0.0f);
-    const float popping = c.patienceBarBG->localScale.x;
+    const float popping = c.patienceBarBG->localScale->x;
     world.step(200);
-    EXPECT_EQ(c.patienceBarBG->localScale.x, popping);
+    EXPECT_EQ(c.patienceBarBG->localScale->x, popping);
 
     time.setTimeScale(1.0f);
     world.step(60);  // past the 0.7 s before the walk

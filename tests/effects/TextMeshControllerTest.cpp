@@ -52,7 +52,7 @@ protected:
     Life follow(const ObjectRef& text, double dt, int frameLimit) {
         Life life;
         for (int i = 0; i < frameLimit && text; ++i) {
-            const float scaleBefore = text->localScale.x;
+            const float scaleBefore = text->localScale->x;
             const float yBefore = text->position().y;
             engine.step(dt);
             if (!text) {
@@ -60,7 +60,7 @@ protected:
                 life.destroyed = true;
                 break;
             }
-            const bool grew = text->localScale.x > scaleBefore;
+            const bool grew = text->localScale->x > scaleBefore;
             const float rise = text->position().y - yBefore;
             if (grew) {
                 ++life.growthFrames;
@@ -114,9 +114,9 @@ TEST_F(FloatingTextTest, GrownTextKeepsItsDepthAndStopsAboveFullSize) {
     for (int i = 0; i < 30; ++i)
         engine.step(0.02);
     ASSERT_TRUE(ref);
-    EXPECT_NEAR(ref->localScale.x, 1.0f + 23 * 0.045f, 1e-4f);
-    EXPECT_EQ(ref->localScale.y, ref->localScale.x);
-    EXPECT_EQ(ref->localScale.z, 1.0f);
+    EXPECT_NEAR(ref->localScale->x, 1.0f + 23 * 0.045f, 1e-4f);
+    EXPECT_EQ(ref->localScale->y, ref->localScale->x);
+    EXPECT_EQ(ref->localScale->z, 1.0f);
 }
 
 TEST_F(FloatingTextTest, WhileGameTimeStandsStillItGrowsAndRisesButStays) {

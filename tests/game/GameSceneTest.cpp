@@ -59,8 +59,8 @@ Area textArea(const GameObject& o) {
 Area colliderArea(const GameObject& o) {
     const Vec3 scale = o.lossyScale();
     const Vec3 centre =
-        o.position() + Vec3{o.collider->center.x * scale.x, o.collider->center.y * scale.y, 0.0f};
-    return around(centre, o.collider->size.x * scale.x, o.collider->size.y * scale.y);
+        o.position() + Vec3{o.collider->center->x * scale.x, o.collider->center->y * scale.y, 0.0f};
+    return around(centre, o.collider->size->x * scale.x, o.collider->size->y * scale.y);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ Box screenBox(const GameObject& o) {
     Box b{1e9f, -1e9f, 1e9f, -1e9f};
     for (float dx : {-0.5f, 0.5f}) {
         for (float dy : {-0.5f, 0.5f}) {
-            const Vec3 p = m.point(c.center + Vec3{dx * c.size.x, dy * c.size.y, 0.0f});
+            const Vec3 p = m.point(c.center.get() + Vec3{dx * c.size->x, dy * c.size->y, 0.0f});
             b = {std::min(b.left, p.x), std::max(b.right, p.x), std::min(b.bottom, p.y),
                  std::max(b.top, p.y)};
         }

@@ -39,7 +39,7 @@ TEST_F(BackButtonTest, PressClicksGrowsAndLeavesAfterAMoment) {
     world.touch(button, TouchPhase::Ended);
     world.touch(button, TouchPhase::Began);
     world.run();
-    EXPECT_FLOAT_EQ(button.localScale.x, 1.5f);
+    EXPECT_FLOAT_EQ(button.localScale->x, 1.5f);
     EXPECT_EQ(world.engine.activeSceneName(), "Menu-c#");
     world.seconds(0.12);  // 0.15 s after the first press
     EXPECT_EQ(world.engine.activeSceneName(), "LevelSelection-c#");

@@ -311,7 +311,7 @@ TEST(CareerMap, ArrowsTurnPagesAndTapsWaitForTheSlide) {
     EXPECT_TRUE(m.map().canTap);
     EXPECT_FLOAT_EQ(m.holderX(), -20.0f);
     EXPECT_EQ(m.lines("ADShowPop"), 1);
-    EXPECT_EQ(m.finger.named("ArrowNext").localScale.x, 1.4f) << "the arrow's pulse is over";
+    EXPECT_EQ(m.finger.named("ArrowNext").localScale->x, 1.4f) << "the arrow's pulse is over";
 
     m.finger.tap("ArrowNext");
     m.finger.seconds(0.6);
@@ -345,7 +345,7 @@ TEST(CareerMap, ArrowsShowOnlyWhereThereIsAPageAndTheIndicatorSaysWhich) {
     fresh.finger.tap("ArrowNext");
     fresh.finger.seconds(0.6);
     expectPage(fresh, 3);
-    EXPECT_EQ(fresh.map().arrowNext->localScale.x, 1.4f) << "hidden mid-pulse, whole";
+    EXPECT_EQ(fresh.map().arrowNext->localScale->x, 1.4f) << "hidden mid-pulse, whole";
     fresh.finger.tap("ArrowPrev");
     fresh.finger.seconds(0.6);
     expectPage(fresh, 2);

@@ -154,8 +154,8 @@ TEST_F(MenuTapsTest, PulseLandsExactlyOnTheStartAndTapsWaitForIt) {
     float widest = 0.0f;
     for (int frame = 0; frame < 20; ++frame) {  // the pulse is over in about a quarter second
         world.engine.step(MenuWorld::kStep);
-        widest = std::max(widest, play.localScale.x);
-        EXPECT_EQ(play.localScale.z, start.z) << "the pulse is flat";
+        widest = std::max(widest, play.localScale->x);
+        EXPECT_EQ(play.localScale->z, start.z) << "the pulse is flat";
     }
     EXPECT_EQ(s.picks.size(), 1u);
     EXPECT_FLOAT_EQ(widest, start.x * 1.1f);

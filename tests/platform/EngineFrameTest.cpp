@@ -331,12 +331,20 @@ TEST_F(EngineFrameTest, AskersOfOnePointSeeWhatAFreshCastSeesAfterEarlierChanges
         {"collider switched off",
          [](GameObject& near, GameObject&, GameObject&) { near.collider->enabled = false; }, "far"},
         {"moved away",
-         [](GameObject& near, GameObject&, GameObject&) { near.localPosition.x = 3.0f; }, "far"},
+         [](GameObject& near, GameObject&, GameObject&) {
+             near.localPosition = {3.0f, 0.0f, 0.0f};
+         },
+         "far"},
         {"parent moved away",
-         [](GameObject& near, GameObject&, GameObject&) { near.parent()->localPosition.x = 3.0f; },
+         [](GameObject& near, GameObject&, GameObject&) {
+             near.parent()->localPosition = {3.0f, 0.0f, 0.0f};
+         },
          "far"},
         {"collider shrunk off the point",
-         [](GameObject& near, GameObject&, GameObject&) { near.collider->center.x = 2.0f; }, "far"},
+         [](GameObject& near, GameObject&, GameObject&) {
+             near.collider->center = Vec3{2.0f, 0.0f, 0.0f};
+         },
+         "far"},
         {"a panel appears in front",
          [](GameObject&, GameObject&, GameObject& panel) { panel.setActive(true); }, "panel"},
         {"destroyed",
@@ -344,7 +352,7 @@ TEST_F(EngineFrameTest, AskersOfOnePointSeeWhatAFreshCastSeesAfterEarlierChanges
         {"a collider is added in front",
          [](GameObject&, GameObject& far, GameObject&) {
              GameObject& added = far.engine().createObject("new");
-             added.localPosition.z = -0.5f;
+             added.localPosition = {0.0f, 0.0f, -0.5f};
              added.collider.emplace();
          },
          "new"},
@@ -355,10 +363,10 @@ TEST_F(EngineFrameTest, AskersOfOnePointSeeWhatAFreshCastSeesAfterEarlierChanges
         GameObject& near = own.createObject("near", &holder);
         near.collider.emplace();
         GameObject& far = own.createObject("far");
-        far.localPosition.z = 2.0f;
+        far.localPosition = {0.0f, 0.0f, 2.0f};
         far.collider.emplace();
         GameObject& panel = own.createObject("panel");
-        panel.localPosition.z = -1.0f;
+        panel.localPosition = {0.0f, 0.0f, -1.0f};
         panel.collider.emplace();
         panel.setActive(false);
         const Vec2 point = own.camera().worldToScreen({0.0f, 0.0f, 0.0f});

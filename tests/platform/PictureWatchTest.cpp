@@ -28,10 +28,17 @@ TEST(PictureWatchTest, DrawsWhatChangedOnceAndNothingWhileHidden) {
     const Case cases[] = {
         {"nothing", [](Engine&, GameObject&, GameObject&) {}, false},
         {"time passes", [](Engine& e, GameObject&, GameObject&) { e.step(0.02); }, false},
-        {"moved", [](Engine&, GameObject& card, GameObject&) { card.localPosition.x += 0.1f; },
+        {"moved",
+         [](Engine&, GameObject& card, GameObject&) {
+             card.localPosition = {card.localPosition->x + 0.1f, card.localPosition->y,
+                                   card.localPosition->z};
+         },
          true},
         {"parent grew",
-         [](Engine&, GameObject&, GameObject& label) { label.parent()->localScale.x = 1.2f; },
+         [](Engine&, GameObject&, GameObject& label) {
+             GameObject& p = *label.parent();
+             p.localScale = {1.2f, p.localScale->y, p.localScale->z};
+         },
          true},
         {"colour",
          [](Engine&, GameObject& card, GameObject&) { card.renderer->material.color.a = 0.5f; },
@@ -55,7 +62,8 @@ TEST(PictureWatchTest, DrawsWhatChangedOnceAndNothingWhileHidden) {
          [](Engine& e, GameObject&, GameObject&) { e.camera().setScreenSize(800, 600); }, true},
         {"an unseen object moved",
          [](Engine& e, GameObject&, GameObject&) {
-             e.findByName("unseen")->localPosition.x = 5.0f;
+             GameObject& unseen = *e.findByName("unseen");
+             unseen.localPosition = {5.0f, unseen.localPosition->y, unseen.localPosition->z};
          },
          false},
     };
@@ -82,7 +90,8 @@ TEST(PictureWatchTest, AHiddenWindowDrawsNothingAndDrawsAgainWhenShownOrItsPictu
     engine.createObject("card").renderer.emplace();
     PictureWatch watch;
     EXPECT_TRUE(draws(watch, engine, true));
-    engine.findByName("card")->localPosition.y = 1.0f;
+    GameObject& moved = *engine.findByName("card");
+    moved.localPosition = {moved.localPosition->x, 1.0f, moved.localPosition->z};
     EXPECT_FALSE(draws(watch, engine, false));
     EXPECT_FALSE(draws(watch, engine, false));
     EXPECT_TRUE(draws(watch, engine, true)) << "shown again";
@@ -119,11 +128,15 @@ TEST(PictureWatchTest, TheFrameLoopStepsEveryFrameButDrawsAndShowsOnlyWhatIsNew)
     const Frame frames[] = {
         {"the first", [] {}, true},
         {"a still one (a paused game)", [] {}, false},
-        {"the card moves", [&] { card.localPosition.x = 1.0f; }, true},
+        {"the card moves",
+         [&] {
+             card.localPosition = {1.0f, card.localPosition->y, card.localPosition->z};
+         },
+         true},
         {"minimised, the card moves",
          [&] {
              screen.shown = false;
-             card.localPosition.x = 2.0f;
+             card.localPosition = {2.0f, card.localPosition->y, card.localPosition->z};
          },
          false},
         {"restored", [&] { screen.shown = true; }, true},

@@ -24,7 +24,7 @@ TEST(RayEntersBoxTest, EntersTheColliderBoxOrMissesIt) {
         std::optional<float> distance;
     };
     const Collider unit{};
-    const Collider flat{true, {}, {2, 2, 0}, false};
+    const Collider flat{true, Vec3{}, Vec3{2, 2, 0}, false};
     const Case cases[] = {
         {"straight on", {{0, 0, -10}, {0, 0, 1}}, {}, {}, unit, 9.5f},
         {"at the edge", {{0.5f, 0.5f, -10}, {0, 0, 1}}, {}, {}, unit, 9.5f},
@@ -37,13 +37,13 @@ TEST(RayEntersBoxTest, EntersTheColliderBoxOrMissesIt) {
          {{0, 0, -10}, {0, 0, 1}},
          {0, 3, 0},
          {0, 0, 90},
-         Collider{true, {0, 0, 0}, {8, 1, 1}, false},
+         Collider{true, Vec3{0, 0, 0}, Vec3{8, 1, 1}, false},
          9.5f},
         {"centre moves the box",
          {{0, 0, -10}, {0, 0, 1}},
          {},
          {},
-         Collider{true, {2, 0, 0}, {1, 1, 1}, false},
+         Collider{true, Vec3{2, 0, 0}, Vec3{1, 1, 1}, false},
          std::nullopt},
     };
     for (const auto& c : cases) {

@@ -163,7 +163,8 @@ TEST_F(StageFillTest, AnchorsHoldTheirCornerAndTheSafeAreaAndKeepWhatTheGameDid)
     // A taller screen lifts the top and lowers the bottom; the game's own move is kept.
     GameObject& topLeft = *objects[0];
     GameObject& bottomRight = *objects[4];
-    topLeft.localPosition.y += 1;
+    topLeft.localPosition = {topLeft.localPosition->x, topLeft.localPosition->y + 1,
+                             topLeft.localPosition->z};
     engine.camera().setScreenSize(1024, 768);
     engine.step(0.02);
     const float up = kStageHalfWidth * 768.0f / 1024.0f - 5.0f;
