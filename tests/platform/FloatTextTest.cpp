@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/web/shims/FloatText.h"
 
@@ -113,6 +116,33 @@ void compareMany(int count) {
 TEST(FloatTextTest, TheWebBuildsTextIsTheNativeLibrarysForAnyFloat) {
     compareMany<float, std::uint32_t>(100000);
     compareMany<double, std::uint64_t>(20000);
+}
+
+// Where the shortest digits are easiest to get wrong: at a power of two the float below is
+// nearer than the one above, next to a power of ten the digit count changes, and a mantissa's
+// parity decides whether a halfway text reads back.
+TEST(FloatTextTest, FloatsAtPowersOfTwoAndTenAndTheirNeighboursAreTheNativeLibrarys) {
+    std::vector<float> values;
+    for (int e = -149; e <= 127; ++e)
+        values.push_back(std::ldexp(1.0f, e));
+    for (int e = -45; e <= 38; ++e)
+        values.push_back(std::strtof(("1e" + std::to_string(e)).c_str(), nullptr));
+    for (float v : std::vector<float>(values)) {
+        if (!std::isfinite(v) || v == 0.0f) continue;
+        float below = v, above = v;
+        for (int step = 0; step < 3; ++step) {
+            below = std::nextafter(below, 0.0f);
+            above = std::nextafter(above, INFINITY);
+            values.push_back(below);
+            values.push_back(above);
+        }
+    }
+    for (float v : values) {
+        if (!std::isfinite(v)) continue;
+        std::chars_format fixed = std::chars_format::fixed;
+        ASSERT_EQ(floattext::text(v, Style::Plain), viaLibrary(v, nullptr)) << v;
+        ASSERT_EQ(floattext::text(v, Style::Fixed), viaLibrary(v, &fixed)) << v;
+    }
 }
 #endif
 

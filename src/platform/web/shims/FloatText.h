@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,9 +30,88 @@ T readBack(const char* text) {
         return std::strtod(text, nullptr);
 }
 
+// Whole-number arithmetic for a float's shortest digits, wide enough for the floats from about
+// 1e-23 up to 1e37 (the rest take the slow way below): on the web the C library's printf and
+// strtof work in software long doubles, and a float written into the log each frame cost a
+// fifth of a bot game there.
+namespace exact {
+
+__extension__ typedef unsigned __int128 Wide;
+
+inline constexpr int kMostTens = 38;
+
+inline Wide tenTo(int n) {
+    Wide p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// `x` times 10^tens times 2^twos, or false where that would not fit.
+inline bool scaled(Wide x, int tens, int twos, Wide& out) {
+    const Wide limit = ~Wide{0} >> 2;
+    if (tens > kMostTens || twos > 120) return false;
+    const Wide ten = tenTo(tens);
+    if (x != 0 && ten > limit / x) return false;
+    x *= ten;
+    if (twos > 0 && x > (limit >> twos)) return false;
+    out = x << twos;
+    return true;
+}
+
+// Of a positive, finite float: true with its shortest round-tripping digits (the nearest of
+// several, ties to even, as the native library picks), false where the numbers would not fit.
+inline bool shortestFloat(float value, Digits& out) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const std::uint32_t fraction = bits & 0x7FFFFFu;
+    const int biased = static_cast<int>((bits >> 23) & 0xFFu);
+    if (biased == 0 || biased == 0xFF) return false;
+    const std::uint64_t m = fraction | 0x800000u;
+    // In units of 2^(e2-2): the value and the halfway points to its neighbours, which read
+    // back as it when its mantissa is even.
+    const int twoPower = biased - 150 - 2;
+    const Wide v = Wide{m} << 2;
+    const Wide high = v + 2;
+    const Wide low = (fraction == 0 && biased > 1) ? v - 1 : v - 2;
+    const bool inclusive = (m % 2) == 0;
+    const int top = static_cast<int>(std::floor(std::log10(static_cast<double>(value)))) + 1;
+    for (int k = top; k >= top - 12; --k) {
+        // Multiples of 10^k between the halfway points: D * 10^k * 2^-twoPower.
+        const int tens = k < 0 ? -k : 0;
+        const int upTwos = twoPower > 0 ? twoPower : 0;
+        Wide lowNum, highNum, valueNum, den;
+        if (!scaled(low, tens, upTwos, lowNum) || !scaled(high, tens, upTwos, highNum) ||
+            !scaled(v, tens, upTwos, valueNum) ||
+            !scaled(1, k > 0 ? k : 0, twoPower < 0 ? -twoPower : 0, den))
+            return false;
+        const Wide first = inclusive ? (lowNum + den - 1) / den : lowNum / den + 1;
+        const Wide last = inclusive ? highNum / den : (highNum + den - 1) / den - 1;
+        if (first > last) continue;
+        Wide nearest = valueNum / den;
+        const Wide twice = 2 * (valueNum % den);
+        if (twice > den || (twice == den && nearest % 2 == 1)) ++nearest;
+        if (nearest < first) nearest = first;
+        if (nearest > last) nearest = last;
+        std::string digits = std::to_string(static_cast<unsigned long long>(nearest));
+        int exponent = k + static_cast<int>(digits.size()) - 1;
+        while (digits.size() > 1 && digits.back() == '0')
+            digits.pop_back();
+        out = {std::move(digits), exponent};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace exact
+
 // The fewest digits that read back as `value` (finite, not zero); of several, the nearest.
 template <class T>
 Digits shortest(T value) {
+    if constexpr (sizeof(T) == sizeof(float)) {
+        Digits d;
+        if (exact::shortestFloat(std::fabs(value), d)) return d;
+    }
     const double v = std::fabs(static_cast<double>(value));
     const int most = std::numeric_limits<T>::max_digits10;
     char text[64];
@@ -85,6 +165,9 @@ inline std::string fixedText(const Digits& d, double value) {
         return out;
     }
     if (d.exponent >= n - 1) {
+        // A whole number: written exactly.
+        if (std::fabs(value) < 1e19)
+            return std::to_string(static_cast<unsigned long long>(std::fabs(value)));
         char exact[400];
         std::snprintf(exact, sizeof exact, "%.0f", std::fabs(value));
         return exact;
