@@ -4,9 +4,12 @@ set(BUNSTACK_BENCH OFF CACHE BOOL "" FORCE)
 
 # The C++20 headers its library lacks (<coroutine>, float to_chars/from_chars), ahead of its own.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/src/platform/web/shims)
-# A bad data file is an error line, not "exiting due to exception".
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# A bad data file is an error line, not "exiting due to exception". The exceptions are
+# WebAssembly's own (Debian's emscripten ships its C++ libraries built for them): the default,
+# emulated in JavaScript, sent every call that might throw out to JavaScript and back, which
+# cost a third of a bot game under node.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 # nlohmann/json from Debian, through a folder that holds only its headers: /usr/include itself
 # would bring glibc's headers in.

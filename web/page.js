@@ -54,6 +54,14 @@
     fail('这个浏览器不支持 WebAssembly，游戏无法运行。\nThis browser has no WebAssembly: the game cannot run here.');
     return;
   }
+  // The game is built with WebAssembly's own exceptions (a try and a catch_all in this module);
+  // an engine older than them could not even compile it.
+  const tryCatch = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
+    10, 8, 1, 6, 0, 6, 64, 25, 11, 11]);
+  if (!WebAssembly.validate(tryCatch)) {
+    fail('这个浏览器太旧，游戏无法运行：请更新浏览器。\nThis browser\'s WebAssembly has no exceptions: update the browser to play.');
+    return;
+  }
 
   // Loading: every file counted by its bytes as it arrives.
   const progress = new Map();

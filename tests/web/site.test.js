@@ -119,6 +119,8 @@ test('a new version replaces the old cache at the next start, never during a gam
 const failures = [
   { what: 'a browser without WebAssembly', says: /no WebAssembly/,
     prepare: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }) },
+  { what: 'a browser whose WebAssembly has no exceptions', says: /WebAssembly has no exceptions: update the browser/,
+    prepare: (p) => p.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; }) },
   { what: 'a file the server does not have', says: /Could not load bunstack\.wasm \(404/,
     prepare: (p) => intercept(p, 'bunstack.wasm', (r) => r.respond({ status: 404, body: 'not found' })) },
   { what: 'a file lost with the connection', says: /Could not load bunstack\.data \(no connection\)/,
