@@ -8,7 +8,8 @@
   const fixedStep = params.get('step') === 'fixed';
   const frameLimit = params.has('frames') ? Number(params.get('frames')) : Infinity;
   const canvas = document.getElementById('game');
-  const ctx = canvas.getContext('2d');
+  const ctx = canvas.getContext('2d', { alpha: false });
+  let onCanvas = null;  // the frame the canvas shows, or null when it must be drawn whole
   const loading = document.getElementById('loading');
   const fill = document.getElementById('fill');
   const status = document.getElementById('status');
@@ -114,7 +115,11 @@
     pixelRatio = window.devicePixelRatio || 1;
     const w = Math.max(1, Math.round(window.innerWidth * pixelRatio));
     const h = Math.max(1, Math.round(window.innerHeight * pixelRatio));
-    if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      onCanvas = null;
+    }
     const upright = window.innerHeight > window.innerWidth;
     turn.hidden = !upright;
     // Turned upright, a running game pauses as when the page is hidden, and waits paused for
@@ -169,6 +174,14 @@
     while (b < pixels && b < 4096) b = Math.ceil(b * 1.2);
     return b;
   }
+  function tint(x, image, w, h, r, g, b) {
+    if (r === 255 && g === 255 && b === 255) return;
+    x.globalCompositeOperation = 'multiply';
+    x.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+    x.fillRect(0, 0, w, h);
+    x.globalCompositeOperation = 'destination-in';
+    x.drawImage(image, 0, 0, w, h);
+  }
   function raster(picture, longest, r, g, b) {
     const key = longest + ':' + r + ',' + g + ',' + b;
     let c = picture.sizes.get(key);
@@ -179,21 +192,87 @@
     c.height = Math.max(1, Math.round(picture.h * scale));
     const x = c.getContext('2d');
     x.drawImage(picture.image, 0, 0, c.width, c.height);
-    if (r !== 255 || g !== 255 || b !== 255) {
-      x.globalCompositeOperation = 'multiply';
-      x.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
-      x.fillRect(0, 0, c.width, c.height);
-      x.globalCompositeOperation = 'destination-in';
-      x.drawImage(picture.image, 0, 0, c.width, c.height);
-    }
+    tint(x, picture.image, c.width, c.height, r, g, b);
     picture.sizes.set(key, c);
     return c;
   }
+
+  // Upright pictures are drawn from copies rastered at exactly the device pixels they cover and
+  // put down at whole pixels: a plain copy costs a third of a scaled draw. A size is rastered the
+  // frame after it is first asked for, so a picture that grows or shrinks frame by frame keeps the
+  // scaled draw (a frame drawn again makes the same choices); the least recently drawn copies go
+  // past a bound.
+  const exact = new Map();  // key -> canvas, least recently drawn first
+  const asked = new Map();  // key -> the game frame it was first asked for in
+  let gameFrame = 0;
+  const exactBound = 16 * 1024 * 1024;  // pixels
+  let exactPixels = 0;
+  function exactCopy(picture, id, u0, u1, v0, v1, w, h, flipX, flipY, r, g, b) {
+    const key = id + ':' + u0 + ',' + u1 + ',' + v0 + ',' + v1 + ':' + w + 'x' + h + (flipX ? 'x' : '') + (flipY ? 'y' : '') + ':' + r + ',' + g + ',' + b;
+    let c = exact.get(key);
+    if (c) { exact.delete(key); exact.set(key, c); return c; }
+    const first = asked.get(key);
+    if (first === undefined || first === gameFrame) {
+      if (first === undefined) {
+        if (asked.size > 4096) asked.clear();
+        asked.set(key, gameFrame);
+      }
+      return null;
+    }
+    c = document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    const x = c.getContext('2d');
+    // The part of the art between the corners' coordinates, stretched over w x h, turned as drawn.
+    const pw = picture.w, ph = picture.h;
+    const left = Math.min(u0, u1) * pw, top = (1 - Math.max(v0, v1)) * ph;
+    const kx = w / (Math.abs(u1 - u0) * pw), ky = h / (Math.abs(v1 - v0) * ph);
+    x.setTransform(flipX ? -kx : kx, 0, 0, flipY ? -ky : ky, flipX ? w + kx * left : -kx * left, flipY ? h + ky * top : -ky * top);
+    x.drawImage(picture.image, 0, 0, pw, ph);
+    x.setTransform(1, 0, 0, 1, 0, 0);
+    if (r !== 255 || g !== 255 || b !== 255) {
+      const tinted = document.createElement('canvas');
+      tinted.width = w;
+      tinted.height = h;
+      const y = tinted.getContext('2d');
+      y.drawImage(c, 0, 0);
+      tint(y, c, w, h, r, g, b);
+      c = tinted;
+    }
+    exact.set(key, c);
+    exactPixels += w * h;
+    for (const [k, old] of exact) {
+      if (exactPixels <= exactBound || old === c) break;
+      exact.delete(k);
+      exactPixels -= old.width * old.height;
+    }
+    return c;
+  }
+  // An upright quad showing a part of its art (no repeat): drawn from an exact copy, or false.
+  function drawUpright(picture, id, x0, y0, ax, byv, u0, u1, v0, v1, r, g, b) {
+    const eps = 0.001;
+    if (Math.min(u0, u1) < -eps || Math.max(u0, u1) > 1 + eps || Math.min(v0, v1) < -eps || Math.max(v0, v1) > 1 + eps) return false;
+    if (Math.abs(u1 - u0) < eps || Math.abs(v1 - v0) < eps) return false;
+    const left = Math.round(Math.min(x0, x0 + ax)), right = Math.round(Math.max(x0, x0 + ax));
+    const top = Math.round(Math.min(y0, y0 + byv)), bottom = Math.round(Math.max(y0, y0 + byv));
+    const w = right - left, h = bottom - top;
+    if (w < 1 || h < 1 || w > 8192 || h > 8192) return false;
+    // Screen x grows with the art's u unless mirrored; screen y grows as the art's v falls.
+    const flipX = (ax < 0) !== (u1 < u0), flipY = (byv > 0) === (v1 > v0);
+    const c = exactCopy(picture, id, u0, u1, v0, v1, w, h, flipX, flipY, r, g, b);
+    if (!c) { standInDrawn = true; return false; }
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.drawImage(c, left, top);
+    return true;
+  }
+
   const textures = [];  // id -> name
   const missingReported = new Set();
+  let pictureAwaited = false;  // a picture of the frame being drawn is still being read
+  let standInDrawn = false;  // the item just drawn waits for its exact copy
 
-  function drawQuad(f, o, bx, by) {
-    const x0 = f[o + 1] + bx, y0 = f[o + 2] + by;
+  function drawQuad(f, o) {
+    const x0 = f[o + 1], y0 = f[o + 2];
     const ax = f[o + 3] - f[o + 1], ay = f[o + 4] - f[o + 2];
     const bxv = f[o + 5] - f[o + 1], byv = f[o + 6] - f[o + 2];
     const u0 = f[o + 9], u1 = f[o + 10], v0 = f[o + 11], v1 = f[o + 12];
@@ -206,7 +285,7 @@
       const name = textures[id];
       picture = art.get(name);
       if (picture) picture = readyPicture(name, picture);
-      if (picture === null) return;
+      if (picture === null) { pictureAwaited = true; return; }
       if (!picture) {
         if (!missingReported.has(name)) { missingReported.add(name); console.error('No art for texture "' + name + '"'); }
         r = 255; g = 0; b = 255;
@@ -224,6 +303,7 @@
       ctx.fill();
       return;
     }
+    if (Math.abs(ay) < 0.001 && Math.abs(bxv) < 0.001 && drawUpright(picture, id, x0, y0, ax, byv, u0, u1, v0, v1, r, g, b)) return;
     const du = u1 - u0, dv = v1 - v0;
     const drawnW = Math.max(Math.hypot(ax, ay) / Math.abs(du || 1), 1);
     const drawnH = Math.max(Math.hypot(bxv, byv) / Math.abs(dv || 1), 1);
@@ -249,7 +329,14 @@
 
   const decoder = new TextDecoder();
   const anchors = ['left', 'center', 'right'];
-  function drawText(f, o, bytes, bx, by) {
+  function setTextStyle(f, o) {
+    ctx.font = (f[o + 3] * (site.fontScale || 0.85)) + 'px Bunstack, sans-serif';
+    ctx.textAlign = anchors[f[o + 5]] || 'center';
+    ctx.textBaseline = 'alphabetic';
+  }
+  // Line i of n, each linePx high, centred on the text's point.
+  const baselineOf = (n, linePx, i) => (-n * linePx) / 2 + i * linePx + linePx * (site.fontAscent || 0.8);
+  function drawText(f, o, bytes) {
     const linePx = f[o + 3];
     if (!(linePx >= 0.5)) return;
     const text = decoder.decode(bytes.subarray(f[o + 6], f[o + 6] + f[o + 7]));
@@ -257,13 +344,10 @@
     const a = f[o + 16] / 255;
     if (a <= 0) return;
     ctx.globalAlpha = a;
-    ctx.setTransform(f[o + 4], 0, 0, 1, f[o + 1] + bx, f[o + 2] + by);
-    ctx.font = (linePx * (site.fontScale || 0.85)) + 'px Bunstack, sans-serif';
-    ctx.textAlign = anchors[f[o + 5]] || 'center';
-    ctx.textBaseline = 'alphabetic';
+    ctx.setTransform(f[o + 4], 0, 0, 1, f[o + 1], f[o + 2]);
+    setTextStyle(f, o);
     ctx.fillStyle = 'rgb(' + f[o + 13] + ',' + f[o + 14] + ',' + f[o + 15] + ')';
-    const top = (-lines.length * linePx) / 2;
-    const baseline = (i) => top + i * linePx + linePx * (site.fontAscent || 0.8);
+    const baseline = (i) => baselineOf(lines.length, linePx, i);
     const outlinePx = f[o + 12];
     if (outlinePx > 0 && f[o + 11] > 0) {
       // The outline under the letters: a stroke twice as wide, half of it hidden by the fill.
@@ -277,24 +361,19 @@
     for (let i = 0; i < lines.length; ++i) ctx.fillText(lines[i], 0, baseline(i));
   }
 
-  let lastFrame = null;
-  // The canvas is the whole screen; the 16:9 stage (sx, sy, sw, sh) lies inside it. Items marked
-  // clipped keep to the stage; backdrops and what is anchored to the screen reach its edges.
-  function drawFrame(itemsPtr, count, textsPtr, textBytes, sx, sy, sw, sh) {
-    lastFrame = [itemsPtr, count, textsPtr, textBytes, sx, sy, sw, sh];
-    const n = 19;
-    const f = new Float32Array(Module.HEAPF32.buffer, itemsPtr, count * n);
-    const bytes = new Uint8Array(Module.HEAPU8.buffer, textsPtr, textBytes);
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
+  // The items of a frame that `wanted` picks, on the canvas as it is clipped now. The canvas is
+  // the whole screen; the 16:9 stage lies inside it. Items marked clipped keep to the stage;
+  // backdrops and what is anchored to the screen reach its edges.
+  const itemFloats = 19;
+  function drawItems(frame, wanted) {
+    const [sx, sy, sw, sh] = frame.stage;
+    const f = frame.f;
     ctx.imageSmoothingEnabled = true;
-    const whole = sx <= 0.5 && sy <= 0.5 && sx + sw >= canvas.width - 0.5 && sy + sh >= canvas.height - 0.5;
     let clipping = false;
-    for (let i = 0; i < count; ++i) {
-      const o = i * n;
-      const clip = f[o + 18] !== 0 && !whole;
+    for (let i = 0; i < frame.count; ++i) {
+      if (!wanted(i)) continue;
+      const o = i * itemFloats;
+      const clip = f[o + 18] !== 0 && !frame.whole;
       if (clip !== clipping) {
         if (clip) {
           ctx.save();
@@ -307,9 +386,178 @@
         }
         clipping = clip;
       }
-      if (f[o] === 0) drawQuad(f, o, 0, 0); else drawText(f, o, bytes, 0, 0);
+      standInDrawn = false;
+      if (f[o] === 0) drawQuad(f, o); else drawText(f, o, frame.bytes);
+      if (standInDrawn) frame.standIns.add(i);
     }
     if (clipping) ctx.restore();
+  }
+
+  // A frame as drawn: a copy of the game's list (it reuses its buffers), each item's bounds in
+  // whole device pixels, and the items drawn from a scaled stand-in while their exact copy waits.
+  function copyFrame(itemsPtr, count, textsPtr, textBytes, stage) {
+    const [sx, sy, sw, sh] = stage;
+    return {
+      f: new Float32Array(Module.HEAPF32.buffer, itemsPtr, count * itemFloats).slice(),
+      bytes: new Uint8Array(Module.HEAPU8.buffer, textsPtr, textBytes).slice(),
+      count, stage,
+      whole: sx <= 0.5 && sy <= 0.5 && sx + sw >= canvas.width - 0.5 && sy + sh >= canvas.height - 0.5,
+      bounds: new Int32Array(count * 4),
+      standIns: new Set(),
+    };
+  }
+  function sameItem(a, i, b, j) {
+    const p = i * itemFloats, q = j * itemFloats;
+    for (let k = 0; k < itemFloats; ++k) if (k !== 6 && a.f[p + k] !== b.f[q + k]) return false;
+    if (a.f[p] === 0) return true;
+    const n = a.f[p + 7], at = a.f[p + 6], bt = b.f[q + 6];
+    for (let k = 0; k < n; ++k) if (a.bytes[at + k] !== b.bytes[bt + k]) return false;
+    return true;
+  }
+  // For each item of the new frame the same item of the old one, or -1: the ends that match, and
+  // between them the longest run of items kept in the same order.
+  function matchItems(old, now) {
+    const from = new Int32Array(now.count).fill(-1);
+    let lo = 0;
+    while (lo < old.count && lo < now.count && sameItem(old, lo, now, lo)) { from[lo] = lo; ++lo; }
+    let ho = old.count, hn = now.count;
+    while (ho > lo && hn > lo && sameItem(old, ho - 1, now, hn - 1)) from[--hn] = --ho;
+    const m = ho - lo, n = hn - lo;
+    if (m === 0 || n === 0 || m * n > 65536) return from;
+    const same = new Uint8Array(m * n);
+    for (let i = 0; i < m; ++i) for (let j = 0; j < n; ++j) same[i * n + j] = sameItem(old, lo + i, now, lo + j) ? 1 : 0;
+    const run = new Uint16Array((m + 1) * (n + 1));  // longest kept run of old[i..] and new[j..]
+    const at = (i, j) => i * (n + 1) + j;
+    for (let i = m - 1; i >= 0; --i) {
+      for (let j = n - 1; j >= 0; --j) run[at(i, j)] = same[i * n + j] ? run[at(i + 1, j + 1)] + 1 : Math.max(run[at(i + 1, j)], run[at(i, j + 1)]);
+    }
+    for (let i = 0, j = 0; i < m && j < n;) {
+      if (same[i * n + j]) { from[lo + j] = lo + i; ++i; ++j; } else if (run[at(i + 1, j)] >= run[at(i, j + 1)]) ++i; else ++j;
+    }
+    return from;
+  }
+
+  // What an item may touch, in whole device pixels with a margin for smoothed edges.
+  function itemBounds(frame, i) {
+    const f = frame.f, o = i * itemFloats;
+    let x0, y0, x1, y1;
+    if (f[o] === 0) {
+      const xs = [f[o + 1], f[o + 3], f[o + 5], f[o + 3] + f[o + 5] - f[o + 1]];
+      const ys = [f[o + 2], f[o + 4], f[o + 6], f[o + 4] + f[o + 6] - f[o + 2]];
+      [x0, y0, x1, y1] = [Math.min(...xs), Math.min(...ys), Math.max(...xs), Math.max(...ys)];
+    } else {
+      [x0, y0, x1, y1] = textBounds(f, o, frame.bytes);
+    }
+    if (f[o + 18] !== 0 && !frame.whole) {
+      const [sx, sy, sw, sh] = frame.stage;
+      x0 = Math.max(x0, sx); y0 = Math.max(y0, sy); x1 = Math.min(x1, sx + sw); y1 = Math.min(y1, sy + sh);
+    }
+    const b = frame.bounds, k = i * 4;
+    b[k] = Math.max(0, Math.floor(x0) - 2);
+    b[k + 1] = Math.max(0, Math.floor(y0) - 2);
+    b[k + 2] = Math.min(canvas.width, Math.ceil(x1) + 2);
+    b[k + 3] = Math.min(canvas.height, Math.ceil(y1) + 2);
+    if (!(b[k + 2] > b[k] && b[k + 3] > b[k + 1])) b.fill(0, k, k + 4);
+  }
+  function textBounds(f, o, bytes) {
+    const linePx = f[o + 3];
+    if (!(linePx >= 0.5)) return [0, 0, 0, 0];
+    const lines = decoder.decode(bytes.subarray(f[o + 6], f[o + 6] + f[o + 7])).split('\n');
+    setTextStyle(f, o);
+    const grow = (f[o + 12] > 0 && f[o + 11] > 0 ? f[o + 12] : 0) + 1;
+    const x = f[o + 1], y = f[o + 2], scale = f[o + 4];
+    let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+    lines.forEach((line, i) => {
+      const m = ctx.measureText(line);
+      const base = y + baselineOf(lines.length, linePx, i);
+      const left = x - scale * (m.actualBoundingBoxLeft + grow), right = x + scale * (m.actualBoundingBoxRight + grow);
+      x0 = Math.min(x0, left, right);
+      x1 = Math.max(x1, left, right);
+      y0 = Math.min(y0, base - m.actualBoundingBoxAscent - grow);
+      y1 = Math.max(y1, base + m.actualBoundingBoxDescent + grow);
+    });
+    return [x0, y0, x1, y1];
+  }
+
+  // Rectangles that overlap become the one around them; many become one.
+  function joined(rects) {
+    for (let again = true; again;) {
+      again = false;
+      for (let i = 0; i < rects.length && !again; ++i) {
+        for (let j = i + 1; j < rects.length; ++j) {
+          const a = rects[i], b = rects[j];
+          if (a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3]) {
+            rects[i] = [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
+            rects.splice(j, 1);
+            again = true;
+            break;
+          }
+        }
+      }
+    }
+    if (rects.length <= 12) return rects;
+    return [rects.reduce((a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])])];
+  }
+
+  // Only what changed since the last frame is drawn again: the places of the items that went,
+  // came or changed (and of those drawn from a stand-in), with every item that reaches there,
+  // clipped to them. Whatever covers more than half the screen is drawn whole.
+  function changedPlaces(old, now) {
+    const from = matchItems(old, now);
+    const kept = new Uint8Array(old.count);
+    const places = [];
+    const place = (b, k) => { if (b[k + 2] > b[k]) places.push([b[k], b[k + 1], b[k + 2], b[k + 3]]); };
+    for (let j = 0; j < now.count; ++j) {
+      if (from[j] < 0) { itemBounds(now, j); place(now.bounds, j * 4); continue; }
+      kept[from[j]] = 1;
+      now.bounds.set(old.bounds.subarray(from[j] * 4, from[j] * 4 + 4), j * 4);
+    }
+    for (let i = 0; i < old.count; ++i) if (!kept[i] || old.standIns.has(i)) place(old.bounds, i * 4);
+    const rects = joined(places);
+    const area = rects.reduce((a, r) => a + (r[2] - r[0]) * (r[3] - r[1]), 0);
+    return area * 2 > canvas.width * canvas.height ? null : rects;
+  }
+  function drawWhole(frame) {
+    for (let i = 0; i < frame.count; ++i) itemBounds(frame, i);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    drawItems(frame, () => true);
+  }
+  // One place at a time: a clip of one whole-pixel rectangle draws exactly what the whole
+  // canvas would there.
+  function drawPlaces(frame, rects) {
+    const b = frame.bounds;
+    for (const [x0, y0, x1, y1] of rects) {
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.beginPath();
+      ctx.rect(x0, y0, x1 - x0, y1 - y0);
+      ctx.clip();
+      ctx.fillStyle = '#000';
+      ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+      drawItems(frame, (i) => b[i * 4] < x1 && x0 < b[i * 4 + 2] && b[i * 4 + 1] < y1 && y0 < b[i * 4 + 3]);
+      ctx.restore();
+    }
+  }
+
+  let lastFrame = null;
+  function drawFrame(...list) {
+    ++gameFrame;
+    lastFrame = list;
+    paint(...list);
+  }
+  function paint(itemsPtr, count, textsPtr, textBytes, sx, sy, sw, sh) {
+    const frame = copyFrame(itemsPtr, count, textsPtr, textBytes, [sx, sy, sw, sh]);
+    const old = onCanvas;
+    const sameStage = old && old.stage.every((v, k) => v === frame.stage[k]);
+    const rects = sameStage ? changedPlaces(old, frame) : null;
+    pictureAwaited = false;
+    if (!rects) drawWhole(frame); else if (rects.length) drawPlaces(frame, rects);
+    // A frame drawn while a picture was still being read is drawn whole again once it is.
+    onCanvas = pictureAwaited ? null : frame;
   }
 
   // The screen's safe-area insets (notch, rounded corners) in CSS pixels, as the browser says,
@@ -488,6 +736,8 @@
       Module._free(ptr);
       return text;
     },
+    // The last frame drawn again from nothing (a frame draws only what changed since the last).
+    repaint: () => { onCanvas = null; Module.page.redraw(); },
     toScreen: (x, y) => {
       const out = Module._malloc(8);
       Module._bunstack_to_screen(x, y, out);
@@ -516,7 +766,7 @@
       safeInset,
       nameTexture: (id, name) => { textures[id] = name; },
       drawFrame,
-      redraw: () => { if (lastFrame) drawFrame(...lastFrame); },
+      redraw: () => { if (lastFrame) paint(...lastFrame); },
       addClip: (name, samples, rate) => clips.set(name, { samples, rate, buffer: null }),
       playClip, stopClip,
       setVolume: (v) => { volume = v; if (master) master.gain.value = v; },

@@ -326,3 +326,29 @@ for (const shot of pictures) {
     await close(p);
   });
 }
+
+// A frame draws only what changed since the last one: at any moment the canvas must show what
+// drawing the whole frame afresh shows, pixel for pixel. Checked through the bot's level 1 game
+// (customers walking, food dragged, the clock, the menus before it) at a phone's shape, whose
+// backdrops run past the stage, and at one the stage fills.
+for (const [screen, until] of [['phone', 1300], ['desktop', 700]]) {
+  test('on a ' + screen + ' screen, the frames drawn in parts are the frames drawn whole', async () => {
+    const input = 'data:text/plain;base64,' + fs.readFileSync(path.join(h.root, 'docs/screenshots/bot-level1.txt')).toString('base64');
+    const p = await page(screen, '?seed=6&step=fixed&input=' + encodeURIComponent(input));
+    for (let at = 40; at <= until; at += 90) {
+      await p.waitForFunction((n) => window.bunstack.frame() >= n, { timeout: 60000, polling: 'raf' }, at);
+      const r = await p.evaluate(() => {
+        const c = document.getElementById('game');
+        const x = c.getContext('2d');
+        const parts = x.getImageData(0, 0, c.width, c.height).data;
+        window.bunstack.repaint();
+        const whole = x.getImageData(0, 0, c.width, c.height).data;
+        let off = 0;
+        for (let i = 0; i < parts.length; ++i) if (parts[i] !== whole[i]) ++off;
+        return { frame: window.bunstack.frame(), off };
+      });
+      assert.strictEqual(r.off, 0, 'frame ' + r.frame + ': ' + r.off + ' channels differ from the frame drawn whole');
+    }
+    await close(p);
+  });
+}
