@@ -28,16 +28,26 @@ constexpr double kStep = 0.02;
 // How the finger taps on every frame: not at all, lifting, or landing and lifting.
 enum Tap : int { kNoTap = 0, kLift = 1, kLandAndLift = 2 };
 
-// The mouse at one screen point, tapping on every frame as `tap` says.
+// The mouse, tapping on every frame as `tap` says, each frame at another point of a small empty
+// patch at the bottom left: more points than the engine keeps shared casts for, so every press
+// pays for a cast of its own rather than reusing the last frame's answer at the same point.
 class Finger : public platform::InputSource {
 public:
-    void poll(long, platform::Input& input) override {
-        input.mouse = at;
+    explicit Finger(const platform::Camera& camera) : camera_(camera) {}
+    void poll(long frame, platform::Input& input) override {
+        constexpr int kAcross = 32;
+        constexpr int kUp = 4;
+        const long k = frame % (kAcross * kUp);
+        input.mouse =
+            camera_.worldToScreen({-8.8f + 0.02f * static_cast<float>(k % kAcross),
+                                   -4.8f + 0.05f * static_cast<float>(k / kAcross), 0.0f});
         input.mouseDown = tap == kLandAndLift;
         input.mouseUp = tap != kNoTap;
     }
-    platform::Vec2 at;
     Tap tap = kNoTap;
+
+private:
+    const platform::Camera& camera_;
 };
 
 // A button of the kind the settings screen has: told by the engine of the taps on its object.
@@ -52,7 +62,7 @@ private:
 };
 
 // 2,000 small buttons in a grid over the picture, a gap at the bottom left for the tap.
-void buildButtons(platform::Engine& engine, Finger& finger) {
+void buildButtons(platform::Engine& engine) {
     constexpr int kColumns = 50;
     for (int i = 0; i < kButtons; ++i) {
         auto& button = engine.createObject("Button-" + std::to_string(i));
@@ -62,14 +72,13 @@ void buildButtons(platform::Engine& engine, Finger& finger) {
         button.collider.emplace();
         button.addBehaviour<TapButton>();
     }
-    finger.at = engine.camera().worldToScreen({-8.7f, -4.7f, 0.0f});
 }
 
 void ButtonsFrame(benchmark::State& state) {
     platform::Engine engine;
-    Finger finger;
+    Finger finger(engine.camera());
     engine.setInputSource(&finger);
-    buildButtons(engine, finger);
+    buildButtons(engine);
     engine.step(kStep);
     finger.tap = static_cast<Tap>(state.range(0));
     for (auto _ : state)
@@ -97,9 +106,8 @@ void MenuFrame(benchmark::State& state) {
             state.SkipWithError(errors.str().c_str());
             return;
         }
-        Finger finger;
+        Finger finger(engine.camera());
         engine.setInputSource(&finger);
-        finger.at = engine.camera().worldToScreen({-8.7f, -4.7f, 0.0f});
         for (int frame = 0; frame < 100; ++frame)
             engine.step(kStep);
         finger.tap = static_cast<Tap>(state.range(0));
