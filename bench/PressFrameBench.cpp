@@ -3,8 +3,8 @@
 // per tap and tells only the object hit), beside the same in the shipped main menu, whose screen
 // asks once per tap. The tap lands where no button is, so every frame with one does the same
 // work, in two forms: the finger only lifting (nothing pressed, so nothing can be tapped), and
-// the finger landing and lifting in the same frame (a press to cast for). CPU time, medians of
-// five repetitions.
+// the finger landing and lifting in the same frame (a press to cast for); a tap that hits one of
+// the buttons stops the run. CPU time, medians of five repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -83,6 +83,9 @@ void ButtonsFrame(benchmark::State& state) {
     finger.tap = static_cast<Tap>(state.range(0));
     for (auto _ : state)
         engine.step(kStep);
+    for (platform::GameObject* button : engine.liveObjects()) {
+        if (button->getBehaviour<TapButton>()->taps > 0) state.SkipWithError("a tap hit a button");
+    }
 }
 
 // The shipped main menu, booted as the program boots it, the log kept out of the figures.
