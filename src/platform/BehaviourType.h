@@ -40,6 +40,14 @@ struct BehaviourType {
     // calls that would do nothing.
     bool hasFrame = true;
     bool hasLateFrame = true;
+    // Runs the frame (late-frame) updates of behaviours of this class that stand one after
+    // another in the frame loop's list, from `at`, each if switched on, while `at` is before
+    // `stop`, which the engine moves back when something changes the scene; gives the place
+    // after the last one run. Called without the table look-up, for the compiler to put the
+    // update in place.
+    using UpdateRun = Behaviour* const* (*)(Behaviour* const* at, Behaviour* const* const& stop);
+    UpdateRun frameRun = nullptr;
+    UpdateRun lateFrameRun = nullptr;
 
     const Field* field(std::string_view fieldName) const;
 };
@@ -106,6 +114,21 @@ private:
     BehaviourType& type_;
 };
 
+// Every behaviour of the type of class T is a T (made by its `make`), so its updates are
+// called as T's own.
+template <class T, bool Late>
+Behaviour* const* runUpdatesOf(Behaviour* const* at, Behaviour* const* const& stop) {
+    for (; at < stop; ++at) {
+        T& b = static_cast<T&>(**at);
+        if (!b.enabled) continue;
+        if constexpr (Late)
+            b.T::lateFrame();
+        else
+            b.T::frame();
+    }
+    return at;
+}
+
 // The one description of class T, built on first use from T::describe.
 template <class T>
 const BehaviourType& typeOf() {
@@ -115,6 +138,8 @@ const BehaviourType& typeOf() {
         // An update T leaves alone is Behaviour's own, which does nothing.
         t.hasFrame = !std::is_same_v<decltype(&T::frame), void (Behaviour::*)()>;
         t.hasLateFrame = !std::is_same_v<decltype(&T::lateFrame), void (Behaviour::*)()>;
+        t.frameRun = &runUpdatesOf<T, false>;
+        t.lateFrameRun = &runUpdatesOf<T, true>;
         TypeBuilder<T> builder(t);
         T::describe(builder);
         return t;

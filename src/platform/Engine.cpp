@@ -62,7 +62,7 @@ void Engine::hierarchyChanged() {
 // Also ends a walk of the running updaters under way: the rest is asked for one by one.
 void Engine::updatersChanged() {
     updatersStale_ = true;
-    runningEnd_ = 0;
+    runningStop_ = runningFrom_;
 }
 
 Engine* Engine::current() {
@@ -568,16 +568,19 @@ void Engine::listUpdaters() {
         if (o->destroyed_) continue;
         const bool active = o->activeInHierarchy();
         for (const auto& b : o->behaviours_) {
-            if (b->hasFrame_) frameUpdaters_.add(o, b.get(), active);
-            if (b->hasLateFrame_) lateUpdaters_.add(o, b.get(), active);
+            if (b->hasFrame_) frameUpdaters_.add(o, b.get(), active, b->type().frameRun);
+            if (b->hasLateFrame_) lateUpdaters_.add(o, b.get(), active, b->type().lateFrameRun);
         }
     }
 }
 
-void Engine::UpdateList::add(GameObject* object, Behaviour* behaviour, bool active) {
+void Engine::UpdateList::add(GameObject* object, Behaviour* behaviour, bool active,
+                             BehaviourType::UpdateRun call) {
     if (active && behaviour->started_) {
+        if (runs.empty() || runs.back().call != call) runs.push_back({call, 0});
         running.push_back(behaviour);
         runningAt.push_back(all.size());
+        runs.back().end = running.size();
     }
     all.push_back({object, behaviour});
 }
@@ -585,20 +588,21 @@ void Engine::UpdateList::add(GameObject* object, Behaviour* behaviour, bool acti
 template <bool Late>
 void Engine::runUpdates(const UpdateList& list) {
     // Only listUpdaters() changes the lists, and not during the updates. While nothing changes,
-    // the started, active ones are all there is to walk; a behaviour switched off is skipped.
-    Behaviour* const* const running = list.running.data();
-    runningEnd_ = updatersStale_ ? 0 : list.running.size();
-    std::size_t i = 0;
-    for (; i < runningEnd_; ++i) {
-        Behaviour& b = *running[i];
-        if (!b.enabled) continue;
-        if constexpr (Late)
-            b.lateFrame();
-        else
-            b.frame();
+    // the started, active ones are all there is to walk, a run of one class at a time; a
+    // behaviour switched off is skipped. A change stops the walk where it is.
+    Behaviour* const* const first = list.running.data();
+    Behaviour* const* at = first;
+    runningFrom_ = first;
+    for (const UpdateRun& run : list.runs) {
+        if (updatersStale_) break;
+        runningStop_ = first + run.end;
+        at = run.call(at, runningStop_);
     }
-    if (updatersStale_)
-        runUpdatesAskingEach<Late>(list.all, i == 0 ? 0 : list.runningAt[i - 1] + 1);
+    runningFrom_ = runningStop_ = nullptr;
+    if (updatersStale_) {
+        const auto walked = static_cast<std::size_t>(at - first);
+        runUpdatesAskingEach<Late>(list.all, walked == 0 ? 0 : list.runningAt[walked - 1] + 1);
+    }
 }
 
 template <bool Late>

@@ -157,19 +157,27 @@ private:
         GameObject* object = nullptr;
         Behaviour* behaviour = nullptr;
     };
+    // Behaviours of one class one after another in the running list, up to `end`.
+    struct UpdateRun {
+        BehaviourType::UpdateRun call = nullptr;
+        std::size_t end = 0;
+    };
     // Everyone with the update, and apart, densely, those that were started and active when
-    // listed (with their places in the whole list), which is all a frame walks while nothing
-    // changes.
+    // listed (with their places in the whole list, and cut into runs of one class), which is
+    // all a frame walks while nothing changes.
     struct UpdateList {
         std::vector<Updater> all;
         std::vector<Behaviour*> running;
         std::vector<std::size_t> runningAt;
+        std::vector<UpdateRun> runs;
         void clear() {
             all.clear();
             running.clear();
             runningAt.clear();
+            runs.clear();
         }
-        void add(GameObject* object, Behaviour* behaviour, bool active);
+        void add(GameObject* object, Behaviour* behaviour, bool active,
+                 BehaviourType::UpdateRun call);
     };
     struct DelayedDestroy {
         ObjectRef target;
@@ -266,7 +274,9 @@ private:
     UpdateList frameUpdaters_;
     UpdateList lateUpdaters_;
     bool updatersStale_ = true;
-    std::size_t runningEnd_ = 0;  // where the walk of the running updaters stops
+    // The walk of the running updaters under way, from its first to where it stops.
+    Behaviour* const* runningFrom_ = nullptr;
+    Behaviour* const* runningStop_ = nullptr;
     std::uint64_t placementStamps_ = 0;
     std::optional<std::string> pendingScene_;
     std::string activeScene_;

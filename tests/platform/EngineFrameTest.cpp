@@ -220,6 +220,54 @@ TEST_F(EngineFrameTest, AChangeMadeByAnEarlierUpdateCountsForLaterOnesTheSameFra
     }
 }
 
+// Notes its frame update and runs what it is given, for a row of behaviours of one class.
+class Relay : public Behaviour {
+public:
+    static void describe(TypeBuilder<Relay>& t) { t.name("Relay"); }
+    std::function<void()> onFrame;
+    void frame() override {
+        if (g_events) g_events->push_back(gameObject().name + ":frame");
+        if (onFrame) onFrame();
+    }
+};
+
+// The frame loop walks behaviours of one class one after another in one go: a change made by
+// one of them counts for the rest of the row the same frame.
+TEST_F(EngineFrameTest, AChangeMadeInsideARowOfOneClassCountsForTheRestOfTheRow) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, Relay& second, Relay& third)> change;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](Engine&, Relay&, Relay&) {}, {"r1:frame", "r2:frame", "r3:frame"}},
+        {"destroyed",
+         [](Engine& e, Relay&, Relay& third) { e.destroy(&third.gameObject()); },
+         {"r1:frame", "r2:frame"}},
+        {"object switched off",
+         [](Engine&, Relay&, Relay& third) { third.gameObject().setActive(false); },
+         {"r1:frame", "r2:frame"}},
+        {"update switched off",
+         [](Engine&, Relay& second, Relay&) { second.enabled = false; },
+         {"r1:frame", "r3:frame"}},
+        {"one of the class made",
+         [](Engine& e, Relay&, Relay&) { e.createObject("r4").addBehaviour<Relay>(); },
+         {"r1:frame", "r2:frame", "r3:frame"}},
+    };
+    for (const Case& c : cases) {
+        Engine own;
+        Relay& first = own.createObject("r1").addBehaviour<Relay>();
+        Relay& second = own.createObject("r2").addBehaviour<Relay>();
+        Relay& third = own.createObject("r3").addBehaviour<Relay>();
+        own.step(0.02);
+        own.step(0.02);
+        first.onFrame = [&] { c.change(own, second, third); };
+        events.clear();
+        own.step(0.02);
+        EXPECT_EQ(events, c.expected) << c.what;
+    }
+}
+
 TEST_F(EngineFrameTest, ABehaviourCreatedSwitchedOffStartsWhenSwitchedOnInCreationOrder) {
     Recorder& a = make("a");
     a.enabled = false;
