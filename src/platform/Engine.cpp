@@ -5,6 +5,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "platform/PickGrid.h"
 #include "platform/PrefsStore.h"
 #include "platform/RayCast.h"
 
@@ -400,6 +401,19 @@ std::optional<RaycastHit> Engine::castRay(const Ray& ray) const {
     // stage: there every ray counts as it always did.
     const bool pastStage =
         !camera_.screenIsStageShaped() && !camera_.stageArea().contains(ray.origin.x, ray.origin.y);
+    if (PickGrid::covers(ray)) {
+        if (!pickGrid_.holds(sceneEpoch_, CastWrites::count()))
+            pickGrid_.build(order_, sceneEpoch_, CastWrites::count());
+        pickGrid_.forEachUnder(ray.origin.x, ray.origin.y, [&](const PickGrid::Entry& e) {
+            if (pastStage && !e.reachesPastStage) return;
+            const auto distance = rayEntersUnitBox(ray, e.toBox);
+            if (distance && (!best || *distance < best->distance)) {
+                best = RaycastHit{e.object, *distance, ray.origin + ray.direction * *distance};
+            }
+        });
+        return best;
+    }
+    // Any other ray: every collider is tested.
     for (GameObject* o : order_) {
         if (o->destroyed_ || !o->collider || !o->collider->enabled || !o->activeInHierarchy()) {
             continue;

@@ -14,6 +14,7 @@
 #include "platform/HostActivity.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PickGrid.h"
 #include "platform/Random.h"
 #include "platform/SceneSource.h"
 #include "platform/ScreenAnchors.h"
@@ -270,6 +271,8 @@ private:
     mutable std::vector<SharedPick> picks_;
     mutable std::uint64_t pickEpoch_ = 0;
     mutable std::uint64_t pickWrites_ = 0;
+    // The colliders filed by where they lie on the camera's plane, for the casts of taps.
+    mutable PickGrid pickGrid_;
     std::uint64_t sceneEpoch_ = 1;  // objects came, went, moved parent or were switched
     UpdateList frameUpdaters_;
     UpdateList lateUpdaters_;

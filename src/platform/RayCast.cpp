@@ -15,9 +15,13 @@ Mat4 colliderBox(const Mat4& localToWorld, const Collider& collider) {
 std::optional<float> rayEntersBox(const Ray& ray, const Mat4& box) {
     Mat4 inverse;
     if (!box.inverse(inverse)) return std::nullopt;
+    return rayEntersUnitBox(ray, inverse);
+}
+
+std::optional<float> rayEntersUnitBox(const Ray& ray, const Mat4& toBox) {
     // In the box's own space the box is the unit cube: clip the ray against its three slabs.
-    const Vec3 origin = inverse.point(ray.origin);
-    const Vec3 dir = inverse.vector(ray.direction);
+    const Vec3 origin = toBox.point(ray.origin);
+    const Vec3 dir = toBox.vector(ray.direction);
     const float os[3] = {origin.x, origin.y, origin.z};
     const float ds[3] = {dir.x, dir.y, dir.z};
     float tMin = 0.0f;

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
+#include "platform/RayCast.h"
 
 using namespace platform;
 
@@ -109,6 +113,160 @@ TEST(EnginePickTest, EveryWriteACastLooksAtIsSeenByTheNextAsk) {
         c.write(engine, target);
         EXPECT_EQ(hitName(engine, ray), c.after);
     }
+}
+
+// What a cast finds by testing every collider of the scene, oldest first, the nearest kept (the
+// first of equals): what the engine's own cast must find, however it gets there.
+std::optional<RaycastHit> everyColliderTested(Engine& engine, const Ray& ray) {
+    const Camera& camera = engine.camera();
+    const bool pastStage =
+        !camera.screenIsStageShaped() && !camera.stageArea().contains(ray.origin.x, ray.origin.y);
+    std::optional<RaycastHit> best;
+    for (GameObject* o : engine.liveObjects()) {
+        if (!o->collider || !o->collider->enabled || !o->activeInHierarchy()) continue;
+        if (pastStage && !o->reachesPastStage()) continue;
+        const auto d = rayEntersBox(ray, colliderBox(o->localToWorld(), *o->collider));
+        if (d && (!best || *d < best->distance)) best = RaycastHit{o, *d, {}};
+    }
+    return best;
+}
+
+// A scene made up at random: objects under one another, turned, scaled (flat, mirrored, to
+// nothing), colliders on and off, some switched off, some backdrops and anchors, some twins of
+// older objects, on screens of several shapes.
+class RandomScene {
+public:
+    explicit RandomScene(unsigned seed) : die_(seed) {}
+
+    void build(Engine& engine) {
+        const int screens[][2] = {{1280, 720}, {2560, 720}, {720, 1280}, {1000, 1000}};
+        const auto& screen = screens[pick(4)];
+        engine.camera().setScreenSize(screen[0], screen[1]);
+        const int count = 1 + pick(400);
+        for (int i = 0; i < count; ++i) {
+            GameObject* parent = objects_.empty() || chance(0.6)
+                                     ? nullptr
+                                     : objects_[pick(static_cast<int>(objects_.size()))];
+            GameObject& o = engine.createObject("o" + std::to_string(i), parent);
+            o.localPosition = {number(-9, 9), number(-6, 6), number(-4, 4)};
+            if (chance(0.5)) o.localRotation = Quat::fromEuler(angles());
+            if (chance(0.6)) o.localScale = scale();
+            if (chance(0.1)) o.anchor = ScreenAnchor::TopLeft;
+            if (chance(0.1)) {
+                o.renderer.emplace();
+                o.renderer->backdrop = kBackdropAll;
+            }
+            if (chance(0.8)) {
+                o.collider.emplace();
+                o.collider->center = Vec3{number(-1, 1), number(-1, 1), number(-1, 1)};
+                o.collider->size = scale();
+                if (chance(0.1)) o.collider->enabled = false;
+            }
+            if (chance(0.05)) o.setActive(false);
+            if (!objects_.empty() && chance(0.08)) twin(o);
+            objects_.push_back(&o);
+        }
+    }
+
+    // Something moved, turned, switched or taken off between casts.
+    void change() {
+        GameObject& o = *objects_[pick(static_cast<int>(objects_.size()))];
+        switch (pick(5)) {
+            case 0:
+                o.localPosition = {number(-9, 9), number(-6, 6), number(-4, 4)};
+                break;
+            case 1:
+                o.localRotation = Quat::fromEuler(angles());
+                break;
+            case 2:
+                o.localScale = scale();
+                break;
+            case 3:
+                o.setActive(!o.activeSelf());
+                break;
+            default:
+                if (o.collider) o.collider->enabled = !o.collider->enabled;
+        }
+    }
+
+    // Anywhere on the screen, often right at the edge of some collider's shadow.
+    Ray ray() {
+        Vec3 at{number(-12, 12), number(-8, 8), -10.0f};
+        if (chance(0.5)) {
+            const GameObject& o = *objects_[pick(static_cast<int>(objects_.size()))];
+            if (o.collider) {
+                const Mat4 box = colliderBox(o.localToWorld(), *o.collider);
+                const Vec3 corner =
+                    box.point({chance(0.5) ? 0.5f : -0.5f, chance(0.5) ? 0.5f : -0.5f,
+                               chance(0.5) ? 0.5f : -0.5f});
+                const float nudge = chance(0.5) ? 0.0f : number(-1e-4f, 1e-4f);
+                at = {corner.x + nudge, corner.y - nudge, -10.0f};
+            }
+        }
+        // Now and then a ray at a slant, as no tap casts: every collider is tested for it.
+        if (chance(0.05))
+            return {at, Vec3{0.1f, -0.2f, 1.0f} * (1.0f / Vec3{0.1f, -0.2f, 1.0f}.length())};
+        return {at, {0.0f, 0.0f, 1.0f}};
+    }
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(die_); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(die_); }
+    float number(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(die_); }
+
+private:
+    // Exactly where an older object is, box and all: the two are as near as each other, and the
+    // older is the one hit.
+    void twin(GameObject& o) {
+        const GameObject& older = *objects_[pick(static_cast<int>(objects_.size()))];
+        o.setParent(older.parent(), false);
+        o.localPosition = older.localPosition;
+        o.localRotation = older.localRotation;
+        o.localScale = older.localScale;
+        o.collider = older.collider;
+        if (o.collider) o.collider->enabled = true;
+    }
+    Vec3 angles() { return {number(-180, 180), number(-180, 180), number(-180, 180)}; }
+    float axis() {
+        switch (pick(6)) {
+            case 0:
+                return 0.0f;
+            case 1:
+                return number(1e-4f, 1e-2f);
+            case 2:
+                return -number(0.1f, 3.0f);
+            default:
+                return number(0.05f, 4.0f);
+        }
+    }
+    Vec3 scale() { return {axis(), axis(), axis()}; }
+
+    std::mt19937 die_;
+    std::vector<GameObject*> objects_;
+};
+
+TEST(EnginePickTest, TapCastsFindWhatTestingEveryColliderFinds) {
+    int hits = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Engine engine;
+        RandomScene scene(seed);
+        scene.build(engine);
+        for (int round = 0; round < 6; ++round) {
+            for (int i = 0; i < 150; ++i) {
+                const Ray ray = scene.ray();
+                const auto expected = everyColliderTested(engine, ray);
+                const auto found = engine.raycast(ray);
+                ASSERT_EQ(found.has_value(), expected.has_value())
+                    << "at " << ray.origin.x << ", " << ray.origin.y << " round " << round;
+                if (!found) continue;
+                ++hits;
+                EXPECT_EQ(found->object->name, expected->object->name);
+                EXPECT_EQ(found->distance, expected->distance);
+            }
+            scene.change();
+        }
+    }
+    EXPECT_GT(hits, 1000) << "scenes where taps miss show nothing";
 }
 
 }  // namespace
