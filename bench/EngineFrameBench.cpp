@@ -1,7 +1,9 @@
 // Frame cost of the engine: N behaviours with frame updates and N sequences waiting a frame each,
 // beside a plain loop doing the same work by hand: per object, one virtual call and one coroutine
 // resume, the objects in a vector of owning pointers. Timed in CPU time (a busy machine makes wall
-// time meaningless), five repetitions each; the ratio is taken between the medians.
+// time meaningless), nine repetitions each, the two loops' repetitions run in a random order so
+// that a spell of load on the machine falls on both alike; the ratio is taken between the
+// medians. (--benchmark_enable_random_interleaving=false runs them one after the other.)
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 9;
 const std::vector<std::int64_t> kSizes = {10, 100, 1000, 10000, 100000};
 
 class Ticker : public platform::Behaviour {
@@ -62,6 +64,9 @@ struct Bare {
     std::coroutine_handle<promise_type> handle;
 };
 
+// GCC sees every class of this file and puts PlainTicker::frame in place of the virtual call: the
+// plain loop's update costs no call, while the engine's update of an unknown class must make one
+// (or, for a row of one class, one per row).
 struct Plain {
     virtual ~Plain() = default;
     virtual void frame() = 0;
@@ -143,6 +148,13 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Interleaved unless the command line says otherwise (a later flag wins).
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerAll();
