@@ -480,7 +480,9 @@
   }
 
   // Rectangles that overlap become the one around them; many become one.
+  const around = (rects) => [rects.reduce((a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])])];
   function joined(rects) {
+    if (rects.length > 48) return around(rects);
     for (let again = true; again;) {
       again = false;
       for (let i = 0; i < rects.length && !again; ++i) {
@@ -495,8 +497,7 @@
         }
       }
     }
-    if (rects.length <= 12) return rects;
-    return [rects.reduce((a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])])];
+    return rects.length <= 12 ? rects : around(rects);
   }
 
   // Only what changed since the last frame is drawn again: the places of the items that went,
