@@ -122,11 +122,19 @@ function nodeAgainstNative() {
   // 360000 fixed 0.02 s steps are two hours of play; a one-frame run is the start-up.
   const game = ['bot', '--freeplay', '--seed', '5', '--frames', '360000'];
   const start = ['bot', '--freeplay', '--seed', '5', '--frames', '1'];
-  const play = (cmd, pre) => median([0, 1, 2].map(() => cpuSeconds(cmd, [...pre, ...game]) - cpuSeconds(cmd, [...pre, ...start])));
-  const n = play(native, []);
-  const w = play(process.execPath, [wasm]);
-  console.log('2-hour freeplay bot game, start-up left out: native ' + n.toFixed(2) + ' s, wasm under node ' + w.toFixed(2) +
-    ' s of processor time (median of 3): ' + (w / n).toFixed(2) + 'x; budget 3x');
+  const play = (cmd, pre) => cpuSeconds(cmd, [...pre, ...game]) - cpuSeconds(cmd, [...pre, ...start]);
+  // A busy machine's speed drifts by half within minutes: each wasm run is held against the
+  // native runs just before and after it, and the ratio is the median of those.
+  const runs = 5;
+  const natives = [play(native, [])], wasms = [], ratios = [];
+  for (let i = 0; i < runs; ++i) {
+    wasms.push(play(process.execPath, [wasm]));
+    natives.push(play(native, []));
+    ratios.push(wasms[i] / ((natives[i] + natives[i + 1]) / 2));
+  }
+  console.log('2-hour freeplay bot game, start-up left out: native ' + median(natives).toFixed(2) + ' s, wasm under node ' +
+    median(wasms).toFixed(2) + ' s of processor time (medians of ' + runs + '); each wasm run against the native runs around it: ' +
+    median(ratios).toFixed(2) + 'x (' + Math.min(...ratios).toFixed(2) + '-' + Math.max(...ratios).toFixed(2) + 'x); budget 3x');
 }
 
 // Parts by name (download, first, busy, busy-gpu, node); all when none is named.
