@@ -207,8 +207,15 @@ void DrawList::addBackdrop(const GameObject& object, const Camera& camera, DrawI
     item.texture = material.mainTexture.name.empty() ? nullptr : &material.mainTexture.name;
     const float width = static_cast<float>(camera.screenWidth());
     const float height = static_cast<float>(camera.screenHeight());
-    for (const Run& t : runsOf(reachT, onePixel(alongT))) {
-        for (const Run& s : runsOf(reachS, onePixel(alongS))) {
+    // A plain colour has no art to mirror: it is one quad over the whole reach, since strips
+    // laid a pixel into a see-through shade would darken that pixel twice.
+    const bool plain = item.texture == nullptr;
+    const auto runsAlong = [plain](const Reach& reach, float overlap) {
+        return plain ? std::vector<Run>{{-reach.low, 1.0f + reach.high, 0.0f, 1.0f}}
+                     : runsOf(reach, overlap);
+    };
+    for (const Run& t : runsAlong(reachT, onePixel(alongT))) {
+        for (const Run& s : runsAlong(reachS, onePixel(alongS))) {
             DrawItem piece = item;
             const std::array<std::pair<float, float>, 4> at{
                 {{s.from, t.from}, {s.to, t.from}, {s.from, t.to}, {s.to, t.to}}};

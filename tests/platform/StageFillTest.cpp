@@ -89,6 +89,25 @@ TEST_F(StageFillTest, ABackdropRunsOnToTheScreensEdgesOnTheSidesItNames) {
     }
 }
 
+// A see-through shade (a pause panel's) has no art to mirror: laid as a face and strips that
+// reach a pixel into it, it would darken a line at each edge of the stage.
+TEST_F(StageFillTest, APlainColourBackdropIsOneQuadToTheScreensEdges) {
+    GameObject& shade = quad("Shade", {0, 0, -5}, {17.8f, 10, 1});
+    shade.renderer->material.mainTexture.name.clear();
+    shade.renderer->material.color = {0.1f, 0.07f, 0.05f, 0.55f};
+    shade.renderer->backdrop = kBackdropAll;
+    for (const auto& [w, h] : {std::pair{2560, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine.camera().setScreenSize(w, h);
+        ASSERT_EQ(itemsOf("Shade").size(), 1u);
+        const auto cover = coverOf("Shade");
+        EXPECT_LE(cover[0], 0.0f);
+        EXPECT_LE(cover[1], 0.0f);
+        EXPECT_GE(cover[2], float(w));
+        EXPECT_GE(cover[3], float(h));
+    }
+}
+
 TEST_F(StageFillTest, OnASixteenByNineScreenABackdropIsDrawnAsAnyQuad) {
     GameObject& wall = quad("Wall", {0, 0, 10}, {17.8f, 10, 1});
     list.build(engine);
