@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -147,7 +148,10 @@ public:
             GameObject* parent = objects_.empty() || chance(0.6)
                                      ? nullptr
                                      : objects_[pick(static_cast<int>(objects_.size()))];
-            GameObject& o = engine.createObject("o" + std::to_string(i), parent);
+            // Built up rather than "o" + to_string: GCC 12 at -O3 warns falsely on that one.
+            std::string name = "o";
+            name += std::to_string(i);
+            GameObject& o = engine.createObject(std::move(name), parent);
             o.localPosition = {number(-9, 9), number(-6, 6), number(-4, 4)};
             if (chance(0.5)) o.localRotation = Quat::fromEuler(angles());
             if (chance(0.6)) o.localScale = scale();
