@@ -693,7 +693,7 @@ void Engine::step(double realStep) {
     if (!waiting_.empty()) runFirstFrames();
     if (updatersStale_) listUpdaters();
     if (!frameUpdaters_.all.empty()) runUpdates<false>(frameUpdaters_);
-    taps_.deliver(*this);
+    if (!taps_.idle()) taps_.deliver(*this);
     if (!sequences_.empty()) runSequences();
     if (!lateUpdaters_.all.empty()) runUpdates<true>(lateUpdaters_);
 

@@ -47,9 +47,15 @@ public:
 
     // The engine's step: the press and the tap of this frame's input, if any.
     void deliver(Engine& engine);
-    // The engine, as it frees an object: its listeners are gone with it.
+    // Nobody listens, so no press is kept either: a frame has nothing to deliver (every scene
+    // but the settings screen), and the step need not look at the input for it.
+    bool idle() const { return entries_.empty(); }
+    // The engine, as it frees an object: its listeners are gone with it, and with the last of
+    // them the press, which nobody could take any more.
     void forget(const GameObject& object) {
-        if (!entries_.empty()) entries_.erase(&object);
+        if (entries_.empty()) return;
+        entries_.erase(&object);
+        if (entries_.empty()) pressed_ = {};
     }
 
     // Where a finger landed this frame: the first touch beginning, else mouse button 0 going down.
