@@ -91,7 +91,6 @@ void Engine::postHostCallback(std::string objectName, std::string method,
 }
 
 void Engine::deliverHostCallbacks() {
-    if (hostCallbacks_.empty()) return;
     std::vector<HostCallback> pending;
     pending.swap(hostCallbacks_);
     for (const auto& cb : pending) {
@@ -636,7 +635,6 @@ void Engine::runUpdatesAskingEach(const std::vector<Updater>& list, std::size_t 
 }
 
 void Engine::runDelayedDestroys() {
-    if (delayed_.empty()) return;
     const double dt = time_.deltaTimeExact();
     std::vector<GameObject*> due;
     std::erase_if(delayed_, [&](DelayedDestroy& d) {

@@ -36,7 +36,6 @@ Vec2 ScreenAnchors::shiftFor(ScreenAnchor anchor, const Camera& camera) {
 
 void ScreenAnchors::hold(const Camera& camera, const std::vector<GameObject*>& objects,
                          std::uint64_t made) {
-    if (holds(camera, made)) return;
     const Shape shape = shapeOf(camera);
     const Area stage = camera.stageArea();
     const Area safe = camera.safeArea();

@@ -25,7 +25,8 @@ public:
     // (`made` counts every object ever made).
     void hold(const Camera& camera, const std::vector<GameObject*>& objects, std::uint64_t made);
     // True when hold() would find nothing to do: no object made and the camera's shape the
-    // same to the bit as when the areas last matched. Cheap enough for every frame.
+    // same to the bit as when the areas last matched. Cheap enough for every frame: the step
+    // asks it before calling hold().
     bool holds(const Camera& camera, std::uint64_t made) const {
         return isSettled_ && made == made_ && sameShape(shapeOf(camera), settled_);
     }
