@@ -10,6 +10,7 @@
 #include "FreshStore.h"
 #include "bot/BotInput.h"
 #include "game/IntroSwitch.h"
+#include "platform/AssetsFolder.h"
 #include "platform/Engine.h"
 #include "platform/GameTime.h"
 #include "platform/RunSetup.h"
@@ -48,7 +49,7 @@ struct BotOptions {
 
 std::optional<BotOptions> parseBotArgs(const std::vector<std::string>& args, std::string& error) {
     BotOptions o;
-    o.run.boot.assetsDir = BUNSTACK_ASSETS_DIR;
+    o.run.boot.assetsDir = platform::AssetsFolder::find(BUNSTACK_ASSETS_DIR);
     o.run.boot.seeded = true;
     bool freeplay = false;
     bool levelGiven = false;

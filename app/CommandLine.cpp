@@ -5,6 +5,7 @@
 
 #include "ArgReader.h"
 #include "ParseNumber.h"
+#include "platform/AssetsFolder.h"
 #include "platform/GameTime.h"
 
 namespace bunstack {
@@ -47,7 +48,7 @@ std::string limitText(double seconds) {
 
 std::optional<Command> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
     Command cmd;
-    cmd.run.boot.assetsDir = BUNSTACK_ASSETS_DIR;
+    cmd.run.boot.assetsDir = platform::AssetsFolder::find(BUNSTACK_ASSETS_DIR);
     std::size_t i = 0;
     if (!args.empty() && args[0] == "prefs") {
         cmd.mode = Command::Mode::Prefs;

@@ -9,6 +9,7 @@
 #include "bot/ScreenWatch.h"
 #include "bot/SoakInput.h"
 #include "game/IntroSwitch.h"
+#include "platform/AssetsFolder.h"
 #include "platform/Engine.h"
 #include "platform/GameTime.h"
 #include "platform/RunSetup.h"
@@ -32,7 +33,7 @@ struct SoakOptions {
 
 std::optional<SoakOptions> parseSoakArgs(const std::vector<std::string>& args, std::string& error) {
     SoakOptions o;
-    o.run.boot.assetsDir = BUNSTACK_ASSETS_DIR;
+    o.run.boot.assetsDir = platform::AssetsFolder::find(BUNSTACK_ASSETS_DIR);
     o.run.boot.seeded = true;
     for (ArgReader reader(args, error); reader.more();) {
         const std::string& a = reader.flag();
