@@ -252,6 +252,9 @@ void CustomerController::resetState() {
     isOnSeat = false;
     isLeaving = false;
     hasPaid = false;
+    partWasWrong = false;
+    wholeOrderFrame = -1;
+    patienceEndFrame = -1;
     moodIndex = kMoodContent;
     leaveTime = 0.0f;
     customerSideReq = -1;
@@ -488,6 +491,7 @@ platform::Sequence CustomerController::patienceBar() {
         }
         co_await platform::waitFrame();
     }
+    patienceEndFrame = time().frameCount();
     GameObject* bar = patienceBarFG.get();
     if (bar && bar->renderer) bar->renderer->enabled = false;
     startSequence(leave());
@@ -617,11 +621,13 @@ void CustomerController::orderIsCorrect() {
         if (o && o->renderer) o->renderer->enabled = false;
     }
     mainOrderIsFulfilled = true;
+    noteWholeOrder();
     playSfx(receivedSomethingGoodSfx);
 }
 
 void CustomerController::OrderIsIncorrect() {
     log().write("Order is not correct.");
+    partWasWrong = true;
     moodIndex = kMoodWrongDelivery;
     playSfx(orderIsNotOkSfx);
     startSequence(leave());
@@ -639,6 +645,7 @@ void CustomerController::receiveSideRequest(int _ID) {
     if (picture && picture->renderer) picture->renderer->enabled = false;
     playSfx(receivedSomethingGoodSfx);
     sideRequestIsFulfilled = true;
+    noteWholeOrder();
 }
 
 void CustomerController::receiveCandy() {
@@ -650,9 +657,7 @@ void CustomerController::receiveCandy() {
 // ---- payment ----
 
 void CustomerController::settle() {
-    // A customer pays once. One walking out unpaid (out of patience, or served wrong first)
-    // still pays for a right order.
-    if (hasPaid) return;
+    if (hasPaid || !earnedPayment()) return;
     hasPaid = true;
     moodIndex = kMoodPaid;
     const Payment paid = payment();
@@ -661,6 +666,20 @@ void CustomerController::settle() {
     showPayment(paid);
     playSfx(orderIsOkSfx);
     startSequence(leave());
+}
+
+// A customer without a drink walking out unpaid (out of patience, or served wrong first) still
+// pays for a right burger. One who wants a drink pays nothing once either part was wrong, or
+// once its patience ran out before the last part came; in the very frame it ran out still counts.
+bool CustomerController::earnedPayment() const {
+    if (customerSideReq == -1) return true;
+    if (partWasWrong) return false;
+    return patienceEndFrame < 0 || wholeOrderFrame <= patienceEndFrame;
+}
+
+void CustomerController::noteWholeOrder() {
+    if (mainOrderIsFulfilled && sideRequestIsFulfilled && wholeOrderFrame < 0)
+        wholeOrderFrame = time().frameCount();
 }
 
 CustomerController::Payment CustomerController::payment() const {

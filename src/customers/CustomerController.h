@@ -47,7 +47,8 @@ public:
     void receiveCandy();
     void orderIsCorrect();
     void OrderIsIncorrect();
-    // Pays and walks out; a customer that has paid once pays nothing more.
+    // Pays and walks out. A customer pays once, and one who wants a drink pays only for a whole
+    // order that was right and arrived in time.
     void settle();
     void playSfx(const platform::SoundClip& clip);
 
@@ -108,6 +109,8 @@ private:
         int total = 0;
     };
     Payment payment() const;
+    bool earnedPayment() const;
+    void noteWholeOrder();
     void showPayment(const Payment& paid);
     void hideBubble();
 
@@ -130,6 +133,12 @@ private:
     float heldSeconds = 0.0f;
     bool isLeaving = false;
     bool hasPaid = false;
+    // Handed a wrong plate or drink at any time.
+    bool partWasWrong = false;
+    // The frames in which the last part of the order arrived and the patience ran out; -1 until
+    // then.
+    long wholeOrderFrame = -1;
+    long patienceEndFrame = -1;
     platform::Vec3 startingPosition;
     platform::ObjectRef productImage;
     std::vector<platform::ObjectRef> helperIngredients;

@@ -160,59 +160,122 @@ TEST_F(Counter, RightPlatePaysPriceTipsAndBonusOnce) {
     EXPECT_EQ(world.linesContaining("FinalMoney: "), 1);
 }
 
-// Mended: one that walks out unpaid still pays for a right order, once; it used to take the
-// plate and pay nothing.
-TEST_F(Counter, ALeavingCustomerWhoHasNotPaidPaysForARightOrderOnce) {
+namespace {
+
+// Hands things over from inside a frame's updates, as the plate and the drinks do.
+class Waiter : public platform::Behaviour {
+public:
+    static void describe(platform::TypeBuilder<Waiter>& t) { t.name("Waiter"); }
+    void frame() override {
+        if (!act) return;
+        auto now = std::move(act);
+        act = nullptr;
+        now();
+    }
+    std::function<void()> act;
+};
+
+}  // namespace
+
+// What a customer walking out gets for what reaches it after it stopped waiting. Mended: one
+// who wants a drink was paid for a right burger and drink that came after a wrong part or after
+// its patience ran out (seed 8: a wrong cola, then the classic and the coffee, paid $154).
+TEST_F(Counter, ALeavingCustomerIsPaidOnlyAsItsOrderDeserves) {
+    using Hand = std::function<void(CustomerController&)>;
+    const Hand nothing = [](CustomerController&) {};
+    const Hand rightPlate = [](CustomerController& c) { c.receiveOrder({1, 2, 1}); };
+    const Hand wrongPlate = [](CustomerController& c) { c.receiveOrder({1, 1, 2}); };
+    const Hand rightDrink = [](CustomerController& c) { c.receiveSideRequest(2); };
+    const Hand wrongDrink = [](CustomerController& c) { c.receiveSideRequest(1); };
+    const Hand wholeOrder = [](CustomerController& c) {
+        c.receiveOrder({1, 2, 1});
+        c.receiveSideRequest(2);
+    };
+    enum class Order { Burger, BurgerAndDrink, DrinkOnly };
+    // When the patience runs out: not at all, in the frame the last part comes, or a frame
+    // before it.
+    enum class Patience { Lasts, EndsThatFrame, EndedBefore };
     const struct {
         const char* what;
-        int sideRequest;
-        std::function<void(GameWorld&, CustomerController&)> sendAway;
-        std::function<void(CustomerController&)> serve;
+        Order order;
+        Hand first;
+        Patience patience;
+        Hand last;
+        bool paid;
     } cases[] = {
-        {"out of patience", -1,
-         [](GameWorld& w, CustomerController& c) {
-             setField(c, "currentCustomerPatience", 0.001f);
-             w.stepUntil([&] { return field(c, "isLeaving").get<bool>(); }, 10);
-         },
+        {"burger: a wrong plate, then the right one", Order::Burger, wrongPlate, Patience::Lasts,
+         rightPlate, true},
+        {"burger: out of patience, then the right plate", Order::Burger, nothing,
+         Patience::EndedBefore, rightPlate, true},
+        {"burger: the right plate as the patience ends", Order::Burger, nothing,
+         Patience::EndsThatFrame, rightPlate, true},
+        {"drink: a wrong drink, then the burger and the drink", Order::BurgerAndDrink, wrongDrink,
+         Patience::Lasts, wholeOrder, false},
+        {"drink: a wrong plate, then the burger and the drink", Order::BurgerAndDrink, wrongPlate,
+         Patience::Lasts, wholeOrder, false},
+        {"drink: the burger, a wrong drink, the right drink", Order::BurgerAndDrink,
          [](CustomerController& c) {
              c.receiveOrder({1, 2, 1});
-         }},
-        {"a wrong plate first", -1,
-         [](GameWorld&, CustomerController& c) {
-             c.receiveOrder({1, 1, 2});
+             c.receiveSideRequest(1);
          },
-         [](CustomerController& c) {
-             c.receiveOrder({1, 2, 1});
-         }},
-        {"out of patience, then the plate and the drink", 1,
-         [](GameWorld& w, CustomerController& c) {
-             setField(c, "currentCustomerPatience", 0.001f);
-             w.stepUntil([&] { return field(c, "isLeaving").get<bool>(); }, 10);
-         },
-         [](CustomerController& c) {
-             c.receiveOrder({1, 2, 1});
-             c.receiveSideRequest(2);
-         }},
+         Patience::Lasts, rightDrink, false},
+        {"drink only: a wrong drink, then the right one", Order::DrinkOnly, wrongDrink,
+         Patience::Lasts, rightDrink, false},
+        {"drink: out of patience, then the burger and the drink", Order::BurgerAndDrink, nothing,
+         Patience::EndedBefore, wholeOrder, false},
+        {"drink: the burger in time, the drink after the patience ran out",
+         Order::BurgerAndDrink, rightPlate, Patience::EndedBefore, rightDrink, false},
+        {"drink only: out of patience, then the drink", Order::DrinkOnly, nothing,
+         Patience::EndedBefore, rightDrink, false},
+        {"drink: the burger in time, the drink as the patience ends", Order::BurgerAndDrink,
+         rightPlate, Patience::EndsThatFrame, rightDrink, true},
+        {"drink: the drink in time, the burger as the patience ends", Order::BurgerAndDrink,
+         rightDrink, Patience::EndsThatFrame, rightPlate, true},
+        {"drink only: the drink as the patience ends", Order::DrinkOnly, nothing,
+         Patience::EndsThatFrame, rightDrink, true},
     };
+    Waiter& waiter = world.engine.createObject("Waiter").addBehaviour<Waiter>();
+    int paidRows = 0;
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
-        CustomerController& c = seated(k.sideRequest);
-        // Served in the frame its patience ran out, or any frame after.
-        k.sendAway(world, c);
-        ASSERT_TRUE(field(c, "isLeaving").get<bool>());
+        CustomerController& c = seated(k.order == Order::Burger ? -1 : 1);
+        if (k.order == Order::DrinkOnly) {
+            setField(c, "isOnlyAskingForDrink", true);
+            setField(c, "mainOrderIsFulfilled", true);
+        }
         const int before = money();
         const int pops = popCalls();
-        k.serve(c);
+        k.first(c);
+        world.step();
+        ASSERT_EQ(money(), before) << "nothing is paid before the last part";
+        if (k.patience != Patience::Lasts) {
+            // The drain empties it in one frame; the walk out starts in the next frame's steps,
+            // after that frame's updates have handed things over.
+            setField(c, "currentCustomerPatience", 0.0001f);
+            world.step();
+            ASSERT_FALSE(field(c, "isLeaving").get<bool>());
+            if (k.patience == Patience::EndedBefore) world.step();
+        }
+        waiter.act = [&] { k.last(c); };
+        world.step();
+        if (k.patience != Patience::Lasts) {
+            ASSERT_TRUE(field(c, "isLeaving").get<bool>());
+        }
         world.step(2);
-        EXPECT_GT(money(), before + 50);
-        EXPECT_EQ(popCalls(), pops + 1);
-        EXPECT_EQ(field(c, "moodIndex"), 2);
-        k.serve(c);
+        EXPECT_EQ(popCalls(), pops + (k.paid ? 1 : 0));
+        if (k.paid) {
+            EXPECT_GT(money(), before + 50);
+            EXPECT_EQ(field(c, "moodIndex"), 2);
+            ++paidRows;
+        } else {
+            EXPECT_EQ(money(), before);
+        }
+        waiter.act = [&] { k.last(c); };
         world.step(2);
-        EXPECT_EQ(popCalls(), pops + 1) << "pays once";
+        EXPECT_EQ(popCalls(), pops + (k.paid ? 1 : 0)) << "paid once at most";
         world.step(400);  // out of the door
     }
-    EXPECT_EQ(world.linesContaining("FinalMoney: "), 3);
+    EXPECT_EQ(world.linesContaining("FinalMoney: "), paidRows);
 }
 
 TEST_F(Counter, TwoServedCustomersBothPayAndANegativeBonusShowsAfterTheDollar) {

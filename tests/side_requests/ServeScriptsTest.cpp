@@ -94,6 +94,22 @@ TEST_F(ServeScripts, BurgerAndBrewedCoffeeArePaidForOnceTheCoffeeArrives) {
     EXPECT_EQ(g.object("CoffeeMaker/SideRequest-Coffee-RAW"), nullptr);
 }
 
+// Mended: handed a wrong drink first, the customer walked out and was still paid $154 for the
+// burger and the coffee that reached it on its way.
+TEST_F(ServeScripts, AWrongDrinkFirstLeavesTheRestOfTheOrderUnpaid) {
+    SKIP_WITHOUT_PROCESSES();
+    const Game g = play("wrong_drink_first.txt", 8, 500);
+    const auto wrong = g.log.find("Order is not correct.");
+    const auto coffee =
+        g.log.find("Customer_4447 received a side-request, ID: 2 - Original request ID was: 2");
+    ASSERT_NE(wrong, std::string::npos) << g.log;
+    ASSERT_NE(coffee, std::string::npos) << g.log;
+    EXPECT_LT(wrong, g.log.find("Order is correct.")) << "the burger came after the cola";
+    EXPECT_EQ(g.lines("FinalMoney: "), 0);
+    EXPECT_EQ(g.lines("ADShowPop"), 0);
+    EXPECT_EQ((*g.object("Hud/MoneyText"))["text"], "$0");
+}
+
 TEST_F(ServeScripts, DrinkOnlyCustomerPaysForItsCola) {
     SKIP_WITHOUT_PROCESSES();
     const Game g = play("drink_only.txt", 1, 360);
