@@ -155,6 +155,7 @@ void MainGameController::Init() {
     seconds = 0;
     minutes = 0;
     canCreateNewCustomer = false;
+    doorWaitStarted = false;
     delay = kSecondsBetweenCustomers;
     availableSeatForCustomers.assign(availableSeatForCustomers.size(), true);
     showBoughtUpgrades();
@@ -225,7 +226,12 @@ void MainGameController::loadGameMode() {
     // Any other mode text leaves the goal, the clock and the candy as they were.
 }
 
-void MainGameController::firstFrame() {
+// The door's wait is game time from the game's first running frame: at once without a start
+// card, else the frame after its tap, so a player who reads the card meets customers when one
+// who did not would.
+void MainGameController::waitForTheDoor() {
+    if (doorWaitStarted || waitsForStart || !(time().deltaTimeExact() > 0.0)) return;
+    doorWaitStarted = true;
     startSequence(openTheDoor());
 }
 
@@ -237,6 +243,7 @@ platform::Sequence MainGameController::openTheDoor() {
 // ---- every frame ----
 
 void MainGameController::frame() {
+    waitForTheDoor();
     if (guideHoldsTime) heldSeconds += time().deltaTimeExact();
     deliveryQueueIsFull = deliveryQueueItems >= maxSlotState;
     if (!gameIsFinished) {

@@ -20,7 +20,6 @@ public:
     static void describe(platform::TypeBuilder<MainGameController>& t);
 
     void create() override;
-    void firstFrame() override;
     void frame() override;
 
     // Set-up, on creation.
@@ -109,6 +108,7 @@ public:
     static void emptyDeliveryQueue();
 
 private:
+    void waitForTheDoor();
     platform::Sequence openTheDoor();
     void announceTheLoss();
     void winTheGame();
@@ -128,6 +128,7 @@ private:
     int minutes = 0;
     int delay = 0;
     bool canCreateNewCustomer = false;
+    bool doorWaitStarted = false;
     std::vector<int> freeSeatIndex;
     // Game time the guide has held the clock for.
     double heldSeconds = 0.0;

@@ -4,12 +4,16 @@
 
 #include <string>
 
+#include "customers/CustomerController.h"
 #include "game/MainGameController.h"
 #include "intro/IntroGame.h"
+#include "support/GameWorld.h"
 
 namespace {
 
+using bunstack::CustomerController;
 using bunstack::MainGameController;
+using bunstack::testing::field;
 using bunstack::testing::IntroGame;
 
 constexpr int kCardFrames = 100;
@@ -36,12 +40,13 @@ TEST(StartCard, RunsWithoutIntroStartAtOnce) {
 
 // The clock, the customers, the patience and the saved time are as if the game began at the tap:
 // the same seed plays out the same after the tap as a game without a card does from its start.
+// Mended: the door's 2 s wait ran from under the card, so customers came a frame early against
+// the clock, with a frame's less patience (level 13, seed 1: $1837 with the card, $1836 without).
 TEST(StartCard, TheGameBeginsAtTheTap) {
     constexpr int kPlayed = 1500;
     IntroGame plain(false);
     plain.career(2);  // a level without a guide
     ASSERT_TRUE(plain.open());
-    plain.step(kPlayed);
 
     IntroGame carded(true);
     carded.career(2);
@@ -55,8 +60,19 @@ TEST(StartCard, TheGameBeginsAtTheTap) {
     EXPECT_DOUBLE_EQ(carded.game.engine.time().timeSinceSceneLoadExact(), 0.0);
     carded.step(1);  // the tap comes up
     EXPECT_FALSE(carded.shown("StartCard"));
-    carded.step(kPlayed);
 
+    auto patience = [](IntroGame& g) {
+        std::vector<float> left;
+        for (platform::GameObject* c : g.game.engine.findAllWithTag("customer"))
+            left.push_back(field(*c->getBehaviour<CustomerController>(), "currentCustomerPatience")
+                               .get<float>());
+        return left;
+    };
+    for (int frame = 1; frame <= kPlayed; ++frame) {
+        plain.step();
+        carded.step();
+        ASSERT_EQ(patience(carded), patience(plain)) << "frame " << frame << " after the start";
+    }
     EXPECT_EQ(carded.log(), plain.log());
     EXPECT_EQ(carded.text("TimeText"), plain.text("TimeText"));
     EXPECT_EQ(carded.text("MoneyText"), plain.text("MoneyText"));
