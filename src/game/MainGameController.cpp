@@ -198,6 +198,7 @@ void MainGameController::resetSharedState() {
     guideHoldsTime = false;
     doorHeld = false;
     heldSeconds = 0.0;
+    winSeconds = 0.0f;
 }
 
 void MainGameController::showBoughtUpgrades() {
@@ -214,6 +215,7 @@ void MainGameController::loadGameMode() {
     gameMode = NextGame::hasKey(store, keys::kGameMode)
                    ? NextGame::getString(store, keys::kGameMode)
                    : std::string(keys::kModeFreeplay);
+    playedLevel = {};
     if (gameMode == keys::kModeFreeplay) {
         requiredBalance = freeplayGoalBallance;
         gameTime = 0;
@@ -222,6 +224,8 @@ void MainGameController::loadGameMode() {
         requiredBalance = NextGame::getInt(store, keys::kCareerGoalBalance);
         availableTime = NextGame::getInt(store, keys::kCareerAvailableTime);
         canUseCandy = NextGame::getInt(store, keys::kCanUseCandy) == 1;
+        playedLevel = {NextGame::getInt(store, keys::kCareerLevelId), availableTime,
+                       NextGame::getInt(store, keys::kCareerPrize)};
     }
     // Any other mode text leaves the goal, the clock and the candy as they were.
 }
@@ -413,7 +417,8 @@ void MainGameController::winTheGame() {
 // A level the career does not have gets its prize but no progress and no time.
 void MainGameController::saveTheWin() {
     platform::PrefsStore& store = prefs();
-    const int level = NextGame::getInt(store, keys::kCareerLevelId);
+    const int level = playedLevel.id;
+    winSeconds = static_cast<float>(secondsSinceSceneLoad());
     if (!CareerProgress::isLevel(level)) {
         log().write(std::string(keys::kCareerLevelId) + " " + std::to_string(level) +
                     " is not a career level (1-" + std::to_string(CareerProgress::kLevels) +
@@ -421,11 +426,8 @@ void MainGameController::saveTheWin() {
     }
     store.writeTogether([&] {
         saveCareerProgress();
-        const int prize = NextGame::getInt(store, keys::kCareerPrize);
-        store.addInt(keys::kPlayerMoney, prize);
-        if (CareerProgress::isLevel(level)) {
-            store.setFloat(keys::levelTimeKey(level), static_cast<float>(secondsSinceSceneLoad()));
-        }
+        store.addInt(keys::kPlayerMoney, playedLevel.prize);
+        if (CareerProgress::isLevel(level)) store.setFloat(keys::levelTimeKey(level), winSeconds);
     });
 }
 
@@ -438,7 +440,7 @@ void MainGameController::showEndPanel(std::size_t picture) {
 }
 
 void MainGameController::saveCareerProgress() {
-    const int level = NextGame::getInt(prefs(), keys::kCareerLevelId);
+    const int level = playedLevel.id;
     if (!CareerProgress::isLevel(level)) return;
     const int advance = CareerProgress::advance(prefs(), log());
     if (advance < level) prefs().setInt(keys::kUserLevelAdvance, advance + 1);

@@ -12,6 +12,13 @@
 
 namespace bunstack {
 
+// A career level: its number, its time limit in seconds and its prize.
+struct PlayedLevel {
+    int id = 0;
+    int seconds = 0;
+    int prize = 0;
+};
+
 // One game in the game scene: set-up from the saved mode, the seats at the counter, customers
 // coming in, the clock, the money texts, winning and losing. Its statics are what the whole game
 // scene shares; they outlive the scene and each set-up resets the ones a new game needs fresh.
@@ -31,6 +38,8 @@ public:
     void bringCustomer(const platform::ObjectRef& look, int _seatIndex);
     // Gives the spawn permission back after `delay` seconds.
     platform::Sequence reactiveCustomerCreation();
+    // Seconds of play the win took (what it saves as the level's time); 0 before a win.
+    float secondsToWin() const { return winSeconds; }
 
     void manageClock();
     void manageGuiTexts();
@@ -91,6 +100,10 @@ public:
     // Set-up: 0 and the plate's capacity.
     inline static int slotState = 0;
     inline static int maxSlotState = 0;
+    // The career level being played, as the map picked it, also when the store could not save
+    // the pick: the start card, the guide and the end panel read it here, never from the store.
+    // Set-up sets it; all 0 outside a career game.
+    inline static PlayedLevel playedLevel;
     // The start card is up: the game has not begun, and the back key leaves instead of pausing.
     inline static bool waitsForStart = false;
     // The first level's guide is showing the player a step: the clock and every customer's
@@ -132,6 +145,7 @@ private:
     std::vector<int> freeSeatIndex;
     // Game time the guide has held the clock for.
     double heldSeconds = 0.0;
+    float winSeconds = 0.0f;
 };
 
 }  // namespace bunstack

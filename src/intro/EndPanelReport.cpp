@@ -81,24 +81,23 @@ bool EndPanelReport::gameWasWon() const {
 }
 
 void EndPanelReport::reportWin() {
-    const platform::PrefsStore& store = prefs();
-    const int level = store.getInt(keys::kCareerLevelId);
-    const float limit = static_cast<float>(store.getInt(keys::kCareerAvailableTime));
-    // The map will show the same stars: it reads the time the win has just saved.
-    const float taken = store.getFloat(keys::levelTimeKey(level), limit);
+    const PlayedLevel& level = MainGameController::playedLevel;
+    const platform::GameObject* game = findWithTag("GameController");
+    const auto* controller = game ? game->getBehaviour<MainGameController>() : nullptr;
+    // The map shows the same stars from the time the win saves; a store that could not save it
+    // does not change what was won.
+    const float limit = static_cast<float>(level.seconds);
+    const float taken = controller ? controller->secondsToWin() : limit;
     starsEarned = CareerLevelSetup::starsFor(limit - taken);
 
     sayMoneyAgainstGoal();
-    const platform::GameObject* game = findWithTag("GameController");
-    const auto* controller = game ? game->getBehaviour<MainGameController>() : nullptr;
     const platform::GameObject* clock = controller ? controller->timeText.get() : nullptr;
     say::say(texts(), timeLine.get(), words::kEndTimeLeft,
              {clock && clock->text ? clock->text->text : ""});
-    say::say(texts(), prizeLine.get(), words::kEndPrize,
-             {say::money(store.getInt(keys::kCareerPrize))});
+    say::say(texts(), prizeLine.get(), words::kEndPrize, {say::money(level.prize)});
     for (const platform::ObjectRef& star : stars)
         show(star, true);
-    if (level >= lastLevel) showCareerEnd(level);
+    if (level.id >= lastLevel) showCareerEnd(level.id);
     startSequence(lightTheStars(starsEarned));
 }
 
@@ -117,10 +116,9 @@ void EndPanelReport::showCareerEnd(int level) {
     show(careerEnd, true);
     say::say(texts(), careerEndLine.get(), words::kEndCareerDone, {std::to_string(level)});
     // The prize line also tells what the whole career has left in the player's pocket.
-    const platform::PrefsStore& store = prefs();
     say::say(texts(), prizeLine.get(), words::kEndCareerDoneMoney,
-             {say::money(store.getInt(keys::kCareerPrize)),
-              say::money(store.getInt(keys::kPlayerMoney))});
+             {say::money(MainGameController::playedLevel.prize),
+              say::money(prefs().getInt(keys::kPlayerMoney))});
     platform::GameObject* panel = background.get();
     if (panel && panel->renderer) panel->renderer->material.color = careerEndTint;
 }

@@ -147,7 +147,7 @@ void FirstTimeGuide::create() {
     }
     const platform::PrefsStore& store = prefs();
     guiding = MainGameController::gameMode == keys::kModeCareer &&
-              store.getInt(keys::kCareerLevelId) == kFirstLevel &&
+              MainGameController::playedLevel.id == kFirstLevel &&
               store.getInt(keys::kGuideFirstLevel) != 1 && guidedCustomer;
     // The guide brings the first customer itself.
     if (guiding) MainGameController::doorHeld = true;

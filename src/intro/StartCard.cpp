@@ -10,7 +10,6 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/GameTime.h"
-#include "platform/PrefsStore.h"
 
 namespace bunstack {
 
@@ -75,15 +74,12 @@ bool StartCard::career() const {
 }
 
 void StartCard::fillCareer() {
-    const platform::PrefsStore& store = prefs();
-    say::say(texts(), title.get(), words::kStartLevel,
-             {std::to_string(store.getInt(keys::kCareerLevelId))});
+    const PlayedLevel& level = MainGameController::playedLevel;
+    say::say(texts(), title.get(), words::kStartLevel, {std::to_string(level.id)});
     say::say(texts(), goal.get(), words::kStartGoal,
              {say::money(MainGameController::requiredBalance)});
-    say::say(texts(), clock.get(), words::kStartTime,
-             {clockOf(store.getInt(keys::kCareerAvailableTime))});
-    say::say(texts(), prize.get(), words::kStartPrize,
-             {say::money(store.getInt(keys::kCareerPrize))});
+    say::say(texts(), clock.get(), words::kStartTime, {clockOf(level.seconds)});
+    say::say(texts(), prize.get(), words::kStartPrize, {say::money(level.prize)});
 }
 
 void StartCard::fillFreeplay() {

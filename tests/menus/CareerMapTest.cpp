@@ -10,8 +10,11 @@
 
 #include "customers/CustomerController.h"
 #include "effects/HeartBeatAnimationEffect.h"
+#include "game/IntroSwitch.h"
 #include "game/MainGameController.h"
 #include "game/PrefsKeys.h"
+#include "intro/EndPanelReport.h"
+#include "intro/FirstTimeGuide.h"
 #include "menus/CareerLevelSetup.h"
 #include "menus/CareerMapManager.h"
 #include "menus/MenuWorld.h"
@@ -280,6 +283,58 @@ TEST(CareerMap, APickThatCannotBeSavedStillPlaysThatLevel) {
         EXPECT_EQ(store.getString(keys::kGameMode), full ? "CAREER" : "FREEPLAY");
     }
     EXPECT_EQ(menutest::linesWith(game.engine, cannotSave), 1) << "said once in the run";
+}
+
+// Mended: with the pick unsaved, the start card, the guide and the end panel read the store's
+// old pick, so level 24 played under a card that said "第 1 关" and "时间: 02 : 00", with level
+// 1's guided lesson, and its end panel named level 1's prize and its stars from level 1's time.
+TEST(CareerMap, EveryScreenOfAGameWithAnUnsavedPickShowsTheLevelPlayed) {
+    testsupport::ShippedGame game;
+    bunstack::IntroSwitch::on = true;
+    struct IntroOff {
+        ~IntroOff() { bunstack::IntroSwitch::on = false; }
+    } introOff;
+    platform::PrefsStore& store = game.engine.prefs();
+    store.setInt(keys::kUserLevelAdvance, 23);
+    store.setString(keys::kGameMode, "CAREER");  // level 1 was picked before, never played
+    store.setInt(keys::kCareerLevelId, 1);
+    store.setInt(keys::kCareerPrize, 50);
+    store.setInt(keys::kCareerGoalBalance, 300);
+    store.setInt(keys::kCareerAvailableTime, 120);
+    store.setInt(keys::kAvailableProducts, 1);
+    store.setInt(keys::careerProductKey(0), 6);
+    store.setFloat(keys::levelTimeKey(1), 100.0f);  // one star, were it level 1's
+    refuseEveryWrite(store.path(), true);
+    Finger finger{game.engine};
+    ASSERT_TRUE(game.open("LevelSelection-c#"));
+    finger.run(2);
+    finger.seconds(0.3);
+    finger.tap("Level-24");
+    finger.seconds(0.4);
+    ASSERT_EQ(game.engine.activeSceneName(), "Game-c#");
+    finger.run(2);
+    auto text = [&](const char* name) { return finger.named(name).text->text; };
+    EXPECT_EQ(text("CardTitle"), "第 24 关");
+    EXPECT_EQ(text("CardClock"), "时间: 05 : 00");
+    EXPECT_EQ(text("CardPrize"), "奖励: $500");
+    EXPECT_FALSE(bunstack::MainGameController::doorHeld) << "no guided level-1 game";
+
+    finger.tap("StartCard");
+    finger.seconds(3);
+    const auto* guide = finger.named("Guide").getBehaviour<bunstack::FirstTimeGuide>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->step, "") << "the first customer walks in unguided";
+    ASSERT_NE(game.engine.findWithTag("customer"), nullptr);
+
+    // Won at once, its saving refused too: what the panel shows is level 24's.
+    bunstack::MainGameController::totalMoneyMade = 4050;
+    finger.seconds(3);
+    const auto* panel = finger.named("EndGamePanel").getBehaviour<bunstack::EndPanelReport>();
+    ASSERT_TRUE(panel && panel->won);
+    EXPECT_EQ(panel->starsEarned, 3);
+    EXPECT_EQ(text("CareerEndLine"), "恭喜! 全部 24 关都通过了");
+    EXPECT_EQ(text("PrizeLine").rfind("奖励 +$500, ", 0), 0u) << text("PrizeLine");
+    EXPECT_EQ(store.getInt(keys::kCareerLevelId), 1) << "the store still holds the old pick";
 }
 
 #endif
