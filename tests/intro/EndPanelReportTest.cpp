@@ -53,6 +53,27 @@ TEST(EndPanelReport, AWinShowsItsNumbersAndLightsTheStarsOneByOne) {
     EXPECT_EQ(seen, 3) << "won with more than 60 s left";
 }
 
+// Each star earned is lit, and no more, after all their delays.
+TEST(EndPanelReport, LightsTheStarsEarnedAndNoMore) {
+    const struct {
+        int seconds;
+        int stars;
+    } cases[] = {{20, 1}, {50, 2}, {140, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        IntroGame g(false);
+        g.career(3, 100, c.seconds, 80);
+        ASSERT_TRUE(g.open());
+        g.step(2);
+        MainGameController::totalMoneyMade = 150;
+        g.step(200);
+        ASSERT_TRUE(g.shown("EndGamePanel"));
+        for (int star = 1; star <= 3; ++star) {
+            EXPECT_EQ(starLook(g, star), star <= c.stars ? "star_full" : "star_empty") << star;
+        }
+    }
+}
+
 TEST(EndPanelReport, ALossSaysHowFarShortTheMoneyWas) {
     IntroGame g(false);
     g.career(2, 350, 1, 60);

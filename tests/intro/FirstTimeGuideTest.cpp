@@ -2,6 +2,7 @@
 // come once each in later games.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,32 @@ TEST(FirstTimeGuide, AScriptPlaysTheGuidedFirstLevelLikeAPlayer) {
     g.step(250);
     EXPECT_NE(guide(g).step, "wellDone") << "the last word goes after a while";
     EXPECT_GE(customers(g), 1) << "the door opens once the guided customer is served";
+}
+
+// What the guide holds is taken off the speed bonus: a player who waits 40 s at a step, while
+// the hand shows it, is paid what a quick one is.
+TEST(FirstTimeGuide, ALateServeInTheGuidedGameEarnsTheSameBonus) {
+    auto payment = [](int lateBy) {
+        std::string script;
+        std::istringstream lines(kGuidedGame);
+        for (std::string line; std::getline(lines, line);) {
+            const int frame = std::stoi(line);
+            script += std::to_string(frame >= 260 ? frame + lateBy : frame) +
+                      line.substr(line.find(' ')) + "\n";
+        }
+        IntroGame g(true);
+        g.career(1);
+        EXPECT_TRUE(g.open());
+        g.play(script);
+        g.step(700 + lateBy);
+        for (const std::string& line : g.log()) {
+            if (line.rfind("FinalMoney: ", 0) == 0) return line;
+        }
+        return std::string("not paid");
+    };
+    const std::string quick = payment(0);
+    EXPECT_EQ(payment(2000), quick);
+    EXPECT_EQ(payment(35), quick);
 }
 
 TEST(FirstTimeGuide, OnlyTheFirstTimeLevelOneIsPlayed) {

@@ -114,6 +114,22 @@ TEST(StartCard, SaysWhatTheGameAsks) {
     }
 }
 
+TEST(StartCard, TheClockShowsMinutesAndSecondsInTwoDigits) {
+    const struct {
+        int seconds;
+        const char* clock;
+    } cases[] = {{59, "时间: 00 : 59"},  {60, "时间: 01 : 00"},  {130, "时间: 02 : 10"},
+                 {190, "时间: 03 : 10"}, {250, "时间: 04 : 10"}, {600, "时间: 10 : 00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        IntroGame g(true);
+        g.career(2, 350, c.seconds, 60);
+        ASSERT_TRUE(g.open());
+        g.step(2);
+        EXPECT_EQ(g.text("CardClock"), c.clock);
+    }
+}
+
 TEST(StartCard, BackKeyLeavesForTheMapOrTheMenuAndNothingPauses) {
     struct Case {
         bool career;

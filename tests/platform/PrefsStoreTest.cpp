@@ -557,6 +557,28 @@ TEST_F(PrefsStoreFileTest, WritesTogetherCommitAllOrNone) {
     }
 }
 
+// A call nested in a grouped write answers for the whole lot so far: once a write of it failed,
+// no later nested call may report success.
+TEST_F(PrefsStoreFileTest, ANestedWriteTogetherAfterAFailureReportsIt) {
+    for (const bool onDisk : {true, false}) {
+        SCOPED_TRACE(onDisk ? "on disk" : "in memory");
+        auto store = onDisk ? open(file("nested.sqlite")) : PrefsStore::openInMemory();
+        bool before = false;
+        bool after = true;
+        EXPECT_FALSE(store->writeTogether([&] {
+            before = store->writeTogether([&] { store->setInt("coins", 9); });
+            store->setFloat("music", std::nanf(""));
+            after = store->writeTogether([&] { store->setString("chef", "Pat"); });
+        }));
+        EXPECT_TRUE(before) << "nothing had failed yet";
+        EXPECT_FALSE(after);
+        EXPECT_FALSE(store->hasKey("coins"));
+        EXPECT_EQ(onDisk, store->notSaving());
+        EXPECT_TRUE(store->writeTogether([&] { store->setInt("coins", 11); }));
+        EXPECT_FALSE(store->notSaving());
+    }
+}
+
 TEST_F(PrefsStoreFileTest, WritesTogetherRollBackOnAnExceptionAndPassItOn) {
     const std::string path = file("prefs.sqlite");
     auto store = open(path);
@@ -588,10 +610,12 @@ TEST_F(PrefsStoreFileTest, WritesTogetherThatCannotCommitAreReportedOnceAndKeepT
     }
     ASSERT_EQ(1u, reports.size());
     EXPECT_NE(std::string::npos, reports[0].find("none of them")) << reports[0];
+    EXPECT_TRUE(store->notSaving()) << "screens can tell the player the win was not saved";
     EXPECT_EQ(5, store->getInt("coins"));
     EXPECT_FALSE(store->hasKey("chef"));
 
     EXPECT_TRUE(store->writeTogether([&] { store->setInt("coins", 11); }));
+    EXPECT_FALSE(store->notSaving());
     store = open(path);
     EXPECT_EQ(11, store->getInt("coins"));
     EXPECT_EQ(1u, reports.size());
