@@ -15,6 +15,7 @@
 #include "customers/RecipeCheck.h"
 #include "effects/TextMeshController.h"
 #include "game/MainGameController.h"
+#include "game/PlaySettings.h"
 #include "game/SceneTags.h"
 #include "game/TextKeys.h"
 #include "host_bridge/AdvertisingSystem.h"
@@ -231,6 +232,9 @@ void CustomerController::create() {
     for (const auto* part : {&requestBubble, &patienceBarFG, &patienceBarBG}) {
         if (GameObject* o = part->get()) o->setActive(false);
     }
+    normalPatience = customerPatience;
+    if (MainGameController::relaxedPace)
+        customerPatience = PlaySettings::relaxedPatience(customerPatience);
     resetState();
     creationTime = time().time();
     startingPosition = gameObject().position();
@@ -690,8 +694,10 @@ CustomerController::Payment CustomerController::payment() const {
     const auto* controller =
         controllerObject ? controllerObject->getBehaviour<MainGameController>() : nullptr;
     paid.tips = controller ? CustomerPayment::tips(prefs(), controller->shopUpgrades) : 0;
-    paid.bonus =
-        CustomerPayment::speedBonus(customerPatience, time().time() - creationTime - heldSeconds);
+    const float waited = time().time() - creationTime - heldSeconds;
+    paid.bonus = MainGameController::relaxedPace
+                     ? CustomerPayment::relaxedSpeedBonus(normalPatience, waited)
+                     : CustomerPayment::speedBonus(customerPatience, waited);
     paid.total = CustomerPayment::total(paid.price, paid.tips, paid.bonus);
     return paid;
 }

@@ -121,6 +121,8 @@ private:
     int productIngredients = 0;
     std::vector<int> productIngredientsIDs;
     float currentCustomerPatience = 0.0f;
+    // The scene's patience, before the relaxed pace stretched it: the speed bonus counts on it.
+    float normalPatience = 0.0f;
     bool isOnSeat = false;
     int customerSideReq = -1;
     bool sideRequestIsFulfilled = false;

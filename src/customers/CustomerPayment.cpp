@@ -25,6 +25,11 @@ int CustomerPayment::speedBonus(float patience, float secondsSinceCreation) {
     return platform::clampToInt(static_cast<long long>(rounded));
 }
 
+int CustomerPayment::relaxedSpeedBonus(float normalPatience, float secondsSinceCreation) {
+    const int bonus = speedBonus(normalPatience, secondsSinceCreation);
+    return bonus > 0 ? bonus : 0;
+}
+
 int CustomerPayment::tips(const platform::PrefsStore& prefs,
                           const std::vector<platform::ObjectRef>& upgrades) {
     int sum = 0;

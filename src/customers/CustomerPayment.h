@@ -17,6 +17,9 @@ public:
     // Patience left, to the nearest whole second; halves go to the even one (17.5 -> 18,
     // 16.5 -> 16). Negative once the customer has waited longer than its patience.
     static int speedBonus(float patience, float secondsSinceCreation);
+    // At the relaxed pace the bonus is counted on the normal patience, so a longer wait earns no
+    // more, and it never takes from the price: a slow serve still pays in full.
+    static int relaxedSpeedBonus(float normalPatience, float secondsSinceCreation);
     // The tips of the upgrades (ShopUpgrade templates) owned now, read from the store each time.
     static int tips(const platform::PrefsStore& prefs,
                     const std::vector<platform::ObjectRef>& upgrades);

@@ -5,6 +5,7 @@
 
 #include "game/CareerProgress.h"
 #include "game/NextGame.h"
+#include "game/PlaySettings.h"
 #include "game/PrefsKeys.h"
 #include "game/ShopUpgrade.h"
 #include "platform/Engine.h"
@@ -212,6 +213,7 @@ void MainGameController::showBoughtUpgrades() {
 
 void MainGameController::loadGameMode() {
     const platform::PrefsStore& store = prefs();
+    relaxedPace = PlaySettings::relaxed(store);
     gameMode = NextGame::hasKey(store, keys::kGameMode)
                    ? NextGame::getString(store, keys::kGameMode)
                    : std::string(keys::kModeFreeplay);
@@ -222,7 +224,8 @@ void MainGameController::loadGameMode() {
         canUseCandy = true;
     } else if (gameMode == keys::kModeCareer) {
         requiredBalance = NextGame::getInt(store, keys::kCareerGoalBalance);
-        availableTime = NextGame::getInt(store, keys::kCareerAvailableTime);
+        availableTime = PlaySettings::careerSeconds(
+            NextGame::getInt(store, keys::kCareerAvailableTime), relaxedPace);
         canUseCandy = NextGame::getInt(store, keys::kCanUseCandy) == 1;
         playedLevel = {NextGame::getInt(store, keys::kCareerLevelId), availableTime,
                        NextGame::getInt(store, keys::kCareerPrize)};
@@ -427,7 +430,13 @@ void MainGameController::saveTheWin() {
     store.writeTogether([&] {
         saveCareerProgress();
         store.addInt(keys::kPlayerMoney, playedLevel.prize);
-        if (CareerProgress::isLevel(level)) store.setFloat(keys::levelTimeKey(level), winSeconds);
+        if (CareerProgress::isLevel(level)) {
+            store.setFloat(keys::levelTimeKey(level), winSeconds);
+            // The map's sign says the last win was relaxed; a level never won so has no key.
+            const std::string relaxedKey = keys::levelRelaxedKey(level);
+            if (relaxedPace || store.hasKey(relaxedKey))
+                store.setInt(relaxedKey, relaxedPace ? 1 : 0);
+        }
     });
 }
 

@@ -12,7 +12,8 @@
 
 namespace bunstack {
 
-// A career level: its number, its time limit in seconds and its prize.
+// A career level: its number, the seconds its clock gives (at the pace it is played) and its
+// prize.
 struct PlayedLevel {
     int id = 0;
     int seconds = 0;
@@ -82,6 +83,8 @@ public:
     inline static bool canUseCandy = false;
     // Set-up only: "CAREER" or "FREEPLAY" from the store.
     inline static std::string gameMode;
+    // Set-up only: the player's relaxed pace from the store (longer patience, a longer clock).
+    inline static bool relaxedPace = false;
     // Whole seconds: played in freeplay, left in career. Set-up (freeplay: 0), then the clock.
     inline static int gameTime = 0;
     // Set-up only: the goal of this game.

@@ -30,6 +30,9 @@ inline constexpr std::string_view kSoundOn = "soundOn";
 inline constexpr std::string_view kMusicOn = "musicOn";
 // The language the screens show, a code of the text tables ("zh", the default, or "en").
 inline constexpr std::string_view kLanguage = "language";
+// The player's own pace and looks, each 0 (also when absent) or 1. Relaxed: customers wait half as
+// long again and a career level's clock gives half as long again.
+inline constexpr std::string_view kRelaxedPace = "relaxedPace";
 
 // The first-time guide: 1 once a lesson has been shown (or skipped). The first level's guided
 // game, then one lesson each for the first drink, the first coffee, candy for an impatient
@@ -49,6 +52,10 @@ inline std::string careerProductKey(int index) {
 // Seconds from the start of the game to the last win of a level.
 inline std::string levelTimeKey(int levelId) {
     return "Level-" + std::to_string(levelId);
+}
+// 1 when the level's last win was played at the relaxed pace; absent for a level never won so.
+inline std::string levelRelaxedKey(int levelId) {
+    return "Level-" + std::to_string(levelId) + "-relaxed";
 }
 // 1 when shop item n (from 1) is owned.
 inline std::string shopItemKey(int itemIndex) {

@@ -70,6 +70,8 @@ inline constexpr std::string_view kGuideThisOne = "guide.thisOne";
 // the last level's own lines.
 inline constexpr std::string_view kEndMoney = "end.money";
 inline constexpr std::string_view kEndTimeLeft = "end.timeLeft";
+// The same line after a win at the relaxed pace, with its small sign.
+inline constexpr std::string_view kEndTimeLeftRelaxed = "end.timeLeftRelaxed";
 inline constexpr std::string_view kEndPrize = "end.prize";
 inline constexpr std::string_view kEndShortBy = "end.shortBy";
 inline constexpr std::string_view kEndTimeUp = "end.timeUp";
@@ -130,6 +132,7 @@ inline constexpr std::array kAll{kMenuMoney,
                                  kGuideThisOne,
                                  kEndMoney,
                                  kEndTimeLeft,
+                                 kEndTimeLeftRelaxed,
                                  kEndPrize,
                                  kEndShortBy,
                                  kEndTimeUp,

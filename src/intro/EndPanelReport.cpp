@@ -92,7 +92,8 @@ void EndPanelReport::reportWin() {
 
     sayMoneyAgainstGoal();
     const platform::GameObject* clock = controller ? controller->timeText.get() : nullptr;
-    say::say(texts(), timeLine.get(), words::kEndTimeLeft,
+    say::say(texts(), timeLine.get(),
+             MainGameController::relaxedPace ? words::kEndTimeLeftRelaxed : words::kEndTimeLeft,
              {clock && clock->text ? clock->text->text : ""});
     say::say(texts(), prizeLine.get(), words::kEndPrize, {say::money(level.prize)});
     for (const platform::ObjectRef& star : stars)

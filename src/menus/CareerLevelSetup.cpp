@@ -4,6 +4,7 @@
 
 #include "effects/HeartBeatAnimationEffect.h"
 #include "game/CareerProgress.h"
+#include "game/PlaySettings.h"
 #include "game/PrefsKeys.h"
 #include "game/TextKeys.h"
 #include "menus/CareerMapManager.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr std::size_t kStarRatings = 4;
 constexpr platform::Color kHalfSeen{1.0f, 1.0f, 1.0f, 0.5f};
 constexpr platform::Color kFullySeen{1.0f, 1.0f, 1.0f, 1.0f};
+// The map's template of the sign of a relaxed win.
+constexpr std::string_view kRelaxedSign = "RelaxedSign";
 
 std::optional<platform::FieldProblem> checkCard(const CareerLevelSetup& card) {
     using P = platform::FieldProblem;
@@ -90,12 +93,21 @@ void CareerLevelSetup::showPlayable(int advance) {
     if (card.collider) card.collider->enabled = true;
     setText(label, std::to_string(levelID));
     if (card.renderer) card.renderer->material.color = kFullySeen;
-    const float limit = static_cast<float>(careerAvailableTime);
-    levelSavedTime = prefs().getFloat(keys::levelTimeKey(levelID), limit);
-    timeDifference = limit - levelSavedTime;
+    const bool relaxed = prefs().getInt(keys::levelRelaxedKey(levelID)) == 1;
+    levelSavedTime =
+        prefs().getFloat(keys::levelTimeKey(levelID), static_cast<float>(careerAvailableTime));
+    timeDifference = secondsLeftAtWin(prefs(), levelID, careerAvailableTime);
     showStars(starsFor(timeDifference), nullptr);
+    if (relaxed && prefs().hasKey(keys::levelTimeKey(levelID))) showRelaxedSign();
     // The next level to play invites a tap; the others stay as the map set them.
     if (levelID == advance + 1) beat(true);
+}
+
+float CareerLevelSetup::secondsLeftAtWin(const platform::PrefsStore& prefs, int levelID,
+                                         int levelSeconds) {
+    const bool relaxed = prefs.getInt(keys::levelRelaxedKey(levelID)) == 1;
+    const float limit = static_cast<float>(PlaySettings::careerSeconds(levelSeconds, relaxed));
+    return limit - prefs.getFloat(keys::levelTimeKey(levelID), limit);
 }
 
 int CareerLevelSetup::starsFor(float secondsLeft) {
@@ -130,7 +142,10 @@ std::string CareerLevelSetup::timeClock(int seconds) {
 
 void CareerLevelSetup::showGoalAndTime() const {
     showText(goalText, text_keys::kCardGoal, goalAmount(careerGoalBallance));
-    showText(timeText, text_keys::kCardTime, timeClock(careerAvailableTime));
+    // The clock the next game gives, at the pace the player has chosen.
+    showText(timeText, text_keys::kCardTime,
+             timeClock(
+                 PlaySettings::careerSeconds(careerAvailableTime, PlaySettings::relaxed(prefs()))));
 }
 
 void CareerLevelSetup::setText(const platform::ObjectRef& holder, const std::string& text) {
@@ -155,6 +170,18 @@ void CareerLevelSetup::showStars(int stars, const platform::Color* tint) const {
     platform::Renderer& renderer = *levelStarsGo->renderer;
     renderer.setMaterial(starMats[index]);
     if (tint) renderer.material.color = *tint;
+}
+
+void CareerLevelSetup::showRelaxedSign() {
+    platform::GameObject& card = gameObject();
+    if (card.findChild(kRelaxedSign)) return;
+    platform::GameObject* look = engine().findTemplate(kRelaxedSign);
+    if (!look) return;
+    platform::GameObject* sign = instantiate(look, card.position(), {});
+    if (!sign) return;
+    sign->setParent(&card, false);
+    sign->localPosition = look->localPosition;
+    sign->localScale = look->localScale;
 }
 
 void CareerLevelSetup::beat(bool on) const {

@@ -7,6 +7,10 @@
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
 
+namespace platform {
+class PrefsStore;
+}  // namespace platform
+
 namespace bunstack {
 
 // One level card of the career map: its level's settings, and how the card looks on the map
@@ -32,10 +36,12 @@ public:
     // above so that they never tell another level's story.
     platform::ObjectRef goalText;
     platform::ObjectRef timeText;
-
     void firstFrame() override;
     // The level's settings for the game scene, in the order they are handed over.
     std::vector<NextGame::Setting> levelSettings() const;
+    // The seconds that were left at the last win, counted on the clock it was played on; the
+    // level's whole time when it was never won.
+    static float secondsLeftAtWin(const platform::PrefsStore& prefs, int levelID, int levelSeconds);
     // 0 to 3 stars by the seconds that were left at the last win.
     static int starsFor(float secondsLeft);
     // The values of the card's goal and time lines: "$300", "2:00".
@@ -50,6 +56,9 @@ private:
     void showText(const platform::ObjectRef& holder, std::string_view key,
                   const std::string& value) const;
     void showStars(int stars, const platform::Color* tint) const;
+    // The small sign on a card whose last win was played at the relaxed pace, made from the
+    // map's template only then, so a card without one is as it always was.
+    void showRelaxedSign();
     void beat(bool on) const;
 };
 

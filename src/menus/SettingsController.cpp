@@ -1,5 +1,6 @@
 #include "menus/SettingsController.h"
 
+#include "game/PlaySettings.h"
 #include "game/PrefsKeys.h"
 #include "menus/LanguageSetting.h"
 #include "menus/MusicPlayer.h"
@@ -13,6 +14,7 @@ void SettingsController::describe(platform::TypeBuilder<SettingsController>& t) 
     t.name("SettingsController")
         .field("soundSwitch", &SettingsController::soundSwitch)
         .field("musicSwitch", &SettingsController::musicSwitch)
+        .field("relaxedSwitch", &SettingsController::relaxedSwitch)
         .field("onTexture", &SettingsController::onTexture)
         .field("offTexture", &SettingsController::offTexture)
         .field("music", &SettingsController::music)
@@ -20,11 +22,13 @@ void SettingsController::describe(platform::TypeBuilder<SettingsController>& t) 
         .field("guideAgainKey", &SettingsController::guideAgainKey)
         .buttonOperation("toggleSound", &SettingsController::toggleSound)
         .buttonOperation("toggleMusic", &SettingsController::toggleMusic)
+        .buttonOperation("toggleRelaxed", &SettingsController::toggleRelaxed)
         .buttonOperation("showGuideAgain", &SettingsController::showGuideAgain)
         .buttonOperation("switchLanguage", &SettingsController::switchLanguage)
         .check([](const SettingsController& s) -> std::optional<platform::FieldProblem> {
             for (const auto& [name, ref] : {std::pair{"soundSwitch", &s.soundSwitch},
-                                            std::pair{"musicSwitch", &s.musicSwitch}}) {
+                                            std::pair{"musicSwitch", &s.musicSwitch},
+                                            std::pair{"relaxedSwitch", &s.relaxedSwitch}}) {
                 if (!*ref || !(*ref)->renderer) {
                     return platform::FieldProblem{name, "needs an object with a renderer"};
                 }
@@ -46,6 +50,7 @@ void SettingsController::describe(platform::TypeBuilder<SettingsController>& t) 
 void SettingsController::create() {
     show(soundSwitch, SoundSettings::soundOn(prefs()));
     show(musicSwitch, SoundSettings::musicOn(prefs()));
+    show(relaxedSwitch, PlaySettings::relaxed(prefs()));
 }
 
 void SettingsController::toggleSound() {
@@ -62,6 +67,10 @@ void SettingsController::toggleMusic() {
         if (auto* player = music->getBehaviour<MusicPlayer>()) player->refresh();
     }
     show(musicSwitch, on);
+}
+
+void SettingsController::toggleRelaxed() {
+    show(relaxedSwitch, PlaySettings::toggleRelaxed(prefs()));
 }
 
 void SettingsController::showGuideAgain() {

@@ -6,7 +6,8 @@
 
 namespace bunstack {
 
-// The "Setting" screen's switches for sound, music and language, kept in the store. The privacy,
+// The "Setting" screen's switches for sound, music, language and the player's pace, kept in the
+// store. The privacy,
 // quit and logout buttons only call the host bridge, so they are plain OperationButtons.
 class SettingsController : public platform::Behaviour {
 public:
@@ -14,6 +15,7 @@ public:
 
     platform::ObjectRef soundSwitch;
     platform::ObjectRef musicSwitch;
+    platform::ObjectRef relaxedSwitch;
     platform::Texture onTexture;
     platform::Texture offTexture;
     // The screen's music, told when its switch flips.
@@ -27,6 +29,8 @@ public:
 
     void toggleSound();
     void toggleMusic();
+    // The relaxed pace, from the next game on.
+    void toggleRelaxed();
     // The start card's guide and every lesson come again, from the next game on.
     void showGuideAgain();
     // Shows the next language at once, on this screen and every other, and keeps it.

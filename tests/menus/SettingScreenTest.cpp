@@ -91,6 +91,21 @@ TEST_F(SettingScreenTest, MusicSwitchStopsAndRestartsTheTune) {
     EXPECT_TRUE(music.isPlaying());
 }
 
+TEST_F(SettingScreenTest, RelaxedPaceIsOffUntilSwitchedOnAndKeptUnderItsOwnKey) {
+    EXPECT_EQ(texture("RelaxedSwitch"), "switch_off");
+    EXPECT_FALSE(game.engine.prefs().hasKey("relaxedPace")) << "looking writes nothing";
+    finger.tap(switchOf("RelaxedSwitch"));
+    finger.run();
+    EXPECT_EQ(game.engine.prefs().getInt("relaxedPace", -1), 1);
+    EXPECT_EQ(texture("RelaxedSwitch"), "switch_on");
+    ASSERT_TRUE(game.open("Setting"));
+    EXPECT_EQ(texture("RelaxedSwitch"), "switch_on");
+    finger.tap(switchOf("RelaxedSwitch"));
+    finger.run();
+    EXPECT_EQ(game.engine.prefs().getInt("relaxedPace", -1), 0);
+    EXPECT_EQ(texture("RelaxedSwitch"), "switch_off");
+}
+
 TEST_F(SettingScreenTest, TheGuideCanBeShownAgain) {
     namespace keys = bunstack::prefs_keys;
     for (const std::string_view key : keys::kGuideKeys)
