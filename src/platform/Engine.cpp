@@ -685,6 +685,7 @@ void Engine::step(double realStep) {
     time_.advance(realStep);
     sound_.advance(time_.unscaledDeltaTimeExact());
     if (inputSource_) inputSource_->poll(time_.frameCount(), input_);
+    input_.notePresses();
     input_.mirrorTouchAsMouse();
     if (!hostCallbacks_.empty()) deliverHostCallbacks();
 
@@ -795,6 +796,7 @@ bool Engine::commitScene(const std::string& name, std::string* error) {
     for (GameObject* t : staged.templates)
         sceneTemplates_.push_back(t);
     activeScene_ = name;
+    input_.newScreen();
     time_.resetSceneClock();
     if (staged.cameraHalfHeight) camera_.halfHeight = *staged.cameraHalfHeight;
     holdAnchors();

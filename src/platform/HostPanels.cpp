@@ -205,7 +205,6 @@ void HostPanels::open(Kind kind) {
     root_ = nullptr;
     kind_ = kind;
     fresh_ = true;
-    escapeDown_ = false;
     pressed_ = nullptr;
     dragging_ = false;
     build();
@@ -328,12 +327,14 @@ void HostPanels::poll(long frame, Input& input) {
         return;
     }
     if (fresh_) {
-        mine_ = input;  // the player's hand as the game last saw it
+        mine_ = input;      // the player's hand as the game last saw it
+        mine_.newScreen();  // the panel sees only the keys pressed while it shows
         fresh_ = false;
     } else {
         mine_.beginFrame();
     }
     if (inner_) inner_->poll(frame, mine_);
+    mine_.notePresses();
     mine_.mirrorTouchAsMouse();
     build();  // in case a scene load took it away
     handle(mine_);
@@ -363,13 +364,9 @@ void HostPanels::handle(const Input& in) {
 }
 
 void HostPanels::handleKeys(const Input& in) {
-    // The back key closes, counted as it comes up and only if it went down here, so the press
-    // that opened the panel does not close it.
-    if (in.keyDown(Key::Escape)) escapeDown_ = true;
-    if (in.keyUp(Key::Escape) && escapeDown_) {
-        escapeDown_ = false;
-        dismiss();
-    }
+    // The back key closes, counted as it comes up (a release counts only where its press was
+    // seen, so the press that opened the panel does not close it).
+    if (in.keyUp(Key::Escape)) dismiss();
 }
 
 void HostPanels::handlePointer(const Input& in) {

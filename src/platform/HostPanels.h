@@ -97,7 +97,6 @@ private:
 
     Input mine_;  // the player's input while a panel has it
     bool fresh_ = true;
-    bool escapeDown_ = false;
     ObjectRef pressed_;
     bool dragging_ = false;
     float dragY_ = 0.0f;

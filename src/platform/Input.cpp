@@ -5,8 +5,20 @@ namespace platform {
 void Input::beginFrame() {
     mouseDown = false;
     mouseUp = false;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        if (keysUp[i]) pressedHere_[i] = false;  // one press, one release
         keysDown[i] = keysUp[i] = false;
+    }
+}
+
+void Input::notePresses() {
+    for (int i = 0; i < 3; ++i)
+        pressedHere_[i] = pressedHere_[i] || keysDown[i];
+}
+
+void Input::newScreen() {
+    for (bool& pressed : pressedHere_)
+        pressed = false;
 }
 
 void Input::mirrorTouchAsMouse() {

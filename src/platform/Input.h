@@ -28,7 +28,9 @@ public:
     Vec2 mousePosition() const { return mouse; }
 
     bool keyDown(Key k) const { return keysDown[index(k)]; }
-    bool keyUp(Key k) const { return keysUp[index(k)]; }
+    // A key's release counts only on the screen that saw its press: the back key that left the
+    // map goes down there and comes up on the menu, which must not take it for its own.
+    bool keyUp(Key k) const { return keysUp[index(k)] && pressedHere_[index(k)]; }
 
     // Written by the input source once per frame.
     std::vector<Touch> touches;
@@ -45,10 +47,17 @@ public:
 
     // Clears the one-frame events, keeping what is held.
     void beginFrame();
+    // After the source has written the frame: notes the presses this screen saw.
+    void notePresses();
+    // Another screen opened: a key held now was pressed on the one before.
+    void newScreen();
     // A touch is also the mouse: the first touch drives button 0 and the pointer.
     void mirrorTouchAsMouse();
 
     static int index(Key k) { return static_cast<int>(k); }
+
+private:
+    bool pressedHere_[3] = {};
 };
 
 class Camera;

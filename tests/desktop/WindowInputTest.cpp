@@ -4,6 +4,7 @@
 #include "DesktopTestKit.h"
 #include "platform/desktop/PictureFit.h"
 #include "platform/desktop/WindowInput.h"
+#include "support/ShippedGame.h"
 #include "support/TempDir.h"
 
 using platform::Input;
@@ -242,3 +243,47 @@ TEST(WindowClickTest, AClickReachesTheEngineAtTheWorldPointUnderIt) {
 }
 
 }  // namespace
+
+// A shipped screen played through the window's own input, as a player's keys and clicks reach it.
+struct WindowPlay {
+    WindowPlay() { box.fit(1280, 720, 1280, 720); }
+    bool open(const std::string& scene) {
+        if (!game.open(scene)) return false;
+        game.engine.setInputSource(&window);
+        return true;
+    }
+    void frames(int count, std::initializer_list<SDL_Event> first = {}) {
+        for (const SDL_Event& e : first)
+            window.handle(e);
+        game.step(count);
+    }
+    bool logged(const std::string& word) {
+        for (const std::string& line : game.engine.log().lines())
+            if (line.find(word) != std::string::npos) return true;
+        return false;
+    }
+    PictureFit box;
+    WindowInput window{box};
+    testsupport::ShippedGame game;
+};
+
+// The back key leaves these screens as it goes down; its release, a few frames later on the
+// menu, is not the menu's own back press and must not ask to quit.
+TEST(WindowPlays, TheBackKeyHeldOffAScreenLandsOnTheMenuWithoutTheQuitQuestion) {
+    for (const char* screen : {"LevelSelection-c#", "Shop-c#", "BuyCoinPack-c#", "Setting"}) {
+        SCOPED_TRACE(screen);
+        WindowPlay w;
+        ASSERT_TRUE(w.open(screen));
+        w.frames(2);
+        w.frames(1, {key(SDL_KEYDOWN, SDLK_ESCAPE)});
+        for (int held = 0; held < 4; ++held)
+            w.frames(1, {key(SDL_KEYDOWN, SDLK_ESCAPE, 1)});
+        w.frames(3, {key(SDL_KEYUP, SDLK_ESCAPE)});
+        EXPECT_EQ(w.game.engine.activeSceneName(), "Menu-c#");
+        EXPECT_FALSE(w.logged("ADShowQuit"));
+        // A back press made on the menu itself still asks.
+        w.frames(1, {key(SDL_KEYDOWN, SDLK_ESCAPE)});
+        w.frames(3, {key(SDL_KEYUP, SDLK_ESCAPE)});
+        EXPECT_TRUE(w.logged("ADShowQuit"));
+    }
+}

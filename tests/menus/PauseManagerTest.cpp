@@ -55,7 +55,11 @@ TEST_F(PauseTest, EveryWayToPauseAlsoResumes) {
     const Case cases[] = {
         {"pause button", [](Finger& f) { f.click("PauseBtn"); }},
         {"P going down", [](Finger& f) { f.key(Key::P, true); }},
-        {"Escape coming up", [](Finger& f) { f.key(Key::Escape, false); }},
+        {"Escape coming up",
+         [](Finger& f) {
+             f.key(Key::Escape, true);
+             f.key(Key::Escape, false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);

@@ -167,6 +167,8 @@ test('a reload keeps the progress', async () => {
   await context.close();
 });
 
+// The gesture's release comes a frame after its press, on the menu it led to: that is not the
+// menu's own back press, so no Quit question opens.
 test('the back gesture leaves the shop', async () => {
   const p = await page('phone', '?seed=2');
   await toMenu(p);
@@ -174,6 +176,10 @@ test('the back gesture leaves the shop', async () => {
   await h.waitFor(p, 'the shop', sceneIs('Shop-c#'));
   await p.goBack();
   await h.waitFor(p, 'the menu again', sceneIs('Menu-c#'));
+  for (let i = 0; i < 5; ++i) await h.nextFrame(p);
+  const d = await h.dump(p);
+  assert.ok(!d.objects.some((o) => o.active && o.text === '退出游戏?'), 'no Quit question');
+  assert.ok(!p.lines.some((l) => l.includes('ADShowQuit')), 'the menu was not asked to quit');
   assert.strictEqual(p.url().includes('127.0.0.1'), true, 'the page stays');
   await close(p);
 });
