@@ -3,12 +3,15 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "ArgReader.h"
 #include "FreshStore.h"
 #include "bot/ScreenWatch.h"
 #include "bot/SoakInput.h"
 #include "game/IntroSwitch.h"
+#include "game/MainGameController.h"
+#include "menus/PauseManager.h"
 #include "platform/AssetsFolder.h"
 #include "platform/Engine.h"
 #include "platform/GameTime.h"
@@ -67,6 +70,16 @@ std::optional<SoakOptions> parseSoakArgs(const std::vector<std::string>& args, s
     return o;
 }
 
+// Only the pause panel and the start card stop the game's time. A clock that stands with
+// neither of them up is a game the player can never get going again: it is not waited out as a
+// still screen is, a second is enough.
+constexpr double kFrozenSeconds = 1.0;
+
+bool clockHeldByNothing(platform::Engine& engine) {
+    return engine.time().timeScale() == 0.0f && !PauseManager::isPaused &&
+           !MainGameController::waitsForStart;
+}
+
 int soak(const SoakOptions& o, const platform::GameBoot::RegisterBehaviours& registerAll,
          std::ostream& out, std::ostream& err) {
     platform::Engine engine;
@@ -81,22 +94,29 @@ int soak(const SoakOptions& o, const platform::GameBoot::RegisterBehaviours& reg
     bot::ScreenWatch watch(engine);
     std::map<std::string, long> framesOn;
     long softLocks = 0;
+    double frozenFor = 0.0;  // seconds the clock has stood with nothing holding it
     long frame = 1;
     long nextProgress = o.progressEvery;
     for (; !input.finished(frame); ++frame) {
         engine.step(o.run.step);
         ++framesOn[engine.activeSceneName()];
-        if (watch.stuck()) {
+        frozenFor = clockHeldByNothing(engine) ? frozenFor + o.run.step : 0.0;
+        const bool frozen = frozenFor >= kFrozenSeconds;
+        if (watch.stuck() || frozen) {
             ++softLocks;
             out << "soak: soft-lock on " << engine.activeSceneName() << " at frame " << frame
-                << " after event " << input.eventsDone() << ": nothing on the screen changed for "
-                << static_cast<int>(bot::ScreenWatch::kStuckSeconds) << " s of input (time scale "
-                << engine.time().timeScale() << ")\n";
+                << " after event " << input.eventsDone() << ": "
+                << (frozen ? "the game's time stood still with no pause panel or start card up"
+                           : "nothing on the screen changed for " +
+                                 std::to_string(static_cast<int>(bot::ScreenWatch::kStuckSeconds)) +
+                                 " s of input")
+                << " (time scale " << engine.time().timeScale() << ")\n";
             if (softLocks == 1 && !o.dumpStuck.empty()) {
                 std::ofstream(o.dumpStuck, std::ios::trunc) << platform::dumpScene(engine).dump(2);
             }
             input.leaveTheStuckScreen();
             watch.reset();
+            frozenFor = 0.0;
         }
         if (nextProgress && input.eventsDone() >= nextProgress) {
             out << "soak: " << input.eventsDone() << " events, frame " << frame << std::endl;

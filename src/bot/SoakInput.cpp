@@ -42,10 +42,11 @@ SoakInput::SoakInput(platform::Engine& engine, std::uint64_t seed, long events)
 }
 
 void SoakInput::poll(long frame, platform::Input& input) {
+    comeBack(frame);
     if (done_ < events_) {
         if (frame >= busyUntil_) {
             nextEvent(frame);
-        } else if (die_.range(0, kOddTimeOdds) == 0) {
+        } else if (!away_ && die_.range(0, kOddTimeOdds) == 0) {
             oddTimeEvent(frame);
         }
     }
@@ -93,6 +94,7 @@ void SoakInput::nextEvent(long frame) {
     if (roll < 80) return key(frame);
     if (roll < 85) return hostCallback();
     if (roll < 87) return sceneChange();
+    if (roll < 89) return lookAway(frame);
     idle(frame);
 }
 
@@ -177,6 +179,22 @@ void SoakInput::sceneChange() {
     constexpr int kCount = sizeof kScenes / sizeof kScenes[0];
     engine_.loadScene(kScenes[die_.range(0, kCount)], "soak");
     count("scene change");
+}
+
+// Another app, a hidden tab, a minimised window: the sound stops and the game takes its pause,
+// then the player comes back, as the front-ends tell the engine.
+void SoakInput::lookAway(long frame) {
+    engine_.setFocus(false);
+    away_ = true;
+    backAt_ = frame + die_.range(1, 120);
+    busyUntil_ = backAt_ + die_.range(1, 10);
+    count("focus loss");
+}
+
+void SoakInput::comeBack(long frame) {
+    if (!away_ || frame < backAt_) return;
+    engine_.setFocus(true);
+    away_ = false;
 }
 
 void SoakInput::idle(long frame) {

@@ -18,7 +18,8 @@ class Engine;
 namespace bunstack::bot {
 
 // A restless player with a seeded die: taps, drags, holds, touches, keys (the back key among
-// them), pauses and resumes, and, at odd times, a host callback or a jump to another screen.
+// them), pauses and resumes, looks away from the game for a moment, and, at odd times, a host
+// callback or a jump to another screen.
 // Presses and keys go through a script, so they take the player's path; callbacks arrive as the
 // host sends them.
 class SoakInput : public platform::InputSource {
@@ -44,6 +45,8 @@ private:
     void key(long frame);
     void hostCallback();
     void sceneChange();
+    void lookAway(long frame);
+    void comeBack(long frame);
     void idle(long frame);
     void count(const char* kind);
 
@@ -56,6 +59,8 @@ private:
     long events_;
     long done_ = 0;
     long busyUntil_ = 0;
+    long backAt_ = 0;  // while the player looks away: the frame they come back on
+    bool away_ = false;
     std::unique_ptr<platform::ScriptedInput> moves_;
     std::string pending_;
     std::map<std::string, long> kinds_;

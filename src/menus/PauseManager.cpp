@@ -90,8 +90,14 @@ void PauseManager::UnPauseGame() {
     currentPage = Page::PLAY;
 }
 
+// The start card already holds the game's time and takes the next tap to begin: a pause under
+// it would only be lost behind it (the engine silences the sound while the player is away).
+bool PauseManager::canPause() {
+    return !MainGameController::gameIsFinished && !MainGameController::waitsForStart;
+}
+
 void PauseManager::pauseWhileAway() {
-    if (currentPage == Page::PLAY && !MainGameController::gameIsFinished) PauseGame();
+    if (currentPage == Page::PLAY && canPause()) PauseGame();
 }
 
 void PauseManager::toggle() {
@@ -103,9 +109,9 @@ void PauseManager::toggle() {
 }
 
 // A finished game has its end panel up; pausing it from the HUD would only hide the panel's way
-// out behind the pause panel.
+// out behind the pause panel. On a wide screen the button shows beside the start card.
 void PauseManager::pauseButton() {
-    if (!MainGameController::gameIsFinished) toggle();
+    if (canPause()) toggle();
 }
 
 void PauseManager::restart() {

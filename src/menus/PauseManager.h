@@ -50,6 +50,7 @@ public:
     void privacyPolicy();
 
 private:
+    static bool canPause();
     void showPanel(bool shown);
     void reloadActiveScene();
 

@@ -139,6 +139,16 @@ TEST(Soak, ShortSeededSoakVisitsTheScreensAndFindsNoStuckScreen) {
         EXPECT_NE(r.out.find(screen), std::string::npos) << screen << " not visited\n" << r.out;
 }
 
+// With the start card up, the soak looks away now and then: a game paused under the card once
+// came back with its clock stopped for good.
+TEST(Soak, WithTheStartCardEveryGameTheSoakLooksAwayFromGoesOn) {
+    SKIP_WITHOUT_PROCESSES();
+    const auto r = testsupport::runProgram("soak --events 1000 --seed 2 --intro");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(" focus loss "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("soak: 0 soft-locks"), std::string::npos) << r.out;
+}
+
 TEST(BotPlays, BadArgumentsGiveOneLine) {
     SKIP_WITHOUT_PROCESSES();
     const std::pair<const char*, const char*> cases[] = {

@@ -7,6 +7,7 @@
 #include "customers/CustomerController.h"
 #include "game/MainGameController.h"
 #include "intro/IntroGame.h"
+#include "platform/Camera.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -166,4 +167,27 @@ TEST(StartCard, PauseKeysWaitOnTheCardAndARestartShowsItAgain) {
     EXPECT_TRUE(g.shown("StartCard"));
     EXPECT_TRUE(MainGameController::waitsForStart);
     EXPECT_FLOAT_EQ(g.game.engine.time().timeScale(), 0.0f);
+}
+
+// On a screen wider than the stage the corner pause button shows beside the card, outside its
+// reach: a tap on it pauses nothing, and the card's tap then starts a game that runs.
+TEST(StartCard, ThePauseButtonBesideTheCardPausesNothing) {
+    IntroGame g(true);
+    g.career(2);
+    ASSERT_TRUE(g.open());
+    g.game.engine.camera().setScreenSize(2400, 1080);
+    g.play("5 tap @PauseBtn\n20 tap @StartCard\n");
+    g.step(10);
+    const platform::Camera& camera = g.game.engine.camera();
+    const auto under = g.game.engine.raycast(
+        camera.screenPointToRay(camera.worldToScreen(g.named("PauseBtn")->position())));
+    ASSERT_TRUE(under);
+    ASSERT_EQ(under->object, g.named("PauseBtn")) << "the button lies outside the card";
+    EXPECT_FALSE(g.shown("PausePanel"));
+    EXPECT_TRUE(g.shown("StartCard"));
+    g.step(62);
+    EXPECT_FALSE(g.shown("StartCard"));
+    EXPECT_FALSE(g.shown("PausePanel"));
+    EXPECT_FLOAT_EQ(g.game.engine.time().timeScale(), 1.0f);
+    EXPECT_NEAR(g.game.engine.time().timeSinceSceneLoadExact(), 1.0, 0.05);
 }

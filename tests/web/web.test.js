@@ -196,6 +196,29 @@ test('Quit asks in the game\'s own panel and a yes ends on the thanks screen', a
   await close(p);
 });
 
+// The card holds the game's time: a hide or a blur under it pauses nothing, and the card's tap
+// then starts a game whose clock runs.
+test('a hidden or left page under the start card leaves a game the tap starts', async () => {
+  const p = await page('phone', '?seed=12&scene=Game-c%23');
+  await h.waitFor(p, 'the start card', (x) => x.scene === 'Game-c#' && h.object(x, 'StartCard') && x);
+  await p.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+    document.dispatchEvent(new Event('visibilitychange'));
+    window.dispatchEvent(new Event('blur'));
+    window.dispatchEvent(new Event('focus'));
+  });
+  for (let i = 0; i < 5; ++i) await h.nextFrame(p);
+  await tapTheStartCard(p, 'phone');
+  const clock = (d) => textOf(d, 'Hud/TimeText');
+  const before = clock(await h.dump(p));
+  const d = await h.waitFor(p, 'the clock to run', (x) => clock(x) !== before && x, 10000);
+  const panel = d.objects.find((x) => x.path === 'PausePanel');
+  assert.ok(!(panel && panel.active), 'no pause panel behind the game');
+  await close(p);
+});
+
 test('a hidden page pauses the game and a second hide keeps it paused', async () => {
   const p = await page('phone', '?seed=12&scene=Game-c%23');
   await tapTheStartCard(p, 'phone');
