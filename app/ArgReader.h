@@ -23,6 +23,12 @@ inline std::string outputFileProblem(const std::string& flag, const std::string&
     return {};
 }
 
+// A value never starts with "--": `--prefs --headless` forgot the store's path, and would
+// otherwise run on a file named "--headless".
+inline bool looksLikeAFlag(const std::string& value) {
+    return value.starts_with("--");
+}
+
 // Walks a sub-command's arguments: each flag, the value after it, and numbers within their
 // limits. A problem is written to `error` in one line naming the flag.
 class ArgReader {
@@ -51,6 +57,10 @@ public:
         }
         if (args_[next_].empty()) {
             error_ = args_[flag_] + " needs a value, got an empty one";
+            return std::nullopt;
+        }
+        if (looksLikeAFlag(args_[next_])) {
+            error_ = args_[flag_] + " needs a value, got the flag '" + args_[next_] + "'";
             return std::nullopt;
         }
         return args_[next_++];

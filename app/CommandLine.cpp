@@ -64,6 +64,10 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, st
             error = flag + " needs a value, got an empty one";
             return std::nullopt;
         }
+        if (looksLikeAFlag(args[i + 1])) {
+            error = flag + " needs a value, got the flag '" + args[i + 1] + "'";
+            return std::nullopt;
+        }
         return args[++i];
     };
     std::set<std::string> seen;  // a flag given twice: which one would count?

@@ -2,12 +2,22 @@
 
 #include "ParseNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "platform/PrefsStore.h"
 
 namespace bunstack {
+
+namespace {
+bool hasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+}  // namespace
 
 int runPrefsCommand(const std::string& givenPath, const std::vector<std::string>& args,
                     std::ostream& out, std::ostream& err) {
@@ -21,6 +31,11 @@ int runPrefsCommand(const std::string& givenPath, const std::vector<std::string>
     }
     if (verb == "set" && args.size() == 4 && args[1].empty()) {
         err << "prefs set needs a key that is not empty\n";
+        return 2;
+    }
+    // A newline or a tab in a key would split its line in `list`.
+    if (verb == "set" && args.size() == 4 && hasControlCharacter(args[1])) {
+        err << "prefs set needs a key without control characters (such as a newline or a tab)\n";
         return 2;
     }
     bool damaged = false;

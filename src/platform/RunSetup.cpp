@@ -1,6 +1,8 @@
 #include "platform/RunSetup.h"
 
+#include <array>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/Engine.h"
 #include "platform/HostPanels.h"
@@ -14,6 +16,40 @@ namespace {
 bool fail(std::ostream& err, const std::string& line) {
     err << "bunstack: " << line << "\n";
     return false;
+}
+
+// Far beyond any script played or recorded here (the bot records a two-hour game in 0.3 MB, in
+// lines of at most 30 characters); a device such as /dev/zero or a huge file is refused at the
+// first byte past them, never read whole.
+constexpr std::size_t kLongestScript = std::size_t{16} << 20;
+constexpr std::size_t kLongestLine = 4096;
+
+// Empty, or why the script at `path` is not read.
+std::string readInputScript(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read the input script " + path;
+    std::array<char, 65536> chunk{};
+    std::size_t lineLength = 0;
+    long line = 1;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        for (std::size_t i = 0; i < got; ++i) {
+            if (chunk[i] == '\n') {
+                ++line;
+                lineLength = 0;
+            } else if (++lineLength > kLongestLine) {
+                return path + " line " + std::to_string(line) + ": longer than " +
+                       std::to_string(kLongestLine) + " characters";
+            }
+        }
+        if (text.size() + got > kLongestScript) {
+            return "the input script " + path + " is larger than " +
+                   std::to_string(kLongestScript >> 20) + " MB";
+        }
+        text.append(chunk.data(), got);
+    }
+    if (in.bad()) return "cannot read the input script " + path;
+    return {};
 }
 
 }  // namespace
@@ -47,8 +83,8 @@ bool RunSetup::prepare(Engine& engine, const HeadlessOptions& options,
         return fail(err, "the input script " + options.inputFile + " is a folder, not a file");
     }
     std::string text;
-    if (!readTextFile(options.inputFile, text)) {
-        return fail(err, "cannot read the input script " + options.inputFile);
+    if (const std::string problem = readInputScript(options.inputFile, text); !problem.empty()) {
+        return fail(err, problem);
     }
     script_ = ScriptedInput::parse(text, options.inputFile, engine, error);
     if (!script_) return fail(err, error);

@@ -117,6 +117,14 @@ TEST_F(ProgramTest, ArgumentsThatCannotMeanOneThingAreRefusedWithOneLine) {
     const std::string missing = (dir / "no-such-folder" / "stuck.json").string();
     const std::string store = (dir / "never-made.sqlite").string();
     const std::string none = "--prefs '" + store + "'";
+    // A script of harmless lines, past any size a script needs.
+    const std::string huge = (dir / "huge.txt").string();
+    {
+        std::ofstream out(huge);
+        const std::string lines(1 << 20, '\n');
+        for (int mb = 0; mb < 17; ++mb)
+            out << lines;
+    }
     const std::pair<std::string, std::string> cases[] = {
         {"soak --events 5 --dump '" + folder + "' " + prefs,
          "--dump names a folder, not a file: " + folder},
@@ -143,6 +151,30 @@ TEST_F(ProgramTest, ArgumentsThatCannotMeanOneThingAreRefusedWithOneLine) {
         {"prefs " + prefs + " set '' int 1", "prefs set needs a key that is not empty"},
         {"prefs " + none + " list", "there is no store at " + store},
         {"prefs " + none + " get PlayerMoney", "there is no store at " + store},
+        // Mended: NaN passed both bound checks of the number reader, and the game ran on it.
+        {"bot --dt nan " + prefs, "--dt needs seconds above 0 and at most 0.1, got 'nan'"},
+        {"soak --events 5 --dt nan " + prefs,
+         "--dt needs seconds above 0 and at most 0.1, got 'nan'"},
+        {"bot --sample nan " + prefs, "--sample needs seconds of game time from 1, got 'nan'"},
+        {"bot --sample inf " + prefs, "--sample needs seconds of game time from 1, got 'inf'"},
+        // Mended: these were read without bound (/dev/zero until the memory ran out).
+        {"--headless --frames 2 --input /dev/zero " + prefs,
+         "bunstack: /dev/zero line 1: longer than 4096 characters"},
+        {"--headless --frames 2 --input '" + huge + "' " + prefs,
+         "bunstack: the input script " + huge + " is larger than 16 MB"},
+        // Mended: a flag's value never starts with "--", so a missing one is not taken from
+        // the next flag (which ran on a store file named "--prefs").
+        {"--prefs --prefs --headless", "--prefs needs a value, got the flag '--prefs'"},
+        {"--headless --input --frames 3 " + prefs,
+         "--input needs a value, got the flag '--frames'"},
+        {"bot --prefs --log out.txt", "--prefs needs a value, got the flag '--log'"},
+        {"soak --log --prefs " + prefs, "--log needs a value, got the flag '--prefs'"},
+        {"prefs --prefs -- list", "--prefs needs a value, got the flag '--'"},
+        // Mended: a newline in a key split its line in `list`.
+        {"prefs " + prefs + " set 'two\nlines' int 1",
+         "prefs set needs a key without control characters"},
+        {"prefs " + prefs + " set -- 'tab\there' text x",
+         "prefs set needs a key without control characters"},
     };
     for (const auto& [args, expected] : cases) {
         SCOPED_TRACE(args);
@@ -155,6 +187,8 @@ TEST_F(ProgramTest, ArgumentsThatCannotMeanOneThingAreRefusedWithOneLine) {
             << "one line, then at most the usage";
     }
     EXPECT_FALSE(fs::exists(store)) << "looking at a missing store makes none";
+    EXPECT_FALSE(fs::exists("--prefs")) << "no store made under a flag's name";
+    EXPECT_EQ(run("prefs " + prefs + " list").out.find("lines"), std::string::npos);
     EXPECT_EQ(run("prefs --prefs '" + (dir / "new" / "prefs.sqlite").string() + "' list").code, 2);
     EXPECT_FALSE(fs::exists(dir / "new")) << "nor its folder";
 }
