@@ -186,6 +186,24 @@ bool leadsRoundInALoop(const std::string& path) {
            ::stat(path.c_str(), &target) != 0 && errno == ELOOP;
 }
 
+// A symbolic link that leads to nothing (a drive not mounted) or to something other than a file:
+// what it is, or nothing for any other path. Such a link is the player's, not a damaged store.
+std::string linkGoesNowhere(const std::string& path) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return {};
+    std::error_code ec;
+    const std::string target = fs::read_symlink(path, ec).string();
+    const std::string to = "a symbolic link to '" + target + "', ";
+    struct stat found {};
+    if (::stat(path.c_str(), &found) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return to + "which does not exist (not mounted?)";
+        return {};  // a loop, or not ours to look into: said elsewhere
+    }
+    if (S_ISDIR(found.st_mode)) return to + "which is a folder";
+    if (!S_ISREG(found.st_mode)) return to + "which is not a file";
+    return {};
+}
+
 // Which file a name stands for, so a file swapped in under the same name is noticed.
 struct FileId {
     dev_t device = 0;
@@ -655,6 +673,10 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Repo
     if (leadsRoundInALoop(path)) {
         return fallBack("'" + path +
                         "' is a symbolic link that leads round in a loop; it was left in place");
+    }
+
+    if (const std::string link = linkGoesNowhere(path); !link.empty()) {
+        return fallBack("'" + path + "' is " + link + "; it was left in place");
     }
 
     std::error_code ec;

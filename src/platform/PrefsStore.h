@@ -19,9 +19,9 @@ public:
     // line (naming the path and what was wrong), renames the file aside as "<path>.damaged-<N>"
     // (first unused N, never deleting or overwriting anything), and returns a store that works
     // in memory. A file this user may not read, or a symbolic link that leads round in a loop,
-    // is reported and left as it is. A file that can be read but not written (also on a disk
-    // that is full) is copied into memory, so its saved settings still read back; changes then
-    // last until the game closes. A file busy with another process is waited for.
+    // to nothing (a drive not mounted) or to what is not a file, is reported and left as it is.
+    // A file that can be read but not written (also on a disk that is full) is copied into
+    // memory, so its saved settings still read back; changes then last until the game closes. A file busy with another process is waited for.
     //
     // Before each write the store checks that the file at the path is still the one it opened.
     // One replaced, truncated or deleted meanwhile is reported once and left as it is; the store

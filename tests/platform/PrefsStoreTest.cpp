@@ -1135,6 +1135,37 @@ TEST_F(PrefsStoreFileTest, SymlinkLoopIsLeftInPlaceAndTheGameRunsInMemory) {
     }
 }
 
+// Mended: a link to a store on a drive that is not mounted was renamed aside as damaged, so the
+// link was gone when the drive came back. A link to nothing, or to what is not a file, is the
+// player's: said in one line and left as it is, and the game runs in memory.
+TEST_F(PrefsStoreFileTest, SymlinkThatLeadsToNoFileIsLeftInPlaceAndTheGameRunsInMemory) {
+    fs::create_directory(file("a-folder"));
+    const std::pair<std::string, std::string> cases[] = {
+        {file("drive-not-mounted") + "/Bunstack/prefs.sqlite", "which does not exist"},
+        {file("not-made-yet.sqlite"), "which does not exist"},
+        {file("a-folder"), "which is a folder"},
+        {"/dev/null", "which is not a file"},
+    };
+    for (const auto& [target, said] : cases) {
+        SCOPED_TRACE(target);
+        const std::string link = file("prefs.sqlite");
+        fs::remove(link);
+        fs::create_symlink(target, link);
+        const auto before = listing(temp_.dir());
+        reports.clear();
+        auto store = open(link);
+        expectOneReportThenMemory(reports, link, *store);
+        EXPECT_NE(std::string::npos,
+                  reports[0].find("is a symbolic link to '" + target + "', " + said))
+            << reports[0];
+        EXPECT_NE(std::string::npos, reports[0].find("left in place")) << reports[0];
+        EXPECT_TRUE(store->notSaving());
+        store.reset();
+        EXPECT_EQ(before, listing(temp_.dir())) << "nothing renamed aside or made";
+        EXPECT_FALSE(fs::exists(file("drive-not-mounted")));
+    }
+}
+
 // Sets or clears an environment variable for one scope.
 class EnvVar {
 public:
