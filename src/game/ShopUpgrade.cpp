@@ -30,6 +30,14 @@ bool ShopUpgrade::ownedIn(const platform::PrefsStore& prefs) const {
     return prefs.getInt(prefs_keys::shopItemKey(itemIndex)) == 1;
 }
 
+bool ShopUpgrade::sell(platform::PrefsStore& store, int itemIndex, int price) {
+    const std::string owned = prefs_keys::shopItemKey(itemIndex);
+    if (store.getInt(owned) == 1) return false;
+    if (!store.spendInt(prefs_keys::kPlayerMoney, price)) return false;
+    store.setInt(owned, 1);
+    return true;
+}
+
 std::optional<platform::FieldProblem> ShopUpgrade::checkList(
     const std::string& field, const std::vector<platform::ObjectRef>& upgrades,
     std::size_t places) {

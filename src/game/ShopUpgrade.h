@@ -29,6 +29,11 @@ public:
     // The upgrade a template carries, or none.
     static const ShopUpgrade* of(const platform::ObjectRef& upgrade);
     bool ownedIn(const platform::PrefsStore& prefs) const;
+    // The whole purchase of shop item `itemIndex` at `price`, decided on what `store` holds: not
+    // owned yet and the money covers it, then the money is taken and the item owned. False when
+    // the store says no; then it writes nothing. For PrefsStore::change(), which makes it all in
+    // one transaction, so a second game buying the same item at once is refused, not charged.
+    static bool sell(platform::PrefsStore& store, int itemIndex, int price);
     // For the game's check(): an entry that is not an upgrade template, a shop item named twice,
     // or one beyond the `places` the game has to show upgrades in.
     static std::optional<platform::FieldProblem> checkList(

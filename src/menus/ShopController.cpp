@@ -67,9 +67,10 @@ void ShopController::create() {
 // Bought items turn green and let taps pass through them.
 void ShopController::markBoughtItems() {
     for (const platform::ObjectRef& item : totalItemsForSale) {
-        const auto* card = item ? item->getBehaviour<ShopItemProperties>() : nullptr;
+        auto* card = item ? item->getBehaviour<ShopItemProperties>() : nullptr;
         const ShopUpgrade* upgrade = card ? card->forSale() : nullptr;
         if (!upgrade || !upgrade->ownedIn(prefs())) continue;
+        card->showPrice();
         if (item->renderer) item->renderer->material.color = kBoughtColour;
         if (item->collider) item->collider->enabled = false;
     }
@@ -93,9 +94,26 @@ platform::Sequence ShopController::tapItem(platform::ObjectRef item) {
     const auto* card = item ? item->getBehaviour<ShopItemProperties>() : nullptr;
     const ShopUpgrade* upgrade = card ? card->forSale() : nullptr;
     if (!upgrade) co_return;
-    if (!buy(*upgrade)) {
-        showNotice();
-        co_return;
+    const platform::PendingChange purchase = buy(*upgrade);
+    if (purchase.pending()) {
+        // The store decides when the other windows let it; no second tap meanwhile.
+        canTap = false;
+        while (purchase.pending())
+            co_await platform::waitFrame();
+        canTap = true;
+    }
+    availableMoney = prefs().getInt(keys::kPlayerMoney);
+    switch (purchase.outcome()) {
+        case platform::PendingChange::Outcome::made:
+            break;
+        case platform::PendingChange::Outcome::refused:
+            // Short of money, or another game has bought it meanwhile: then it shows as owned.
+            markBoughtItems();
+            showNotice();
+            co_return;
+        default:
+            // Not saved, so not bought: the money stays, and the store has said why.
+            co_return;
     }
     startSequence(animateButton(item));
     playSfx(coinsCheckout);
@@ -103,17 +121,16 @@ platform::Sequence ShopController::tapItem(platform::ObjectRef item) {
     loadScene(engine().activeSceneName());
 }
 
-// The money and the upgrade are one purchase: both are saved, or neither. The stored money
-// decides, since another game on this store may have spent or granted some since the shop opened.
-bool ShopController::buy(const ShopUpgrade& item) {
-    bool paid = false;
+// The money and the upgrade are one purchase: both are saved, or neither. The store decides on
+// what it holds now, since another game on it may have spent, granted or bought since the shop
+// opened.
+platform::PendingChange ShopController::buy(const ShopUpgrade& item) {
     saveName = keys::shopItemKey(item.itemIndex);
-    prefs().writeTogether([&] {
-        paid = prefs().spendInt(keys::kPlayerMoney, item.itemPrice);
-        if (paid) prefs().setInt(saveName, 1);
+    const int index = item.itemIndex;
+    const int price = item.itemPrice;
+    return prefs().change([index, price](platform::PrefsStore& store) {
+        return ShopUpgrade::sell(store, index, price);
     });
-    availableMoney = prefs().getInt(keys::kPlayerMoney);
-    return paid;
 }
 
 void ShopController::showNotice() {

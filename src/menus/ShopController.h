@@ -6,6 +6,7 @@
 #include "menus/MenuTaps.h"
 #include "platform/Behaviour.h"
 #include "platform/Components.h"
+#include "platform/PendingChange.h"
 
 namespace bunstack {
 
@@ -43,7 +44,7 @@ private:
     void markBoughtItems();
     void countDownNotice();
     platform::Sequence tapItem(platform::ObjectRef item);
-    bool buy(const ShopUpgrade& item);
+    platform::PendingChange buy(const ShopUpgrade& item);
     void showNotice();
     platform::Sequence back(platform::ObjectRef button);
 

@@ -42,7 +42,12 @@ void ShopItemProperties::create() {
     if (hasText(tipTag))
         texts().show(*tipTag->text, text_keys::kShopTip,
                      {std::string("+").append(std::to_string(sold->tip))});
-    if (!hasText(priceTag)) return;
+    showPrice();
+}
+
+void ShopItemProperties::showPrice() {
+    const ShopUpgrade* sold = forSale();
+    if (!sold || !hasText(priceTag)) return;
     // A bought upgrade is not for sale again: its plate says so instead of a price.
     if (sold->ownedIn(prefs())) {
         texts().show(*priceTag->text, text_keys::kOwned);

@@ -19,6 +19,8 @@ public:
     void create() override;
     // What the card sells; none only where the data was never checked.
     const ShopUpgrade* forSale() const;
+    // The price, or that it is owned (also when another game bought it since the card showed).
+    void showPrice();
 };
 
 }  // namespace bunstack

@@ -20,6 +20,8 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <variant>
 
 #include "platform/MoneyChanges.h"
 #include "platform/Saturating.h"
@@ -100,6 +102,18 @@ std::string valueText(sqlite3_stmt* stmt, int col) {
     }
 }
 
+// A value to store: an integer, a float (as SQLite keeps it) or a text.
+using Value = std::variant<sqlite3_int64, double, std::string_view>;
+
+int bindValue(const Use& q, const Value& value) {
+    if (const auto* number = std::get_if<sqlite3_int64>(&value)) {
+        return sqlite3_bind_int64(q.get(), 3, *number);
+    }
+    if (const auto* real = std::get_if<double>(&value))
+        return sqlite3_bind_double(q.get(), 3, *real);
+    return q.text(3, std::get<std::string_view>(value));
+}
+
 using Rows = std::vector<std::vector<std::string>>;
 
 // Runs one setup statement, gathering its rows as text. Returns an SQLite result code.
@@ -133,6 +147,18 @@ struct Trouble {
 bool noRoomLeft(sqlite3* db, int primary) {
     const int err = sqlite3_system_errno(db);
     return primary == SQLITE_FULL || err == ENOSPC || err == EDQUOT || err == EFBIG;
+}
+
+// While the game runs: the file is fine but the disk takes no more of it. A full disk shows as
+// SQLITE_FULL; a write refused on the way (a quota, a size limit) as a failed write, whose
+// errno SQLite has lost by the time it answers.
+// Empty when it is some other failure.
+std::string takesNoMoreWrites(sqlite3* db, int extended) {
+    if (noRoomLeft(db, extended & 0xff)) return "the disk is full";
+    if (extended == SQLITE_IOERR_WRITE) {
+        return std::string("the disk refused a write: ") + sqlite3_errmsg(db);
+    }
+    return {};
 }
 
 Trouble fromSqlite(sqlite3* db, int rc) {
@@ -364,6 +390,7 @@ struct PrefsStore::Impl {
     // writeTogether(): how deep the calls are, and what first went wrong in the outermost one.
     int togetherDepth = 0;
     std::optional<std::string> togetherTrouble;
+    std::string togetherFull;  // why the disk took none of its writes, if that is what failed
 
     std::string where() const { return path.empty() ? "memory" : "'" + path + "'"; }
 
@@ -393,26 +420,46 @@ struct PrefsStore::Impl {
         if (!togetherTrouble) togetherTrouble = what;
     }
 
-    // `valueRc` is the result of binding the value to slot 3.
-    void store(const Use& q, std::string_view key, std::string_view type, int valueRc) {
+    // Writes one value; on a disk that has just filled, goes on in memory and writes it there.
+    void store(std::string_view key, std::string_view type, const Value& value) {
+        checkTheFile();
         if (skipWrite()) return;
-        int rc = valueRc;
-        if (rc == SQLITE_OK) rc = q.text(1, key);
-        if (rc == SQLITE_OK) rc = q.text(2, type);
-        if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
+        int rc = SQLITE_OK;
+        std::string full;  // why the disk takes no more, when that is what failed
+        std::string why;
+        {
+            const Use q(put);
+            rc = bindValue(q, value);
+            if (rc == SQLITE_OK) rc = q.text(1, key);
+            if (rc == SQLITE_OK) rc = q.text(2, type);
+            if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
+            if (rc != SQLITE_DONE) {
+                full = takesNoMoreWrites(db.get(), rc);
+                why = sqlite3_errmsg(db.get());
+            }
+        }
         if (rc == SQLITE_DONE) {
             if (!together()) lastWriteFailed = false;
             return;
         }
-        if (!together()) lastWriteFailed = true;
         if (together()) {
             // Rolled back as a whole when the outermost writeTogether() ends.
-            failTogether("could not save '" + std::string(key) + "' (" + sqlite3_errmsg(db.get()) +
-                         ")");
+            if (togetherFull.empty()) togetherFull = full;
+            failTogether("could not save '" + std::string(key) + "' (" + why + ")");
             return;
         }
-        failed("save '" + std::string(key) + "'");
         // SQLite advises an explicit rollback after a failed write in case one is still open.
+        rollBackIfOpen();
+        if (!full.empty() && !path.empty()) {
+            goOnInMemory(full);
+            store(key, type, value);
+            return;
+        }
+        lastWriteFailed = true;
+        say("prefs: could not save '" + std::string(key) + "' in " + where() + " (" + why + ")");
+    }
+
+    void rollBackIfOpen() {
         if (!sqlite3_get_autocommit(db.get())) {
             sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
@@ -472,17 +519,24 @@ struct PrefsStore::Impl {
         }
     }
 
-    // Commits when asked and nothing went wrong; otherwise nothing of it stays. Says whether
-    // it was saved.
-    bool endTogether(bool commit) {
+    enum class Ended { saved, failed, full };
+
+    // Commits when asked and nothing went wrong; otherwise nothing of it stays. Says whether it
+    // was saved, or that the disk filled on the way and the store now goes on in memory.
+    Ended endTogether(bool commit) {
         togetherDepth = 0;
         if (commit && !togetherTrouble &&
             sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            togetherFull = takesNoMoreWrites(db.get(), sqlite3_extended_errcode(db.get()));
             failTogether(std::string("could not commit (") + sqlite3_errmsg(db.get()) + ")");
         }
         // SQLite may already have rolled back on its own after some failures.
-        if (!sqlite3_get_autocommit(db.get())) {
-            sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        rollBackIfOpen();
+        const std::string full = std::exchange(togetherFull, {});
+        if (commit && !full.empty() && !path.empty()) {
+            goOnInMemory(full);
+            togetherTrouble.reset();
+            return Ended::full;
         }
         if (commit && togetherTrouble) {
             say("prefs: saving settings together in " + where() + " failed: " + *togetherTrouble +
@@ -491,7 +545,7 @@ struct PrefsStore::Impl {
         const bool saved = commit && !togetherTrouble;
         if (commit) lastWriteFailed = !saved;
         togetherTrouble.reset();
-        return saved;
+        return saved ? Ended::saved : Ended::failed;
     }
 
     // Remembers the file just opened, and its log (a read makes SQLite open the log).
@@ -559,11 +613,7 @@ struct PrefsStore::Impl {
         std::string copyFailed;
         auto memory = inMemory(report, db.get(), &copyFailed);
         letGoOfTheFile(change);
-        db = std::move(memory->db);
-        has = std::move(memory->has);
-        get = std::move(memory->get);
-        put = std::move(memory->put);
-        all = std::move(memory->all);
+        adopt(*memory);
         const std::string was = where();
         path.clear();
         say("prefs: " + was + " " + changeText(change) +
@@ -571,6 +621,30 @@ struct PrefsStore::Impl {
             (copyFailed.empty() ? "the settings it held last only until the game closes"
                                 : "its settings could not be kept (" + copyFailed + ")") +
             "; changes will not be saved");
+    }
+
+    // The disk takes no more: the game goes on with a copy of what the file holds. The file is left
+    // as it is, its log too (folding the log in needs room, and the next start reads it).
+    void goOnInMemory(const std::string& why) {
+        std::string copyFailed;
+        auto memory = inMemory(report, db.get(), &copyFailed);
+        letGoOfTheFile(Change::damaged);  // which takes nothing away beside it
+        adopt(*memory);
+        const std::string was = where();
+        path.clear();
+        say("prefs: " + was + " cannot be written (" + why + "); " +
+            (copyFailed.empty() ? "the game goes on with what it held"
+                                : "what it held could not be kept (" + copyFailed + ")") +
+            ", and changes will not be saved");
+    }
+
+    // Takes over a memory store's connection, its statements with it.
+    void adopt(Impl& memory) {
+        db = std::move(memory.db);
+        has = std::move(memory.has);
+        get = std::move(memory.get);
+        put = std::move(memory.put);
+        all = std::move(memory.all);
     }
 
     // Closes the connection without folding the log into the file. Our log must not be left
@@ -811,9 +885,7 @@ std::string PrefsStore::getString(std::string_view key, std::string_view default
 }
 
 void PrefsStore::setInt(std::string_view key, int value) {
-    impl_->checkTheFile();
-    const Use q(impl_->put);
-    impl_->store(q, key, kInt, sqlite3_bind_int64(q.get(), 3, value));
+    impl_->store(key, kInt, sqlite3_int64{value});
 }
 
 void PrefsStore::setFloat(std::string_view key, float value) {
@@ -826,15 +898,11 @@ void PrefsStore::setFloat(std::string_view key, float value) {
         impl_->say("prefs: not saving '" + std::string(key) + "' because it is not a number (NaN)");
         return;
     }
-    impl_->checkTheFile();
-    const Use q(impl_->put);
-    impl_->store(q, key, kFloat, sqlite3_bind_double(q.get(), 3, static_cast<double>(value)));
+    impl_->store(key, kFloat, static_cast<double>(value));
 }
 
 void PrefsStore::setString(std::string_view key, std::string_view value) {
-    impl_->checkTheFile();
-    const Use q(impl_->put);
-    impl_->store(q, key, kText, q.text(3, value));
+    impl_->store(key, kText, value);
 }
 
 bool PrefsStore::writeTogether(const std::function<void()>& writes) {
@@ -857,7 +925,40 @@ bool PrefsStore::writeTogether(const std::function<void()>& writes) {
         impl.endTogether(false);
         throw;
     }
-    return impl.endTogether(true);
+    switch (impl.endTogether(true)) {
+        case Impl::Ended::saved:
+            return true;
+        case Impl::Ended::full:
+            // The same writes again, now in memory, deciding on what it holds.
+            return writeTogether(writes);
+        default:
+            return false;
+    }
+}
+
+PendingChange PrefsStore::change(const Decide& decide) {
+    PendingChange answer;
+    if (impl_->together()) {
+        impl_->say(
+            "prefs: a change decided on what is stored was asked for inside other writes "
+            "together; it was not made");
+        answer.settle(PendingChange::Outcome::failed);
+        return answer;
+    }
+    // A refusal rolls back whatever `decide` wrote before it said no.
+    struct Refused {};
+    try {
+        const bool saved = writeTogether([&] {
+            if (!decide || !decide(*this)) throw Refused{};
+        });
+        answer.settle(saved ? PendingChange::Outcome::made : PendingChange::Outcome::failed);
+    } catch (const Refused&) {
+        answer.settle(PendingChange::Outcome::refused);
+    } catch (...) {
+        answer.settle(PendingChange::Outcome::failed);
+        throw;
+    }
+    return answer;
 }
 
 int PrefsStore::addInt(std::string_view key, int amount) {

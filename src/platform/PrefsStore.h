@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/PendingChange.h"
+
 namespace platform {
 
 // Integers, floats and texts by key. Every write is committed before the call returns, except
@@ -21,7 +23,10 @@ public:
     // in memory. A file this user may not read, or a symbolic link that leads round in a loop,
     // to nothing (a drive not mounted) or to what is not a file, is reported and left as it is.
     // A file that can be read but not written (also on a disk that is full) is copied into
-    // memory, so its saved settings still read back; changes then last until the game closes. A file busy with another process is waited for.
+    // memory, so its saved settings still read back; changes then last until the game closes.
+    // The same when the disk fills while the game runs: the write that found it full and every
+    // one after it are kept in memory, and it is said once. A file busy with another process is
+    // waited for.
     //
     // Before each write the store checks that the file at the path is still the one it opened.
     // One replaced, truncated or deleted meanwhile is reported once and left as it is; the store
@@ -55,7 +60,19 @@ public:
     // exception from `writes` rolls back too and is passed on. Reads inside see the writes, and
     // no other process writes in between: what is read inside is still so when it commits.
     // Returns whether the lot was saved (inside another call: whether nothing failed so far).
+    // When the disk fills on the way, the store goes on in memory (see open()) and runs `writes`
+    // once more there, so `writes` decides from what it reads rather than counting on one run.
     bool writeTogether(const std::function<void()>& writes);
+
+    // A change decided on what is stored at the moment it is made, never on what a screen read
+    // earlier: `decide` reads through the store and makes its set* calls (or addInt, spendInt),
+    // all in one transaction that no other game's change enters, and returns false to refuse;
+    // then nothing it wrote stays. The answer says made, refused or failed (nothing changed, and
+    // reported). This store answers before it returns. A store shared with other windows may
+    // answer frames later and only then run `decide`, so `decide` holds by value what it needs.
+    // A transaction of its own: never called inside writeTogether() (that fails, reported).
+    using Decide = std::function<bool(PrefsStore&)>;
+    PendingChange change(const Decide& decide);
 
     // Money and counts change by amounts, never by writing back a total read earlier, so a game
     // running beside this one on the same store keeps its change too. Each reads, checks and

@@ -2,12 +2,16 @@
 // process would): each screen changes the money by its own amount, never by writing back the
 // total it read when it opened.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "menus/MenuWorld.h"
 #include "platform/PrefsStore.h"
 #include "support/HostFakes.h"
+#include "support/RunProgram.h"
 #include "support/ShippedGame.h"
 #include "support/TempDir.h"
 
@@ -86,6 +90,90 @@ TEST_F(OneStoreTwoGames, GrantsFromBothGamesAddUp) {
     third.engine().postHostCallback("MoneyController", "CoinsCallBack", std::nullopt);
     third.game.step();
     EXPECT_EQ(shop.stored("PlayerMoney"), 1000 + 1500 + 250 + 400);
+}
+
+// Mended: the purchase checked the money inside its transaction but not whether the item was
+// still for sale, so a second shop that still showed it took the price again.
+TEST_F(OneStoreTwoGames, AnUpgradeAnotherGameBoughtMeanwhileIsRefusedAndCostsNothing) {
+    Game otherShop{folder.file("prefs.sqlite")};
+    otherShop.open("Shop-c#");
+    otherShop.finger.tap("shopItem-1");
+    otherShop.finger.run();
+    ASSERT_EQ(shop.stored("shopItem-1"), 1);
+    ASSERT_EQ(shop.stored("PlayerMoney"), 700);
+
+    shop.finger.tap("shopItem-1");  // this shop still shows it for sale
+    shop.finger.run();
+    EXPECT_EQ(shop.stored("PlayerMoney"), 700) << "paid once";
+    EXPECT_NE(shop.engine().findByName("NoMoney"), nullptr) << "the shop's own notice";
+    platform::GameObject& card = shop.finger.named("shopItem-1");
+    EXPECT_FALSE(card.collider->enabled) << "now shown as owned";
+    EXPECT_EQ(shop.finger.named("Card-1").findChild("PriceTag")->text->text, "已拥有");
+}
+
+// Games in processes of their own, each with the shop open and the same upgrade for sale, tap it
+// at once: one of them buys it, the others show the notice, and the money is taken once.
+TEST(OneStoreManyGames, GamesBuyingTheSameUpgradeAtOncePayOnce) {
+    SKIP_WITHOUT_PROCESSES();
+    constexpr int kStart = 100000;
+    for (const int games : {2, 8}) {
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(std::to_string(games) + " games, round " + std::to_string(round));
+            const testsupport::TempDir folder{"many-shops"};
+            const std::string path = folder.file("prefs.sqlite");
+            platform::PrefsStore::open(path, nullptr)->setInt("PlayerMoney", kStart);
+            int ready[2], gate[2], told[2];
+            ASSERT_EQ(pipe(ready), 0);
+            ASSERT_EQ(pipe(gate), 0);
+            ASSERT_EQ(pipe(told), 0);
+            std::vector<pid_t> children;
+            for (int n = 0; n < games; ++n) {
+                const pid_t child = fork();
+                ASSERT_NE(child, -1);
+                if (child == 0) {
+                    close(gate[1]);
+                    int code = 0;
+                    {  // so that the game's folders go when it does
+                        Game game{path};
+                        game.open("Shop-c#");
+                        char go = 0;
+                        if (write(ready[1], "r", 1) != 1 || read(gate[0], &go, 1) != 0) code = 4;
+                        game.finger.tap("shopItem-1");
+                        game.finger.run();
+                        const bool refused = game.engine().findByName("NoMoney") != nullptr;
+                        const char said = refused ? 'n' : 'b';
+                        if (write(told[1], &said, 1) != 1) code = 5;
+                        if (code == 0 && menutest::linesWith(game.engine(), "prefs:") > 0) code = 3;
+                    }
+                    _exit(code);
+                }
+                children.push_back(child);
+            }
+            close(ready[1]);
+            for (int n = 0; n < games; ++n) {
+                char r = 0;
+                ASSERT_EQ(read(ready[0], &r, 1), 1) << "every shop is open before anyone taps";
+            }
+            close(gate[0]);
+            close(gate[1]);
+            close(told[1]);
+            for (const pid_t child : children) {
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            }
+            int bought = 0, refused = 0;
+            for (char said = 0; read(told[0], &said, 1) == 1;)
+                (said == 'b' ? bought : refused) += 1;
+            close(ready[0]);
+            close(told[0]);
+            EXPECT_EQ(bought, 1);
+            EXPECT_EQ(refused, games - 1);
+            auto store = platform::PrefsStore::open(path, nullptr);
+            EXPECT_EQ(store->getInt("PlayerMoney"), kStart - 300) << "nobody pays twice";
+            EXPECT_EQ(store->getInt("shopItem-1"), 1);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The shop as shipped: prices, purchases, the notice, and what the store keeps.
 #include <gtest/gtest.h>
+#ifndef __EMSCRIPTEN__
+#include <sqlite3.h>
+#endif
 
 #include <algorithm>
 
@@ -127,5 +130,33 @@ TEST_F(ShopTest, BackButtonReturnsToTheMenu) {
     finger.seconds(0.2);
     EXPECT_EQ(game.engine.activeSceneName(), "Menu-c#");
 }
+
+// The web build has no SQLite: this one stands on the SQLite store's own triggers.
+#ifndef __EMSCRIPTEN__
+// Mended: the purchase dropped what its grouped write answered, so a purchase whose save failed
+// after the money was taken still pulsed, rang and reloaded as bought.
+TEST_F(ShopTest, APurchaseThatCannotBeSavedIsNotBoughtAndCostsNothing) {
+    open(1000);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(game.folder.file("prefs.sqlite").c_str(), &db), SQLITE_OK);
+    const char* refuse =
+        "CREATE TRIGGER refuseItem BEFORE INSERT ON prefs WHEN NEW.key = 'shopItem-1' "
+        "BEGIN SELECT RAISE(ABORT, 'no room for it'); END;";
+    EXPECT_EQ(sqlite3_exec(db, refuse, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const platform::ObjectRef shown = named("MoneyText").ref();
+
+    finger.tap("shopItem-1");
+    finger.run();
+    finger.seconds(1.1);
+    EXPECT_TRUE(shown) << "the shop did not reload as after a purchase";
+    EXPECT_EQ(stored("PlayerMoney"), 1000) << "the money taken was given back";
+    EXPECT_EQ(stored("shopItem-1"), -1);
+    EXPECT_EQ(linesWith("none of them was saved"), 1);
+    EXPECT_TRUE(named("shopItem-1").collider->enabled) << "still for sale";
+    EXPECT_EQ(moneyText(), "金钱: 1000");
+    EXPECT_EQ(game.engine.findByName("NoMoney"), nullptr) << "not a matter of money";
+}
+#endif
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
+using platform::PendingChange;
 using platform::PrefsStore;
 
 namespace {
@@ -420,14 +421,14 @@ TEST_F(PrefsStoreFileTest, UnusableLocationIsReportedAndLeftAlone) {
     }
 }
 
-// Makes every file write fail the way a full disk does, for this process only.
+// Makes every file write past `room` bytes fail the way a full disk does, for this process only.
 class NoRoomOnDisk {
 public:
-    NoRoomOnDisk() {
+    explicit NoRoomOnDisk(rlim_t room = 0) {
         getrlimit(RLIMIT_FSIZE, &old_);
         oldSignal_ = signal(SIGXFSZ, SIG_IGN);
         rlimit none = old_;
-        none.rlim_cur = 0;
+        none.rlim_cur = room;
         setrlimit(RLIMIT_FSIZE, &none);
     }
     ~NoRoomOnDisk() {
@@ -442,12 +443,29 @@ private:
     sighandler_t oldSignal_{};
 };
 
+// Makes the store file refuse every write for one scope, as a failing disk may (a full one makes
+// the store go on in memory instead).
+class RefusingWrites {
+public:
+    explicit RefusingWrites(std::string file) : file_(std::move(file)) {
+        const std::string refuse = "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;";
+        rawExec(file_, "CREATE TRIGGER refuseNew BEFORE INSERT ON prefs " + refuse +
+                           "CREATE TRIGGER refuseChange BEFORE UPDATE ON prefs " + refuse);
+    }
+    ~RefusingWrites() { rawExec(file_, "DROP TRIGGER refuseNew; DROP TRIGGER refuseChange;"); }
+    RefusingWrites(const RefusingWrites&) = delete;
+    RefusingWrites& operator=(const RefusingWrites&) = delete;
+
+private:
+    std::string file_;
+};
+
 TEST_F(PrefsStoreFileTest, FailedWriteIsReportedAndKeepsTheOldValue) {
     const std::string path = file("prefs.sqlite");
     auto store = open(path);
     store->setInt("coins", 5);
     {
-        const NoRoomOnDisk full;
+        const RefusingWrites refusing(path);
         store->setInt("coins", 9);
         store->setString("chef", "Pat");
     }
@@ -458,7 +476,7 @@ TEST_F(PrefsStoreFileTest, FailedWriteIsReportedAndKeepsTheOldValue) {
     EXPECT_FALSE(store->hasKey("chef"));
     EXPECT_TRUE(store->notSaving());
 
-    // Once there is room again, saving simply works.
+    // Once writes are taken again, saving simply works.
     store->setInt("coins", 11);
     EXPECT_EQ(2u, reports.size());
     EXPECT_FALSE(store->notSaving());
@@ -602,7 +620,7 @@ TEST_F(PrefsStoreFileTest, WritesTogetherThatCannotCommitAreReportedOnceAndKeepT
     auto store = open(path);
     store->setInt("coins", 5);
     {
-        const NoRoomOnDisk full;
+        const RefusingWrites refusing(path);
         EXPECT_FALSE(store->writeTogether([&] {
             store->setInt("coins", 9);
             store->setString("chef", "Pat");
@@ -619,6 +637,140 @@ TEST_F(PrefsStoreFileTest, WritesTogetherThatCannotCommitAreReportedOnceAndKeepT
     store = open(path);
     EXPECT_EQ(11, store->getInt("coins"));
     EXPECT_EQ(1u, reports.size());
+}
+
+// A disk that fills while the game runs: the change that found it full and every one after it
+// last in memory, it is said once, and what was saved before stays in the file. Mended: each
+// change from then on was lost in memory too and reported on a line of its own.
+TEST_F(PrefsStoreFileTest, DiskFillingWhileTheGameRunsKeepsEveryChangeInMemoryAndSaysItOnce) {
+    constexpr int kGrants = 300;
+    struct Case {
+        const char* name;
+        bool counted;  // each grant also saves how many there were
+        std::function<void(PrefsStore&, int)> grant;
+    };
+    const Case cases[] = {
+        {"grants", false, [](PrefsStore& s, int) { s.addInt("PlayerMoney", 300); }},
+        {"grants saved together with a count", true,
+         [](PrefsStore& s, int n) {
+             s.writeTogether([&] {
+                 s.addInt("PlayerMoney", 300);
+                 s.setInt("grants", n + 1);
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(std::string(c.name) + ".sqlite");
+        auto store = open(path);
+        store->setInt("PlayerMoney", 0);
+        reports.clear();
+        int savedInTheFile = 0;
+        PendingChange::Outcome bought = PendingChange::Outcome::pending;
+        {
+            // Room for a few dozen more commits in the log.
+            const NoRoomOnDisk full(fs::file_size(path + "-wal") + 40 * 4096);
+            for (int n = 0; n < kGrants; ++n) {
+                c.grant(*store, n);
+                if (!store->inMemory()) ++savedInTheFile;
+            }
+            bought = store
+                         ->change([](PrefsStore& s) {
+                             if (!s.spendInt("PlayerMoney", 750)) return false;
+                             s.setInt("shopItem-2", 1);
+                             return true;
+                         })
+                         .outcome();
+        }
+        EXPECT_GT(savedInTheFile, 0);
+        EXPECT_LT(savedInTheFile, kGrants) << "the disk filled on the way";
+        EXPECT_EQ(kGrants * 300 - 750, store->getInt("PlayerMoney")) << "no grant lost";
+        EXPECT_EQ(PendingChange::Outcome::made, bought);
+        EXPECT_EQ(1, store->getInt("shopItem-2"));
+        if (c.counted) {
+            EXPECT_EQ(kGrants, store->getInt("grants"));
+        }
+        EXPECT_TRUE(store->inMemory());
+        EXPECT_TRUE(store->notSaving());
+        ASSERT_EQ(1u, reports.size()) << reports.back();
+        EXPECT_NE(std::string::npos, reports[0].find("'" + path + "' cannot be written (the disk"))
+            << reports[0];
+        EXPECT_NE(std::string::npos, reports[0].find("changes will not be saved")) << reports[0];
+
+        store.reset();
+        reports.clear();
+        auto again = open(path);
+        EXPECT_EQ(savedInTheFile * 300, again->getInt("PlayerMoney")) << "what was saved stays";
+        EXPECT_FALSE(again->hasKey("shopItem-2"));
+        EXPECT_TRUE(reports.empty()) << reports.front();
+        EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+    }
+}
+
+// A change decided on what is stored: made, refused (nothing of what it wrote stays) or failed.
+TEST_F(PrefsStoreFileTest, ChangesDecidedOnWhatIsStoredAreMadeRefusedOrFailWhole) {
+    using Outcome = PendingChange::Outcome;
+    struct Case {
+        const char* name;
+        std::function<bool(PrefsStore&)> decide;
+        Outcome outcome;
+        const char* reported;  // part of the one report line, or null
+    };
+    const Case cases[] = {
+        {"made",
+         [](PrefsStore& s) {
+             s.setInt("coins", s.getInt("coins") - 3);
+             s.setString("chef", "Pat");
+             return true;
+         },
+         Outcome::made, nullptr},
+        {"refused after writing",
+         [](PrefsStore& s) {
+             s.setInt("coins", 0);
+             return false;
+         },
+         Outcome::refused, nullptr},
+        {"a write fails",
+         [](PrefsStore& s) {
+             s.setInt("coins", 2);
+             s.setFloat("music", std::nanf(""));
+             return true;
+         },
+         Outcome::failed, "none of them was saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(std::string(c.name) + ".sqlite");
+        auto store = open(path);
+        store->setInt("coins", 5);
+        reports.clear();
+        EXPECT_EQ(c.outcome, store->change(c.decide).outcome()) << "answered before it returns";
+        ASSERT_EQ(c.reported ? 1u : 0u, reports.size());
+        if (c.reported) {
+            EXPECT_NE(std::string::npos, reports[0].find(c.reported)) << reports[0];
+        }
+        store = open(path);
+        EXPECT_EQ(c.outcome == Outcome::made ? 2 : 5, store->getInt("coins"));
+        EXPECT_EQ(c.outcome == Outcome::made, store->hasKey("chef"));
+    }
+
+    // Inside other writes together it cannot be a transaction of its own.
+    auto store = open(file("nested.sqlite"));
+    reports.clear();
+    Outcome inside = Outcome::pending;
+    EXPECT_TRUE(store->writeTogether([&] {
+        store->setInt("tips", 4);
+        inside = store
+                     ->change([](PrefsStore& s) {
+                         s.setInt("coins", 1);
+                         return true;
+                     })
+                     .outcome();
+    }));
+    EXPECT_EQ(Outcome::failed, inside);
+    EXPECT_EQ(1u, reports.size());
+    EXPECT_FALSE(store->hasKey("coins"));
+    EXPECT_EQ(4, store->getInt("tips"));
 }
 
 TEST(PrefsStoreAmounts, AddSaturatesAndSpendTakesOnlyWhatIsThere) {
@@ -670,7 +822,7 @@ TEST_F(PrefsStoreFileTest, AmountsJoinWritesTogetherAndFailWithThem) {
     EXPECT_EQ(200, store->getInt("PlayerMoney"));
     EXPECT_EQ(1, store->getInt("shopItem-1"));
     {
-        const NoRoomOnDisk full;
+        const RefusingWrites refusing(path);
         EXPECT_FALSE(store->spendInt("PlayerMoney", 100));
         EXPECT_EQ(200, store->addInt("PlayerMoney", 250)) << "what is stored, not what was hoped";
         EXPECT_FALSE(store->writeTogether([&] {

@@ -58,6 +58,24 @@ void PrefsStore::setString(std::string_view key, std::string_view value) {
 bool PrefsStore::writeTogether(const std::function<void()>& writes) {
     return impl_->store.writeTogether(writes);
 }
+// Decided and made at once on what this page's store holds, as the file store does.
+PendingChange PrefsStore::change(const Decide& decide) {
+    PendingChange answer;
+    struct Refused {};
+    try {
+        const bool saved = impl_->store.writeTogether([&] {
+            if (!decide || !decide(*this)) throw Refused{};
+        });
+        answer.settle(saved ? PendingChange::Outcome::made : PendingChange::Outcome::failed);
+    } catch (const Refused&) {
+        answer.settle(PendingChange::Outcome::refused);
+    } catch (...) {
+        answer.settle(PendingChange::Outcome::failed);
+        throw;
+    }
+    return answer;
+}
+
 int PrefsStore::addInt(std::string_view key, int amount) {
     return impl_->store.addInt(key, amount);
 }
