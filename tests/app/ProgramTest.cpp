@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -243,6 +244,62 @@ TEST_F(ProgramTest, GamesRunningAtOnceOnOneStoreLoseNoMoney) {
     const Result money = run("prefs " + prefs + " get PlayerMoney");
     EXPECT_EQ(money.out,
               std::to_string(kStart + kGrantingGames * kRewards * kReward - spent) + "\n");
+}
+
+// Mended: a disk that filled during a game lost each later grant in memory as well (133 of 300
+// on a 2 MB disk) and said so once per grant. A real small disk: a 2 MB file system mounted in a
+// mount namespace of the test's own, where the system lets one be made, almost full already.
+TEST_F(ProgramTest, ADiskThatFillsDuringAGameLosesNoGrantAndSaysSoOnce) {
+    SKIP_WITHOUT_PROCESSES();
+    if (std::system("unshare -rm true > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "this system makes no mount namespace for the test";
+    }
+    constexpr int kRewards = 300;
+    const fs::path disk = dir / "disk";
+    fs::create_directory(disk);
+    std::ofstream rewards(dir / "rewards.txt");
+    for (int frame = 2; frame < 2 + kRewards; ++frame)
+        rewards << frame << " host MoneyController Call_Back300\n";
+    rewards.close();
+    const fs::path dump = dir / "dump.json";
+    std::ofstream(dir / "game.sh")
+        << "mount -t tmpfs -o size=2m bunstack-test '" << disk.string() << "' || exit 90\n"
+        << "head -c 1900000 /dev/zero > '" << disk.string() << "/filler'\n"
+        << "'" << BUNSTACK_BINARY << "' --headless --scene BuyCoinPack-c# --frames "
+        << kRewards + 10 << " --prefs '" << (disk / "prefs.sqlite").string() << "' --input '"
+        << (dir / "rewards.txt").string() << "' --dump '" << dump.string() << "' || exit 91\n"
+        << "'" << BUNSTACK_BINARY << "' prefs --prefs '" << (disk / "prefs.sqlite").string()
+        << "' get PlayerMoney\n";
+    FILE* game = popen(("unshare -rm sh '" + (dir / "game.sh").string() + "' 2>&1").c_str(), "r");
+    ASSERT_NE(game, nullptr);
+    std::string out;
+    std::array<char, 4096> line{};
+    while (std::fgets(line.data(), static_cast<int>(line.size()), game))
+        out += line.data();
+    const int status = pclose(game);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+
+    std::ifstream in(dump);
+    const auto scene = nlohmann::json::parse(in);
+    int shown = -1;
+    for (const auto& object : scene["objects"]) {
+        for (const auto& b : object["behaviours"]) {
+            if (b["type"] == "MoneyController") shown = b["fields"]["availableMoney"];
+        }
+    }
+    EXPECT_EQ(shown, kRewards * 300) << "every grant counts in memory";
+    std::size_t said = 0;
+    for (std::size_t at = 0; (at = out.find("prefs:", at)) != std::string::npos; ++at)
+        ++said;
+    EXPECT_EQ(said, 1u) << out;
+    EXPECT_NE(out.find("cannot be written (the disk is full); the game goes on with what it held"),
+              std::string::npos)
+        << out;
+    // What was saved before the disk filled is in the file.
+    const int saved = std::stoi(out.substr(out.rfind('\n', out.size() - 2) + 1));
+    EXPECT_GT(saved, 0);
+    EXPECT_LT(saved, kRewards * 300) << "the disk filled during the game";
+    EXPECT_EQ(saved % 300, 0);
 }
 
 TEST_F(ProgramTest, HeadlessRunDumpsEveryLiveObject) {
