@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -55,6 +57,10 @@ struct Renderer {
     // Sides that reach past the stage (BackdropSide bits); 0: kept to the stage like the rest.
     // Tracked: a tap past the stage reaches only backdrops.
     Tracked<unsigned char> backdrop = static_cast<unsigned char>(0);
+    // What a backdrop shows past the stage on each side (left, right, top, bottom): art made to
+    // stand beside its own and go on from it, where mirroring the art would copy a thing of the
+    // room (a window, an awning, a menu board). A side without shows the art mirrored.
+    std::array<Texture, 4> runOn;
 
     void setMaterial(const Material& m) { material = m; }
 };

@@ -72,19 +72,45 @@ Reach reachAlong(const Vec3& axis, unsigned char sides, float left, float right,
 // One run of a backdrop along s or t: the face itself, or a strip past one of its ends that
 // shows the art mirrored about that end, so the picture runs on without a seam. A strip reaches
 // a pixel into the face (its art squeezed by as much), so no hairline shows where they meet.
+// A strip of a side given art of its own shows that art standing beside the face instead, going
+// on from it as a neighbour does (its far end meets the face's near end).
 struct Run {
     float from = 0.0f;
     float to = 1.0f;
     float artFrom = 0.0f;
     float artTo = 1.0f;
+    int end = 0;  // -1: the strip before s (or t) = 0; 1: the one after 1; 0: the face
+    float neighbourFrom = 0.0f;
+    float neighbourTo = 1.0f;
 };
 std::vector<Run> runsOf(const Reach& reach, float overlap) {
     std::vector<Run> runs{{0.0f, 1.0f, 0.0f, 1.0f}};
     overlap = std::min(overlap, 0.5f);
-    if (reach.low > 0.0f) runs.push_back({-reach.low, overlap, reach.low, 0.0f});
-    if (reach.high > 0.0f)
-        runs.push_back({1.0f - overlap, 1.0f + reach.high, 1.0f, 1.0f - reach.high});
+    if (reach.low > 0.0f)
+        runs.push_back({-reach.low, overlap, reach.low, 0.0f, -1, 1.0f - reach.low, 1.0f});
+    if (reach.high > 0.0f) {
+        runs.push_back(
+            {1.0f - overlap, 1.0f + reach.high, 1.0f, 1.0f - reach.high, 1, 0.0f, reach.high});
+    }
     return runs;
+}
+
+// Which side of the screen (an index of Renderer::runOn: left, right, top, bottom) a run past
+// one end of a face edge along `axis` lies on; -1 for the face itself.
+int sideOf(const Vec3& axis, int end) {
+    if (end == 0) return -1;
+    const bool alongX = std::abs(axis.x) >= std::abs(axis.y);
+    const float length = alongX ? axis.x : axis.y;
+    const bool low = (end < 0) == (length > 0.0f);
+    if (alongX) return low ? 0 : 1;
+    return low ? 3 : 2;
+}
+
+// The art a side past the stage shows instead of the mirrored face, if the data gives one.
+const Texture* runOnArt(const Renderer& renderer, int side) {
+    if (side < 0 || side >= static_cast<int>(renderer.runOn.size())) return nullptr;
+    const Texture& art = renderer.runOn[static_cast<std::size_t>(side)];
+    return art.name.empty() ? nullptr : &art;
 }
 
 }  // namespace
@@ -228,10 +254,17 @@ void DrawList::addBackdrop(const GameObject& object, const Camera& camera, DrawI
             }
             if (!finite) continue;
             ScreenQuad& q = piece.quad;
-            q.u0 = face.u0 + (face.u1 - face.u0) * s.artFrom;
-            q.u1 = face.u0 + (face.u1 - face.u0) * s.artTo;
-            q.v0 = face.v0 + (face.v1 - face.v0) * t.artFrom;
-            q.v1 = face.v0 + (face.v1 - face.v0) * t.artTo;
+            const Texture* own = runOnArt(renderer, sideOf(alongT, t.end));
+            if (!own) own = runOnArt(renderer, sideOf(alongS, s.end));
+            const float sFrom = own ? s.neighbourFrom : s.artFrom;
+            const float sTo = own ? s.neighbourTo : s.artTo;
+            const float tFrom = own ? t.neighbourFrom : t.artFrom;
+            const float tTo = own ? t.neighbourTo : t.artTo;
+            if (own) piece.texture = &own->name;
+            q.u0 = face.u0 + (face.u1 - face.u0) * sFrom;
+            q.u1 = face.u0 + (face.u1 - face.u0) * sTo;
+            q.v0 = face.v0 + (face.v1 - face.v0) * tFrom;
+            q.v1 = face.v0 + (face.v1 - face.v0) * tTo;
             if (turned) {
                 q.u0 = 1.0f - q.u0;
                 q.u1 = 1.0f - q.u1;

@@ -214,6 +214,7 @@ GameObject& Engine::copyTree(const GameObject& source, GameObject* parent,
     copy.localScale = source.localScale;
     copy.renderer = source.renderer;
     copy.anchor = source.anchor;
+    copy.pastStage = source.pastStage;
     copy.anchorShift_ = source.anchorShift_;
     copy.collider = source.collider;
     copy.text = source.text;

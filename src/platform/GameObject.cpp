@@ -16,7 +16,7 @@ GameObject::~GameObject() = default;
 bool GameObject::reachesPastStage() const {
     if (renderer && renderer->backdrop != 0) return true;
     for (const GameObject* o = this; o; o = o->parent_) {
-        if (o->anchor != ScreenAnchor::None) return true;
+        if (o->anchor != ScreenAnchor::None || o->pastStage) return true;
     }
     return false;
 }

@@ -41,8 +41,13 @@ public:
     // Held to a corner or an edge of the screen instead of the stage: moved as far as the
     // screen's safe area lies past the stage there (nothing on a 16:9 screen without insets).
     Tracked<ScreenAnchor> anchor = ScreenAnchor::None;
-    // Drawn and tapped past the stage's edges: a backdrop, or held to the screen by an anchor
-    // (its own or one above it). Everything else is kept to the 16:9 stage.
+    // Walks through the room past the stage's edges (a customer coming in at the door): drawn
+    // there too, it and all below it, rather than cut at the stage's edge. Set by the scene data
+    // when the object is made, never changed after.
+    bool pastStage = false;
+    // Drawn and tapped past the stage's edges: a backdrop, an object walking past the stage, or
+    // one held to the screen by an anchor (its own or one above it, for both). Everything else
+    // is kept to the 16:9 stage.
     bool reachesPastStage() const;
 
     Engine& engine() const { return *engine_; }

@@ -231,8 +231,8 @@ private:
     };
 
     // Every key an object may have, each with its reader.
-    static const std::array<Component, 13>& components() {
-        static const std::array<Component, 13> table{{
+    static const std::array<Component, 14>& components() {
+        static const std::array<Component, 14> table{{
             {"name", &Impl::readName},
             {"tag", &Impl::readTag},
             {"active", &Impl::readActive},
@@ -240,6 +240,7 @@ private:
             {"rotation", &Impl::readRotation},
             {"scale", &Impl::readScale},
             {"anchor", &Impl::readAnchor},
+            {"pastStage", &Impl::readPastStage},
             {"renderer", &Impl::readRenderer},
             {"collider", &Impl::readCollider},
             {"text", &Impl::readText},
@@ -347,6 +348,10 @@ private:
         return std::nullopt;
     }
 
+    Result readPastStage(const json& v, Node& n) {
+        return readWhole("pastStage", n.object.pastStage, v);
+    }
+
     Result readPosition(const json& v, Node& n) {
         if (auto problem = readWhole("position", n.object.localPosition, v)) return problem;
         if (auto e = beyond(n.object.localPosition, kMaxPosition); !e.empty()) {
@@ -399,14 +404,31 @@ private:
              {"texture", into(r.material.mainTexture)},
              {"offset", into(r.material.textureOffset)},
              {"order", into(r.sortOrder)},
-             {"backdrop", [&r](const json& x) {
+             {"backdrop",
+              [&r](const json& x) {
                   unsigned char sides = r.backdrop;
                   std::string e = readBackdrop(x, sides);
                   r.backdrop = sides;
                   return e;
-              }}});
+              }},
+             {"runOn", [this, &r](const json& x) { return readRunOn(x, r.runOn); }}});
         if (!problem) n.object.renderer = r;
         return problem;
+    }
+
+    // {"left": art, "top": art, ...}: the art each side shows past the stage.
+    std::string readRunOn(const json& v, std::array<Texture, 4>& runOn) const {
+        if (!v.is_object()) return "expected an object of sides (left, right, top, bottom) and art";
+        for (const auto& [side, art] : v.items()) {
+            std::size_t at = kBackdropSides.size();
+            for (std::size_t i = 0; i < kBackdropSides.size(); ++i)
+                if (kBackdropSides[i].first == side) at = i;
+            if (at == kBackdropSides.size())
+                return "unknown side \"" + oneLine(side) +
+                       "\": expected left, right, top or bottom";
+            if (std::string e = load(runOn[at], art); !e.empty()) return side + ": " + e;
+        }
+        return {};
     }
 
     Result readCollider(const json& v, Node& n) {

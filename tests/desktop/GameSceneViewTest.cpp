@@ -144,4 +144,27 @@ TEST_F(GameSceneViewTest, RedrawnFramesKeepTheFirstFramesPixels) {
     }
 }
 
+// On a tablet (4:3) the room runs on above the stage, on a wide screen (21:9) beside it: plain
+// wall, never a mirrored copy of the awning, the window or the menu boards. The wall's colours
+// are creams and its lower band light blue (green above 225 in all of them); the awning's pink,
+// the window's frame and the boards' grey are darker in green.
+TEST_F(GameSceneViewTest, PastTheStageTheWallRunsOnPlain) {
+    engine.step(0.02);
+    const struct {
+        int w, h;
+        SDL_Rect band;  // past the stage, clear of the HUD in the corners
+    } shapes[] = {{1024, 768, {300, 62, 420, 32}}, {2560, 1080, {10, 150, 300, 350}}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        ASSERT_TRUE(resize(shape.w, shape.h));
+        const auto shot = picture();
+        ASSERT_TRUE(shot);
+        int darker = 0;
+        for (int y = shape.band.y; y < shape.band.y + shape.band.h; y += 2)
+            for (int x = shape.band.x; x < shape.band.x + shape.band.w; x += 2)
+                if (pixel(shot.get(), x, y).g < 225) ++darker;
+        EXPECT_EQ(darker, 0) << "something of the room is copied past the stage";
+    }
+}
+
 }  // namespace

@@ -151,6 +151,31 @@ TEST_F(StageFillTest, OnlyBackdropsAndWhatIsAnchoredReachPastTheStage) {
     EXPECT_TRUE(hits("Pause", onScreen(at.x, at.y)));
 }
 
+// A customer walking in at the door, past the stage on a wide screen, is drawn there whole, its
+// bubble with it, instead of being cut by a straight line at the stage's edge.
+TEST_F(StageFillTest, WhatWalksPastTheStageIsDrawnThereWithWhatItCarries) {
+    GameObject& walker = quad("Walker", {9.2f, 0, 0}, {1.6f, 2.2f, 1});
+    walker.pastStage = true;
+    GameObject& bubble = quad("Bubble", {9.2f, 2, 0}, {1, 1, 1});
+    bubble.setParent(&walker);
+    GameObject& kept = quad("Kept", {9.2f, -2, 0}, {1, 1, 1});
+    engine.camera().setScreenSize(2560, 1080);
+    list.build(engine);
+    for (const DrawItem& item : list.items())
+        EXPECT_EQ(item.clipped, item.object == &kept) << item.object->name;
+    // A copy made from it walks past the stage too.
+    const GameObject* copy = engine.instantiate(walker, {-9.2f, 0, 0}, {});
+    ASSERT_NE(copy, nullptr);
+    list.build(engine);
+    int copies = 0;
+    for (const DrawItem& item : list.items()) {
+        if (item.object != copy) continue;
+        ++copies;
+        EXPECT_FALSE(item.clipped);
+    }
+    EXPECT_EQ(copies, 1);
+}
+
 TEST_F(StageFillTest, AnchorsHoldTheirCornerAndTheSafeAreaAndKeepWhatTheGameDid) {
     struct Case {
         ScreenAnchor anchor;
@@ -229,3 +254,51 @@ TEST(StageFillSceneTest, AnAnchoredObjectOfANewSceneOrTemplateStandsAtItsCornerA
 }
 
 }  // namespace
+
+// Past the stage a side with art of its own shows that art as the face's neighbour, at the face's
+// own scale, going on from the face's edge; the sides without keep the face's art mirrored.
+TEST_F(StageFillTest, ASideWithArtOfItsOwnShowsItBesideTheFace) {
+    GameObject& wall = quad("Wall", {0, 0, 10}, {17.8f, 10, 1});
+    wall.renderer->backdrop = kBackdropAll;
+    wall.renderer->runOn[0].name = "wall_left";
+    wall.renderer->runOn[2].name = "wall_top";
+    struct Piece {
+        std::string art;
+        float u0, u1, v0, v1;
+    };
+    // 2560x1080: the stage is 1920 wide, 320 px on each side are 1/6 of the face's length.
+    // 1024x768: it is 576 high, 96 px above and below, again 1/6.
+    const float sixth = 1.0f / 6.0f;
+    const struct {
+        int w, h;
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {2560,
+         1080,
+         {{"wall", 0, 1, 0, 1},
+          {"wall_left", 1 - sixth, 1, 0, 1},  // the neighbour's far end meets the face's left
+          {"wall", 1, 1 - sixth, 0, 1}}},     // no art of its own on the right: mirrored
+        {1024,
+         768,
+         {{"wall", 0, 1, 0, 1},
+          {"wall", 0, 1, sixth, 0},        // below: mirrored
+          {"wall_top", 0, 1, 0, sixth}}},  // above: the bottom of the art standing on top
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        engine.camera().setScreenSize(c.w, c.h);
+        const auto items = itemsOf("Wall");
+        ASSERT_EQ(items.size(), c.pieces.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE("piece " + std::to_string(i));
+            const ScreenQuad& q = items[i]->quad;
+            ASSERT_TRUE(items[i]->texture);
+            EXPECT_EQ(*items[i]->texture, c.pieces[i].art);
+            // A strip reaches a pixel into the face, squeezing its art by as much.
+            EXPECT_NEAR(q.u0, c.pieces[i].u0, 0.002f);
+            EXPECT_NEAR(q.u1, c.pieces[i].u1, 0.002f);
+            EXPECT_NEAR(q.v0, c.pieces[i].v0, 0.002f);
+            EXPECT_NEAR(q.v1, c.pieces[i].v1, 0.002f);
+        }
+    }
+}

@@ -87,6 +87,14 @@ bool SceneRenderer::drawUpright(SDL_Texture* texture, const SDL_Color& color) {
     const bool leftToRight = (b.position.x > a.position.x) == (b.tex_coord.x > a.tex_coord.x);
     const bool topToBottom = (c.position.y > a.position.y) == (c.tex_coord.y > a.tex_coord.y);
     if (texture && (!leftToRight || !topToBottom)) return false;
+    // A copy shows the whole picture: a piece of it (a backdrop's run-on past the stage) needs
+    // its own texture coordinates.
+    const SDL_Vertex& d = vertices_[3];
+    const auto whole = [](float from, float to) {
+        return std::min(from, to) <= kSlack && std::max(from, to) >= 1.0f - kSlack;
+    };
+    if (texture && (!whole(a.tex_coord.x, d.tex_coord.x) || !whole(a.tex_coord.y, d.tex_coord.y)))
+        return false;
     const float left = std::min(a.position.x, b.position.x);
     const float top = std::min(a.position.y, c.position.y);
     const SDL_FRect area{left, top, std::abs(b.position.x - a.position.x),
