@@ -11,7 +11,9 @@ fail() { echo "package test: $*" >&2; exit 1; }
 cpack --config "$config" -G DEB -B "$work/out" > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$work"/out/bunstack_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no .deb was made"
-dpkg-deb --field "$deb" Package Depends | grep -q "^Package: bunstack" || fail "the package is not named bunstack"
+# Read whole first: with pipefail, a grep that stops at its match would fail the pipe.
+fields=$(dpkg-deb --field "$deb" Package Depends)
+[[ $fields == *"Package: bunstack"* ]] || fail "the package is not named bunstack"
 dpkg-deb -x "$deb" "$work/root"
 
 root=$work/root/usr
@@ -21,7 +23,7 @@ for f in share/applications/bunstack.desktop share/icons/hicolor/scalable/apps/b
          share/bunstack/assets/build.json; do
   [ -f "$root/$f" ] || fail "usr/$f is missing"
 done
-grep -q '^Exec=bunstack$' "$root/share/applications/bunstack.desktop" || fail "the desktop entry does not start bunstack"
+grep -qx 'Exec=bunstack' "$root/share/applications/bunstack.desktop" || fail "the desktop entry does not start bunstack"
 
 # Run from elsewhere, with a home of its own.
 mkdir -p "$work/home" "$work/elsewhere"
@@ -35,7 +37,7 @@ mv "$root/share/bunstack/assets/build.json" "$work/build.json"
 if "$game" --headless --frames 10 --prefs "$work/run.sqlite" > "$work/missing.log" 2>&1; then
   fail "the unpacked game ran without its own data (it read another folder's)"
 fi
-grep -q "$root/share/bunstack/assets/build.json" "$work/missing.log" \
+grep -qF "$root/share/bunstack/assets/build.json" "$work/missing.log" \
   || { cat "$work/missing.log"; fail "the refusal does not name the unpacked data"; }
 mv "$work/build.json" "$root/share/bunstack/assets/build.json"
 
