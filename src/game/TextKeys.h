@@ -54,6 +54,8 @@ inline constexpr std::string_view kGuideWrongStack = "guide.wrongStack";
 inline constexpr std::string_view kGuideBurnt = "guide.burnt";
 inline constexpr std::string_view kGuideWellDone = "guide.wellDone";
 inline constexpr std::string_view kGuideDrink = "guide.drink";
+// The drink lesson for a customer who wants only a drink.
+inline constexpr std::string_view kGuideDrinkOnly = "guide.drinkOnly";
 inline constexpr std::string_view kGuideCupToMachine = "guide.cupToMachine";
 inline constexpr std::string_view kGuideBrewing = "guide.brewing";
 inline constexpr std::string_view kGuideCoffeeToCustomer = "guide.coffeeToCustomer";
@@ -77,6 +79,10 @@ inline constexpr std::string_view kEndShortBy = "end.shortBy";
 inline constexpr std::string_view kEndTimeUp = "end.timeUp";
 inline constexpr std::string_view kEndCareerDone = "end.careerDone";
 inline constexpr std::string_view kEndCareerDoneMoney = "end.careerDoneMoney";
+// The prize line when the store could not save the win, and the note beside the prize that the
+// game's takings are not added to the player's money.
+inline constexpr std::string_view kEndPrizeNotSaved = "end.prizeNotSaved";
+inline constexpr std::string_view kEndPrizeOnly = "end.prizeOnly";
 
 // The host's panels write these (the Quit question, the privacy page, the advert card).
 inline constexpr std::string_view kQuitQuestion = platform::PanelHost::kQuitKey;
@@ -118,6 +124,7 @@ inline constexpr std::array kAll{kMenuMoney,
                                  kGuideBurnt,
                                  kGuideWellDone,
                                  kGuideDrink,
+                                 kGuideDrinkOnly,
                                  kGuideCupToMachine,
                                  kGuideBrewing,
                                  kGuideCoffeeToCustomer,
@@ -138,6 +145,8 @@ inline constexpr std::array kAll{kMenuMoney,
                                  kEndTimeUp,
                                  kEndCareerDone,
                                  kEndCareerDoneMoney,
+                                 kEndPrizeNotSaved,
+                                 kEndPrizeOnly,
                                  kQuitQuestion,
                                  kPrivacyTitle,
                                  kPrivacyText,

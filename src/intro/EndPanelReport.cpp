@@ -45,6 +45,7 @@ void EndPanelReport::describe(platform::TypeBuilder<EndPanelReport>& t) {
         .field("moneyLine", &EndPanelReport::moneyLine)
         .field("timeLine", &EndPanelReport::timeLine)
         .field("prizeLine", &EndPanelReport::prizeLine)
+        .field("prizeNote", &EndPanelReport::prizeNote)
         .field("stars", &EndPanelReport::stars)
         .field("starOn", &EndPanelReport::starOn)
         .field("starOff", &EndPanelReport::starOff)
@@ -95,7 +96,12 @@ void EndPanelReport::reportWin() {
     say::say(texts(), timeLine.get(),
              MainGameController::relaxedPace ? words::kEndTimeLeftRelaxed : words::kEndTimeLeft,
              {clock && clock->text ? clock->text->text : ""});
-    say::say(texts(), prizeLine.get(), words::kEndPrize, {say::money(level.prize)});
+    // A store that could not keep the win (a full disk) has not added the prize either.
+    const bool saved = !prefs().notSaving();
+    say::say(texts(), prizeLine.get(), saved ? words::kEndPrize : words::kEndPrizeNotSaved,
+             {say::money(level.prize)});
+    show(prizeNote, true);
+    say::say(texts(), prizeNote.get(), words::kEndPrizeOnly);
     for (const platform::ObjectRef& star : stars)
         show(star, true);
     if (level.id >= lastLevel) showCareerEnd(level.id);
@@ -111,12 +117,14 @@ void EndPanelReport::reportLoss() {
     say::say(texts(), prizeLine.get(), words::kEndShortBy, {say::money(shortBy > 0 ? shortBy : 0)});
     for (const platform::ObjectRef& star : stars)
         show(star, false);
+    show(prizeNote, false);
 }
 
 void EndPanelReport::showCareerEnd(int level) {
     show(careerEnd, true);
     say::say(texts(), careerEndLine.get(), words::kEndCareerDone, {std::to_string(level)});
     // The prize line also tells what the whole career has left in the player's pocket.
+    if (prefs().notSaving()) return;  // the line already says the prize was not saved
     say::say(texts(), prizeLine.get(), words::kEndCareerDoneMoney,
              {say::money(MainGameController::playedLevel.prize),
               say::money(prefs().getInt(keys::kPlayerMoney))});

@@ -22,6 +22,8 @@ public:
     platform::ObjectRef moneyLine;
     platform::ObjectRef timeLine;
     platform::ObjectRef prizeLine;
+    // Beside the prize after a win: only the prize goes into the player's money, not the takings.
+    platform::ObjectRef prizeNote;
     // The three stars, lit one by one.
     std::vector<platform::ObjectRef> stars;
     platform::Texture starOn;

@@ -175,9 +175,11 @@ bool FirstTimeGuide::skipTapped() {
     return hit && hit == skipButton.get();
 }
 
+// A player who skips the guided game says they know the game: the lessons still to come go
+// with it. A skip during a later lesson skips that one.
 void FirstTimeGuide::skip() {
     if (guiding) {
-        endGuidedGame(false);
+        endGuidedGame(false, true);
     } else if (lesson != Lesson::None) {
         endLesson();
     }
@@ -204,7 +206,7 @@ Shown FirstTimeGuide::guidedStep() {
     }
     GameObject* c = customer.get();
     if (!c || readField(*c, "isLeaving", true)) {
-        endGuidedGame(c && readField(*c, "moodIndex", 0) == kPaidMood);
+        endGuidedGame(c && readField(*c, "moodIndex", 0) == kPaidMood, false);
         return guidedStep();
     }
     if (!readField(*c, "isOnSeat", false)) {
@@ -253,13 +255,18 @@ Shown FirstTimeGuide::pattyStep(GameObject& dispenser) {
     return {"pattyToGrill", words::kGuidePattyToGrill, {}, &dispenser, grill, true};
 }
 
-void FirstTimeGuide::endGuidedGame(bool served) {
+void FirstTimeGuide::endGuidedGame(bool served, bool skipped) {
     guiding = false;
     MainGameController::doorHeld = false;
     MainGameController::guideHoldsTime = false;
     wellDoneLeft = served ? wellDoneSeconds : 0.0;
     platform::PrefsStore& store = prefs();
     store.writeTogether([&] {
+        if (skipped) {
+            for (const std::string_view key : keys::kGuideKeys)
+                store.setInt(key, 1);
+            return;
+        }
         store.setInt(keys::kGuideFirstLevel, 1);
         // A patty burnt during the guided game has had its lesson.
         if (step == "binPatty") store.setInt(keys::kGuideBin, 1);
@@ -317,7 +324,11 @@ bool FirstTimeGuide::startLesson() {
 
 Shown FirstTimeGuide::drinkStep(GameObject& c) {
     GameObject* dispenser = wantedDrink(engine(), c);
-    if (lesson == Lesson::Drink) return {"drink", words::kGuideDrink, {}, dispenser, &c};
+    if (lesson == Lesson::Drink) {
+        const bool drinkOnly = readField(c, "isOnlyAskingForDrink", false);
+        return {
+            "drink", drinkOnly ? words::kGuideDrinkOnly : words::kGuideDrink, {}, dispenser, &c};
+    }
     GameObject* machine = findWithTag(tags::kCoffeeMaker);
     const auto* m = machine ? machine->getBehaviour<CoffeeMakerController>() : nullptr;
     if (!m || m->isEmpty) {

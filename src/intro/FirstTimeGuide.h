@@ -59,7 +59,7 @@ private:
     Shown drinkStep(platform::GameObject& customer);
     bool lessonOver() const;
     void endLesson();
-    void endGuidedGame(bool served);
+    void endGuidedGame(bool served, bool skipped);
     void show(const Shown& shown);
     void moveTheHand(const Shown& shown);
     void hideAll();

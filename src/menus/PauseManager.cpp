@@ -4,6 +4,7 @@
 
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
+#include "game/PrefsKeys.h"
 #include "game/SceneNames.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "menus/SoundSettings.h"
@@ -20,6 +21,7 @@ void PauseManager::describe(platform::TypeBuilder<PauseManager>& t) {
         .field("pausePlane", &PauseManager::pausePlane)
         .field("YsclBtn", &PauseManager::YsclBtn)
         .field("keyHints", &PauseManager::keyHints)
+        .field("takingsNote", &PauseManager::takingsNote)
         .appPause(&PauseManager::pauseWhileAway)
         .field("buttons", &PauseManager::buttons)
         .buttonOperation("pauseButton", &PauseManager::pauseButton)
@@ -148,6 +150,8 @@ void PauseManager::privacyPolicy() {
 void PauseManager::showPanel(bool shown) {
     if (pausePlane) pausePlane->setActive(shown);
     if (keyHints) keyHints->setActive(input().hasKeyboard);
+    if (takingsNote)
+        takingsNote->setActive(MainGameController::gameMode == prefs_keys::kModeFreeplay);
 }
 
 void PauseManager::reloadActiveScene() {

@@ -25,6 +25,9 @@ public:
     platform::ObjectRef YsclBtn;
     // The panel's line that names the keys; shown only where there is a keyboard.
     platform::ObjectRef keyHints;
+    // The line beside the menu button that says freeplay's takings are gone on leaving; shown
+    // only in freeplay.
+    platform::ObjectRef takingsNote;
     // Which button does what: the pause button, the pause and end panels' buttons, the privacy
     // button.
     platform::ButtonTable buttons;

@@ -41,6 +41,12 @@ TEST(EndPanelReport, AWinShowsItsNumbersAndLightsTheStarsOneByOne) {
     EXPECT_EQ(g.text("TimeLine"), "剩余时间 " + g.text("TimeText"));
     EXPECT_EQ(g.text("TimeText"), "02 : 20");
     EXPECT_EQ(g.text("PrizeLine"), "奖励 +$80 已存入");
+    EXPECT_TRUE(g.shown("PrizeNote"));
+    EXPECT_EQ(g.text("PrizeNote"), "只有奖励存入金钱, 本局收入不计入")
+        << "the takings are not added to the player's money";
+    g.game.engine.setLanguage("en");
+    EXPECT_EQ(g.text("PrizeNote"), "Only the prize is added, not the takings");
+    g.game.engine.setLanguage("zh");
     EXPECT_FALSE(g.shown("CareerEnd"));
     EXPECT_EQ(starsLit(g), 0);
     int seen = 0;
@@ -85,6 +91,7 @@ TEST(EndPanelReport, ALossSaysHowFarShortTheMoneyWas) {
     EXPECT_EQ(g.text("TimeLine"), "时间到!");
     EXPECT_EQ(g.text("PrizeLine"), "还差 $350 就达到目标了");
     EXPECT_FALSE(g.shown("Star-1"));
+    EXPECT_FALSE(g.shown("PrizeNote"));
 }
 
 TEST(EndPanelReport, WinningTheLastLevelEndsTheCareer) {

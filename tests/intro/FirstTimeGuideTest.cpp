@@ -11,6 +11,7 @@
 #include "intro/FirstTimeGuide.h"
 #include "intro/IntroGame.h"
 #include "platform/GameObject.h"
+#include "support/Finger.h"
 
 namespace {
 
@@ -137,6 +138,8 @@ TEST(FirstTimeGuide, OnlyTheFirstTimeLevelOneIsPlayed) {
     }
 }
 
+// Mended: skipping the guided game left the drink, coffee, candy and bin lessons to come. A
+// player who skips it knows the game: they go too. A skip during a later lesson skips that one.
 TEST(FirstTimeGuide, SkipEndsTheGuideAtOnce) {
     IntroGame g(true);
     g.career(1);
@@ -149,7 +152,55 @@ TEST(FirstTimeGuide, SkipEndsTheGuideAtOnce) {
     EXPECT_FALSE(g.shown("GuideHand"));
     EXPECT_FALSE(MainGameController::guideHoldsTime);
     EXPECT_FALSE(MainGameController::doorHeld);
-    EXPECT_EQ(g.storeInt(keys::kGuideFirstLevel), 1);
+    for (const std::string_view key : keys::kGuideKeys)
+        EXPECT_EQ(g.storeInt(key), 1) << key;
+    EXPECT_EQ(stepsShown(g, 2000), std::vector<std::string>{}) << "no lesson comes later";
+}
+
+TEST(FirstTimeGuide, ASkipDuringALessonSkipsThatOne) {
+    IntroGame g(true, 1);  // the first customer wants only a cola
+    g.freeplay();
+    ASSERT_TRUE(g.open());
+    g.play("10 tap @StartCard\n");
+    int frames = 0;
+    while (guide(g).step != "drink" && frames++ < 1000)
+        g.step();
+    ASSERT_EQ(guide(g).step, "drink");
+    bunstack::testing::Finger finger(g.game.engine);
+    finger.click("GuideSkip");
+    finger.run(2);
+    EXPECT_EQ(guide(g).step, "");
+    EXPECT_EQ(g.storeInt(keys::kGuideDrink), 1);
+    for (const std::string_view key : {keys::kGuideCoffee, keys::kGuideCandy, keys::kGuideBin})
+        EXPECT_EQ(g.storeInt(key), 0) << key;
+}
+
+// Mended: a customer who wants only a drink was told it "also" wants one.
+TEST(FirstTimeGuide, TheDrinkLessonSaysWhatTheCustomerWants) {
+    const struct {
+        int seed;
+        const char* zh;
+        const char* en;
+    } cases[] = {
+        {1, "这位顾客只想要饮料: 按住它, 拖给顾客",
+         "This customer only wants a drink: hold it and drag it to them"},
+        {2, "这位顾客还想要饮料: 按住它, 拖给顾客",
+         "This customer wants a drink too: hold it and drag it to them"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        IntroGame g(true, static_cast<std::uint64_t>(c.seed));
+        g.freeplay();
+        ASSERT_TRUE(g.open());
+        g.play("10 tap @StartCard\n");
+        int frames = 0;
+        while (guide(g).step != "drink" && frames++ < 1000)
+            g.step();
+        ASSERT_EQ(guide(g).step, "drink");
+        EXPECT_EQ(g.text("GuideText"), c.zh);
+        g.game.engine.setLanguage("en");
+        EXPECT_EQ(g.text("GuideText"), c.en);
+    }
 }
 
 TEST(FirstTimeGuide, ABurntPattyTeachesTheBinOnce) {

@@ -333,7 +333,8 @@ TEST(CareerMap, EveryScreenOfAGameWithAnUnsavedPickShowsTheLevelPlayed) {
     ASSERT_TRUE(panel && panel->won);
     EXPECT_EQ(panel->starsEarned, 3);
     EXPECT_EQ(text("CareerEndLine"), "恭喜! 全部 24 关都通过了");
-    EXPECT_EQ(text("PrizeLine").rfind("奖励 +$500, ", 0), 0u) << text("PrizeLine");
+    EXPECT_EQ(text("PrizeLine"), "奖励 +$500 未能保存")
+        << "the player is told the win was not kept";
     EXPECT_EQ(store.getInt(keys::kCareerLevelId), 1) << "the store still holds the old pick";
 }
 

@@ -196,6 +196,36 @@ TEST_F(ScreenTextsTest, ThePausePanelNamesKeysOnlyWhereThereIsAKeyboard) {
     }
 }
 
+// Leaving freeplay loses its takings: the pause panel says so beside its menu button, in the
+// player's language. A career game's panel does not (its win keeps the prize).
+TEST_F(ScreenTextsTest, FreeplaysPausePanelSaysTheTakingsAreLost) {
+    platform::PrefsStore& store = game.engine.prefs();
+    store.setInt(bunstack::prefs_keys::kCareerGoalBalance, 300);
+    store.setInt(bunstack::prefs_keys::kCareerAvailableTime, 120);
+    const struct {
+        const char* mode;
+        const char* language;
+        const char* note;
+    } cases[] = {{"FREEPLAY", "zh", "本局收入不保留"},
+                 {"FREEPLAY", "en", "Takings are lost"},
+                 {"CAREER", "zh", nullptr},
+                 {"CAREER", "en", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.language);
+        ASSERT_TRUE(bunstack::LanguageSetting::choose(game.engine, c.language));
+        store.setString(bunstack::prefs_keys::kGameMode, c.mode);
+        open("Game-c#");
+        finger.key(platform::Key::P, true);
+        finger.run();
+        ASSERT_NE(game.engine.findByName("MenuLabel"), nullptr) << "paused";
+        const GameObject* note = game.engine.findByName("TakingsNote");
+        ASSERT_EQ(note != nullptr, c.note != nullptr);
+        if (note) {
+            EXPECT_EQ(note->text->text, c.note);
+        }
+    }
+}
+
 TEST_F(ScreenTextsTest, EveryTextTheCodeWritesIsInEveryTable) {
     for (const std::string_view key : bunstack::text_keys::kAll)
         EXPECT_EQ(game.engine.texts().fileWithout(key), "") << key;
