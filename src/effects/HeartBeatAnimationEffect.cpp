@@ -1,5 +1,6 @@
 #include "effects/HeartBeatAnimationEffect.h"
 
+#include "game/MotionSetting.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
@@ -33,7 +34,8 @@ void HeartBeatAnimationEffect::firstFrame() {
 }
 
 void HeartBeatAnimationEffect::frame() {
-    if (!animationFlag) return;
+    // With less motion the object rests at its size.
+    if (!animationFlag || MotionSetting::less()) return;
     animationFlag = false;
     startSequence(animatePulse(gameObject().ref()));
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "effects/OnStage.h"
+#include "game/MotionSetting.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/TextCatalogue.h"
@@ -18,6 +19,7 @@ constexpr float kRiseWhileGrowing = 0.025f;
 constexpr float kRiseWhileLingering = 0.01f;
 // The lingering is in game time: a paused game keeps its texts on screen.
 constexpr float kLingerSeconds = 2.0f;
+constexpr float kGrowthFramesPerSecond = 50.0f;
 // Room left between a text and the stage's edge, for its outline.
 constexpr float kEdgeRoom = 0.15f;
 }  // namespace
@@ -52,7 +54,7 @@ std::optional<platform::FieldProblem> TextMeshController::floatingTextTemplate(
 
 void TextMeshController::firstFrame() {
     startingSize = gameObject().localScale;
-    startSequence(scaleUp());
+    startSequence(MotionSetting::less() ? fadeInPlace() : scaleUp());
 }
 
 void TextMeshController::showBreakdown(std::string_view key, std::vector<std::string> values) {
@@ -76,6 +78,42 @@ platform::Sequence TextMeshController::scaleUp() {
         keepOnStage();
         if (countdown <= 0.0f) destroy(&gameObject());
         co_await platform::waitFrame();
+    }
+}
+
+// As long as the rising amount is seen: its growth, then its linger. Growth is per frame at the
+// game's rate of 50 a second.
+platform::Sequence TextMeshController::fadeInPlace() {
+    if (gameObject().text) gameObject().text->text = myText;
+    const platform::Vec3 scale = gameObject().localScale;
+    gameObject().localScale = {kFullSize, kFullSize, scale.z};
+    keepOnStage();
+    const float growing = (kFullSize - scale.x) / kGrowthPerFrame / kGrowthFramesPerSecond;
+    const float seconds = kLingerSeconds + (growing > 0.0f ? growing : 0.0f);
+    const std::vector<Letters> whole = letters();
+    for (float left = seconds; left > 0.0f;) {
+        co_await platform::waitFrame();
+        left -= time().deltaTime();
+        fade(whole, left > 0.0f ? left / seconds : 0.0f);
+    }
+    destroy(&gameObject());
+}
+
+std::vector<TextMeshController::Letters> TextMeshController::letters() {
+    std::vector<Letters> all;
+    for (platform::GameObject* o : {&gameObject(), breakdownLine.get()}) {
+        if (o && o->text) all.push_back({o->ref(), o->text->color, o->text->outline});
+    }
+    return all;
+}
+
+// Every text of the amount at `seen` of its own see-through, from 1 (whole) to 0.
+void TextMeshController::fade(const std::vector<Letters>& whole, float seen) {
+    for (const Letters& l : whole) {
+        platform::GameObject* o = l.object.get();
+        if (!o || !o->text) continue;
+        o->text->color.a = l.color.a * seen;
+        o->text->outline.a = l.outline.a * seen;
     }
 }
 

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Components.h"
 
 namespace bunstack {
 
 // A floating amount of money: shows its text, swells up while drifting upwards, then lingers for
 // a moment and removes itself. It never leaves the stage: near an edge it stands in from it, and
-// at the top it stops rising.
+// at the top it stops rising. With less motion it shows at its full size where it appears and
+// fades away instead.
 class TextMeshController : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<TextMeshController>& t);
@@ -33,6 +35,15 @@ public:
 
 private:
     platform::Sequence scaleUp();
+    // A text of the amount and its colours when whole.
+    struct Letters {
+        platform::ObjectRef object;
+        platform::Color color;
+        platform::Color outline;
+    };
+    platform::Sequence fadeInPlace();
+    std::vector<Letters> letters();
+    static void fade(const std::vector<Letters>& whole, float seen);
     void grow();
     void rise(float by);
     void keepOnStage();

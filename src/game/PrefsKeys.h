@@ -33,6 +33,9 @@ inline constexpr std::string_view kLanguage = "language";
 // The player's own pace and looks, each 0 (also when absent) or 1. Relaxed: customers wait half as
 // long again and a career level's clock gives half as long again.
 inline constexpr std::string_view kRelaxedPace = "relaxedPace";
+// Less motion: nothing beats, swells or glides; floating amounts fade where they appear. Absent,
+// the device's own wish decides (the page's reduced-motion), else off.
+inline constexpr std::string_view kLessMotion = "lessMotion";
 
 // The first-time guide: 1 once a lesson has been shown (or skipped). The first level's guided
 // game, then one lesson each for the first drink, the first coffee, candy for an impatient

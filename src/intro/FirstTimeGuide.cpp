@@ -8,6 +8,7 @@
 #include "customers/CustomerController.h"
 #include "game/IntroSwitch.h"
 #include "game/MainGameController.h"
+#include "game/MotionSetting.h"
 #include "game/PointerInput.h"
 #include "game/PrefsKeys.h"
 #include "game/SceneTags.h"
@@ -400,7 +401,10 @@ void FirstTimeGuide::moveTheHand(const Shown& shown) {
     strokeTime += time().unscaledDeltaTimeExact();
     const double length = strokeSeconds > 0.05f ? strokeSeconds : 0.05;
     const double phase = std::fmod(strokeTime, length) / length;
-    const double glide = smooth((phase - kPressPart) / (kGlideEnd - kPressPart));
+    // With less motion the hand is at the start, then at the end, never between.
+    const double glide = MotionSetting::less()
+                             ? (phase < (kPressPart + kGlideEnd) / 2.0 ? 0.0 : 1.0)
+                             : smooth((phase - kPressPart) / (kGlideEnd - kPressPart));
     const platform::Vec3 a = shown.from->position();
     const platform::Vec3 b = shown.to->position();
     const auto t = static_cast<float>(glide);

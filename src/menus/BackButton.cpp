@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "game/MotionSetting.h"
 #include "game/PointerInput.h"
 #include "menus/MenuTaps.h"
 #include "platform/Engine.h"
@@ -56,6 +57,7 @@ void BackButton::playSFX(const platform::SoundClip& _sfx) {
 }
 
 void BackButton::makeButtonBigger(platform::GameObject& _objectHit) {
+    if (MotionSetting::less()) return;
     const platform::Vec3 s = _objectHit.localScale;
     const float depthSign = s.z >= 0.0f ? 1.0f : -1.0f;
     _objectHit.localScale = {s.x + kGrowth, s.y, s.z + kGrowth * depthSign};

@@ -1,5 +1,6 @@
 #include "menus/MenuTaps.h"
 
+#include "game/MotionSetting.h"
 #include "game/PointerInput.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "platform/Behaviour.h"
@@ -40,20 +41,29 @@ platform::Sequence MenuTaps::animateButton(platform::ObjectRef button, float spe
     const platform::Vec3 peak{start.x * kPulseGrowth, start.y * kPulseGrowth, start.z};
     const platform::GameTime& clock = owner_.time();
 
+    // With less motion the pulse keeps its time (the screen waits as long) but not its swell.
+    const bool swell = !MotionSetting::less();
+    bool reachedPeak = !swell;
     for (float t = 0.0f; t <= 1.0f;) {
         t += clock.deltaTime() * speed;
         if (!button) break;
-        button->localScale = {platform::smoothStep(start.x, peak.x, t),
-                              platform::smoothStep(start.y, peak.y, t), button->localScale->z};
+        if (swell) {
+            button->localScale = {platform::smoothStep(start.x, peak.x, t),
+                                  platform::smoothStep(start.y, peak.y, t), button->localScale->z};
+        }
         co_await platform::waitFrame();
     }
+    if (swell && button) reachedPeak = button->localScale->x >= peak.x;
     float r = 0.0f;
-    if (button && button->localScale->x >= peak.x) {
+    if (button && reachedPeak) {
         while (r <= 1.0f) {
             r += clock.deltaTime() * speed;
             if (!button) break;
-            button->localScale = {platform::smoothStep(peak.x, start.x, r),
-                                  platform::smoothStep(peak.y, start.y, r), button->localScale->z};
+            if (swell) {
+                button->localScale = {platform::smoothStep(peak.x, start.x, r),
+                                      platform::smoothStep(peak.y, start.y, r),
+                                      button->localScale->z};
+            }
             co_await platform::waitFrame();
         }
     }

@@ -1,5 +1,6 @@
 #include "menus/SettingsController.h"
 
+#include "game/MotionSetting.h"
 #include "game/PlaySettings.h"
 #include "game/PrefsKeys.h"
 #include "menus/LanguageSetting.h"
@@ -15,6 +16,7 @@ void SettingsController::describe(platform::TypeBuilder<SettingsController>& t) 
         .field("soundSwitch", &SettingsController::soundSwitch)
         .field("musicSwitch", &SettingsController::musicSwitch)
         .field("relaxedSwitch", &SettingsController::relaxedSwitch)
+        .field("motionSwitch", &SettingsController::motionSwitch)
         .field("onTexture", &SettingsController::onTexture)
         .field("offTexture", &SettingsController::offTexture)
         .field("music", &SettingsController::music)
@@ -23,12 +25,14 @@ void SettingsController::describe(platform::TypeBuilder<SettingsController>& t) 
         .buttonOperation("toggleSound", &SettingsController::toggleSound)
         .buttonOperation("toggleMusic", &SettingsController::toggleMusic)
         .buttonOperation("toggleRelaxed", &SettingsController::toggleRelaxed)
+        .buttonOperation("toggleMotion", &SettingsController::toggleMotion)
         .buttonOperation("showGuideAgain", &SettingsController::showGuideAgain)
         .buttonOperation("switchLanguage", &SettingsController::switchLanguage)
         .check([](const SettingsController& s) -> std::optional<platform::FieldProblem> {
             for (const auto& [name, ref] : {std::pair{"soundSwitch", &s.soundSwitch},
                                             std::pair{"musicSwitch", &s.musicSwitch},
-                                            std::pair{"relaxedSwitch", &s.relaxedSwitch}}) {
+                                            std::pair{"relaxedSwitch", &s.relaxedSwitch},
+                                            std::pair{"motionSwitch", &s.motionSwitch}}) {
                 if (!*ref || !(*ref)->renderer) {
                     return platform::FieldProblem{name, "needs an object with a renderer"};
                 }
@@ -51,6 +55,7 @@ void SettingsController::create() {
     show(soundSwitch, SoundSettings::soundOn(prefs()));
     show(musicSwitch, SoundSettings::musicOn(prefs()));
     show(relaxedSwitch, PlaySettings::relaxed(prefs()));
+    show(motionSwitch, MotionSetting::read(engine()));
 }
 
 void SettingsController::toggleSound() {
@@ -71,6 +76,10 @@ void SettingsController::toggleMusic() {
 
 void SettingsController::toggleRelaxed() {
     show(relaxedSwitch, PlaySettings::toggleRelaxed(prefs()));
+}
+
+void SettingsController::toggleMotion() {
+    show(motionSwitch, MotionSetting::toggle(engine()));
 }
 
 void SettingsController::showGuideAgain() {

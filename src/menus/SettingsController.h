@@ -6,8 +6,8 @@
 
 namespace bunstack {
 
-// The "Setting" screen's switches for sound, music, language and the player's pace, kept in the
-// store. The privacy,
+// The "Setting" screen's switches for sound, music, language, the player's pace and less motion,
+// kept in the store. The privacy,
 // quit and logout buttons only call the host bridge, so they are plain OperationButtons.
 class SettingsController : public platform::Behaviour {
 public:
@@ -16,6 +16,7 @@ public:
     platform::ObjectRef soundSwitch;
     platform::ObjectRef musicSwitch;
     platform::ObjectRef relaxedSwitch;
+    platform::ObjectRef motionSwitch;
     platform::Texture onTexture;
     platform::Texture offTexture;
     // The screen's music, told when its switch flips.
@@ -31,6 +32,8 @@ public:
     void toggleMusic();
     // The relaxed pace, from the next game on.
     void toggleRelaxed();
+    // Less motion, on every screen from this frame on.
+    void toggleMotion();
     // The start card's guide and every lesson come again, from the next game on.
     void showGuideAgain();
     // Shows the next language at once, on this screen and every other, and keeps it.

@@ -44,6 +44,9 @@ public:
     // Told by the front-end, for hints that name keys: the desktop has a keyboard, a phone and
     // a headless run have none.
     bool hasKeyboard = false;
+    // Told by the front-end: the player asked the device for less motion (the page reads the
+    // browser's reduced-motion wish). Only a default: the game's own setting decides.
+    bool prefersLessMotion = false;
 
     // Clears the one-frame events, keeping what is held.
     void beginFrame();

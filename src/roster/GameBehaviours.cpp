@@ -7,6 +7,7 @@
 #include "effects/TextMeshController.h"
 #include "effects/TextureScroller.h"
 #include "game/MainGameController.h"
+#include "game/MotionSetting.h"
 #include "game/SceneNames.h"
 #include "game/ShopUpgrade.h"
 #include "host_bridge/ADEvent.h"
@@ -83,6 +84,7 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<TrashBinController>();
     registry.add<yszc>();
     SoundSettings::applyAtEverySceneStart(registry);
+    MotionSetting::applyAtEverySceneStart(registry);
     LanguageSetting::applyAtBoot(registry);
 }
 

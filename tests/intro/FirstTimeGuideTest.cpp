@@ -2,11 +2,13 @@
 // come once each in later games.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/MainGameController.h"
+#include "game/MotionSetting.h"
 #include "game/PrefsKeys.h"
 #include "intro/FirstTimeGuide.h"
 #include "intro/IntroGame.h"
@@ -293,4 +295,30 @@ TEST(FirstTimeGuide, AWrongPlateShowsTheBinAndAnUnpaidCustomerGetsNoPraise) {
     EXPECT_EQ(guide(g).step, "");
     EXPECT_EQ(g.storeInt(keys::kGuideFirstLevel), 1);
     EXPECT_FALSE(MainGameController::doorHeld);
+}
+
+// With less motion the hand shows where a step starts, then where it ends, and nothing between.
+TEST(FirstTimeGuide, WithLessMotionTheHandJumpsBetweenItsPoints) {
+    for (const bool less : {false, true}) {
+        SCOPED_TRACE(less ? "less motion" : "motion");
+        IntroGame g(true);
+        g.career(1);
+        ASSERT_TRUE(g.open());
+        bunstack::MotionSetting::follow(less);
+        g.play("30 tap @StartCard\n");
+        g.step(210);
+        ASSERT_EQ(guide(g).step, "toPlate");
+        std::vector<float> xs;
+        for (int i = 0; i < 150; ++i) {
+            g.step();
+            const float x = g.named("GuideHand")->position().x;
+            if (std::find(xs.begin(), xs.end(), x) == xs.end()) xs.push_back(x);
+        }
+        if (less) {
+            EXPECT_EQ(xs.size(), 2u) << "the start and the end of the stroke";
+        } else {
+            EXPECT_GT(xs.size(), 10u) << "a glide";
+        }
+    }
+    bunstack::MotionSetting::follow(false);
 }

@@ -1,6 +1,9 @@
 // The main menu: the money it shows, and where each of its buttons leads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/MotionSetting.h"
 #include "game/PrefsKeys.h"
 #include "menus/MenuController.h"
 #include "menus/MenuWorld.h"
@@ -100,6 +103,30 @@ TEST_F(MenuControllerTest, EachButtonLeadsWhereItSays) {
         EXPECT_EQ(world.hostCalls("ADShowPop"), c.pops);
         EXPECT_EQ(world.hostCalls("ADShowQuit"), c.quits);
     }
+}
+
+TEST_F(MenuControllerTest, WithLessMotionAButtonWaitsItsSecondWithoutSwelling) {
+    for (const bool less : {false, true}) {
+        SCOPED_TRACE(less ? "less motion" : "motion");
+        world.engine.loadSceneNow("Menu-c#");
+        bunstack::MotionSetting::follow(less);  // after the scene start, which reads the store
+        MenuController& menu = openMenu();
+        platform::GameObject& button = named("Button-02");
+        const float rest = button.localScale->x;
+        world.tap(button);
+        world.run();
+        EXPECT_FALSE(menu.canTap) << "the gate closes as always";
+        float widest = rest;
+        for (int i = 0; i < 45; ++i) {
+            world.seconds(0.02);
+            widest = std::max(widest, button.localScale->x);
+        }
+        EXPECT_EQ(widest > rest, !less);
+        EXPECT_EQ(world.engine.activeSceneName(), "Menu-c#") << "not before the second is up";
+        world.seconds(0.15);
+        EXPECT_EQ(world.engine.activeSceneName(), "LevelSelection-c#");
+    }
+    bunstack::MotionSetting::follow(false);
 }
 
 // The phone's back key on the main menu asks to quit, once per press, as it comes up.

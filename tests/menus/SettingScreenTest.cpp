@@ -2,6 +2,7 @@
 // the host bridge through their scene data.
 #include <gtest/gtest.h>
 
+#include "game/MotionSetting.h"
 #include "game/PrefsKeys.h"
 #include "menus/MenuWorld.h"
 #include "platform/PrefsStore.h"
@@ -104,6 +105,23 @@ TEST_F(SettingScreenTest, RelaxedPaceIsOffUntilSwitchedOnAndKeptUnderItsOwnKey) 
     finger.run();
     EXPECT_EQ(game.engine.prefs().getInt("relaxedPace", -1), 0);
     EXPECT_EQ(texture("RelaxedSwitch"), "switch_off");
+}
+
+TEST_F(SettingScreenTest, LessMotionTakesEffectAtOnceAndIsKept) {
+    EXPECT_EQ(texture("MotionSwitch"), "switch_off");
+    finger.tap(switchOf("MotionSwitch"));
+    finger.run();
+    EXPECT_EQ(game.engine.prefs().getInt("lessMotion", -1), 1);
+    EXPECT_EQ(texture("MotionSwitch"), "switch_on");
+    EXPECT_TRUE(bunstack::MotionSetting::less()) << "from this frame on";
+    ASSERT_TRUE(game.open("Menu-c#"));
+    EXPECT_TRUE(bunstack::MotionSetting::less()) << "and on the next screen";
+    ASSERT_TRUE(game.open("Setting"));
+    EXPECT_EQ(texture("MotionSwitch"), "switch_on");
+    finger.tap(switchOf("MotionSwitch"));
+    finger.run();
+    EXPECT_FALSE(bunstack::MotionSetting::less());
+    EXPECT_EQ(game.engine.prefs().getInt("lessMotion", -1), 0);
 }
 
 TEST_F(SettingScreenTest, TheGuideCanBeShownAgain) {

@@ -17,6 +17,13 @@ namespace {
 std::unique_ptr<WebGame> g_game;
 
 // clang-format off
+// The browser's reduced-motion wish, the default of the game's less-motion setting.
+EM_JS(int, browserPrefersLessMotion, (), {
+    return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches
+               ? 1
+               : 0;
+});
+
 EM_JS(void, pageFailed, (const char* line), {
     if (Module.page) Module.page.failed(UTF8ToString(line));
 });
@@ -94,6 +101,7 @@ bool WebGame::start(const std::vector<std::string>& args,
     // host, as a scripted window does.
     if (!game->run_.script()) {
         game->engine_.setInputSource(&game->frontend_.pointer());
+        game->engine_.input().prefersLessMotion = browserPrefersLessMotion() != 0;
         if (!game->run_.showPanels(game->engine_, nullptr, errors)) return fail(firstLine(errors));
     }
     if (!game->run_.loadFirstScene(game->engine_, o, errors)) return fail(firstLine(errors));
