@@ -107,9 +107,10 @@ platform::Sequence ShopController::tapItem(platform::ObjectRef item) {
         case platform::PendingChange::Outcome::made:
             break;
         case platform::PendingChange::Outcome::refused:
-            // Short of money, or another game has bought it meanwhile: then it shows as owned.
+            // Short of money, or another game has bought it meanwhile: then it shows as owned,
+            // and the notice says so rather than that the money is short.
             markBoughtItems();
-            showNotice();
+            showNotice(upgrade->ownedIn(prefs()));
             co_return;
         default:
             // Not saved, so not bought: the money stays, and the store has said why.
@@ -133,10 +134,25 @@ platform::PendingChange ShopController::buy(const ShopUpgrade& item) {
     });
 }
 
-void ShopController::showNotice() {
+void ShopController::showNotice(bool owned) {
     if (NoMoney) NoMoney->setActive(true);
+    if (platform::TextMesh* says = noticeText(); says && (owned || !moneyNoticeKey_.empty())) {
+        if (moneyNoticeKey_.empty()) moneyNoticeKey_ = says->key;
+        texts().show(*says, owned ? text_keys::kOwned : std::string_view(moneyNoticeKey_));
+    }
     timer = 0.0f;
     StartCount = true;
+}
+
+// The notice's own text, or the first one of its parts.
+platform::TextMesh* ShopController::noticeText() const {
+    platform::GameObject* notice = NoMoney.get();
+    if (!notice) return nullptr;
+    if (notice->text) return &*notice->text;
+    for (platform::GameObject* part : notice->children()) {
+        if (part && part->text) return &*part->text;
+    }
+    return nullptr;
 }
 
 platform::Sequence ShopController::back(platform::ObjectRef button) {

@@ -45,10 +45,12 @@ private:
     void countDownNotice();
     platform::Sequence tapItem(platform::ObjectRef item);
     platform::PendingChange buy(const ShopUpgrade& item);
-    void showNotice();
+    void showNotice(bool owned);
+    platform::TextMesh* noticeText() const;
     platform::Sequence back(platform::ObjectRef button);
 
     MenuTaps taps_;
+    std::string moneyNoticeKey_;  // what the notice says as the scene gives it, once changed
 };
 
 }  // namespace bunstack

@@ -105,10 +105,19 @@ TEST_F(OneStoreTwoGames, AnUpgradeAnotherGameBoughtMeanwhileIsRefusedAndCostsNot
     shop.finger.tap("shopItem-1");  // this shop still shows it for sale
     shop.finger.run();
     EXPECT_EQ(shop.stored("PlayerMoney"), 700) << "paid once";
-    EXPECT_NE(shop.engine().findByName("NoMoney"), nullptr) << "the shop's own notice";
+    ASSERT_NE(shop.engine().findByName("NoMoney"), nullptr) << "the shop's own notice";
+    EXPECT_EQ(shop.finger.named("NoMoney").findChild("Text")->text->text, "已拥有")
+        << "not that the money is short";
     platform::GameObject& card = shop.finger.named("shopItem-1");
     EXPECT_FALSE(card.collider->enabled) << "now shown as owned";
     EXPECT_EQ(shop.finger.named("Card-1").findChild("PriceTag")->text->text, "已拥有");
+
+    // Short of money afterwards, the notice says that again.
+    shop.finger.seconds(2.1);
+    shop.engine().prefs().setInt("PlayerMoney", 100);
+    shop.finger.tap("shopItem-2");
+    shop.finger.run();
+    EXPECT_EQ(shop.finger.named("NoMoney").findChild("Text")->text->text, "金钱不足!");
 }
 
 // Games in processes of their own, each with the shop open and the same upgrade for sale, tap it
