@@ -1,6 +1,7 @@
 #include "intro/FirstTimeGuide.h"
 
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -157,23 +158,30 @@ void FirstTimeGuide::create() {
 // ---- every frame ----
 
 void FirstTimeGuide::frame() {
+    // Every frame, so that a press made before a pause is not kept for a lift after it.
+    const bool skipped = skipTapped();
     if (MainGameController::waitsForStart || PauseManager::isPaused ||
         MainGameController::gameIsFinished) {
         MainGameController::guideHoldsTime = false;
         hideAll();
         return;
     }
-    if (skipTapped()) skip();
+    if (skipped) skip();
     const Shown shown = guiding || wellDoneLeft > 0.0 ? guidedStep() : lessonStep();
     MainGameController::guideHoldsTime = guiding && shown.holdsTime;
     show(shown);
 }
 
+// Like every button, only where the press began: a bun carried from its dispenser and let go
+// over the skip button skips nothing.
 bool FirstTimeGuide::skipTapped() {
     const platform::Input& pointer = input();
-    if (!pointer.mouseButtonUp() || step.empty()) return false;
-    const GameObject* hit = PointerInput::pick(engine(), pointer.mousePosition());
-    return hit && hit == skipButton.get();
+    const auto at = [&](bool now) {
+        return now ? std::optional(pointer.mousePosition()) : std::nullopt;
+    };
+    skipPress.press(engine(), at(pointer.mouseButtonDown()));
+    const GameObject* hit = skipPress.release(engine(), at(pointer.mouseButtonUp()));
+    return hit && hit == skipButton.get() && !step.empty();
 }
 
 // A player who skips the guided game says they know the game: the lessons still to come go

@@ -5,6 +5,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/ObjectRef.h"
+#include "platform/TapPress.h"
 
 namespace bunstack {
 
@@ -75,6 +76,7 @@ private:
     platform::ObjectRef pupil;  // the customer the lesson is about
     std::string lastStep;
     double strokeTime = 0.0;
+    platform::TapPress skipPress;
 };
 
 }  // namespace bunstack

@@ -17,13 +17,13 @@ MenuTaps::MenuTaps(platform::Behaviour& owner, const platform::ButtonTable& tabl
     : owner_(owner), table_(table), options_(options) {}
 
 void MenuTaps::gate(bool canTap) {
-    press_.notePress(owner_.engine(), PointerInput::touchDownPoint(owner_.input()));
+    press_.press(owner_.engine(), PointerInput::touchDownPoint(owner_.input()));
     if (canTap && !leaving_) owner_.startSequence(tapManager());
 }
 
 platform::Sequence MenuTaps::tapManager() {
     platform::GameObject* hit =
-        press_.tapped(owner_.engine(), PointerInput::tapPoint(owner_.input()));
+        press_.release(owner_.engine(), PointerInput::tapPoint(owner_.input()));
     if (!hit) co_return;
     if (options_.logHitName) owner_.log().write(hit->name);
     if (options_.popOnEveryHit) AdvertisingSystem::ADShowPop();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/ButtonTap.h"
 #include "platform/ButtonTable.h"
 #include "platform/Components.h"
 #include "platform/ObjectRef.h"
 #include "platform/Sequence.h"
+#include "platform/TapPress.h"
 
 namespace platform {
 class Behaviour;
@@ -51,7 +51,7 @@ private:
     platform::Behaviour& owner_;
     const platform::ButtonTable& table_;
     Options options_;
-    ButtonTap press_;
+    platform::TapPress press_;
     bool leaving_ = false;
 };
 

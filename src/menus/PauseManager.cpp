@@ -61,8 +61,8 @@ void PauseManager::touchManager() {
     const auto at = [&](bool now) {
         return now ? std::optional(pointer.mousePosition()) : std::nullopt;
     };
-    press_.notePress(engine(), at(pointer.mouseButtonDown()));
-    platform::GameObject* hit = press_.tapped(engine(), at(pointer.mouseButtonUp()));
+    press_.press(engine(), at(pointer.mouseButtonDown()));
+    platform::GameObject* hit = press_.release(engine(), at(pointer.mouseButtonUp()));
     if (!hit) return;
     const platform::ButtonBinding* button = buttons.choose(*hit);
     if (button && !platform::ButtonTable::invoke(gameObject(), *button, hit->ref())) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/ButtonTap.h"
 #include "platform/Behaviour.h"
 #include "platform/ButtonTable.h"
+#include "platform/TapPress.h"
 
 namespace bunstack {
 
@@ -57,7 +57,7 @@ private:
     void showPanel(bool shown);
     void reloadActiveScene();
 
-    ButtonTap press_;
+    platform::TapPress press_;
 };
 
 }  // namespace bunstack

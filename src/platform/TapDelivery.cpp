@@ -25,24 +25,11 @@ void TapDelivery::deliver(Engine& engine) {
     if (!press && !release) return;
     // With no one listening there is nothing to tap: no press is kept.
     if (entries_.empty()) {
-        pressed_ = {};
+        press_.forget();
         return;
     }
-    if (press) {
-        GameObject* hit = hitAt(engine, *press);
-        pressed_ = hit ? hit->ref() : ObjectRef{};
-    }
-    if (!release) return;
-    // Nothing was pressed: the lift cannot tap anything, so there is nothing to cast for.
-    GameObject* const pressed = pressed_.get();
-    pressed_ = {};  // one press, one tap
-    if (pressed && hitAt(engine, *release) == pressed) tap(*pressed);
-}
-
-GameObject* TapDelivery::hitAt(Engine& engine, const Vec2& screenPoint) const {
-    const std::optional<RaycastHit> hit =
-        engine.raycast(engine.camera().screenPointToRay(screenPoint));
-    return hit ? hit->object : nullptr;
+    press_.press(engine, press);
+    if (GameObject* tapped = press_.release(engine, release)) tap(*tapped);
 }
 
 // Looked up again before each call: a listener may destroy or switch off its object, or listen

@@ -8,6 +8,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
 #include "platform/ObjectRef.h"
+#include "platform/TapPress.h"
 
 namespace platform {
 
@@ -20,8 +21,7 @@ class Input;
 // of the object hit, so a scene of many buttons costs one cast per pointer event, not one per
 // button.
 //
-// A tap counts only when the finger landed on that same object: a drag that merely ends over a
-// button taps nothing. One press, one tap: the press is forgotten when the finger lifts.
+// A tap counts only when the finger landed on that same object (see TapPress).
 //
 // When: once per frame, after every frame update and before the timed sequences. The casts see
 // what the frame updates did, so a panel that a frame update shows (or a button one moves) is
@@ -55,7 +55,7 @@ public:
     void forget(const GameObject& object) {
         if (entries_.empty()) return;
         entries_.erase(&object);
-        if (entries_.empty()) pressed_ = {};
+        if (entries_.empty()) press_.forget();
     }
 
     // Where a finger landed this frame: the first touch beginning, else mouse button 0 going down.
@@ -74,11 +74,10 @@ private:
         std::vector<Listener> listeners;
     };
 
-    GameObject* hitAt(Engine& engine, const Vec2& screenPoint) const;
     void tap(GameObject& hit);
 
     std::unordered_map<const GameObject*, Entry> entries_;
-    ObjectRef pressed_;
+    TapPress press_;
 };
 
 }  // namespace platform

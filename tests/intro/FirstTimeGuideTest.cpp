@@ -205,6 +205,34 @@ TEST(FirstTimeGuide, TheDrinkLessonSaysWhatTheCustomerWants) {
     }
 }
 
+// Like every button, the skip button takes a tap only where the press began.
+TEST(FirstTimeGuide, SkipTakesOnlyATapThatBeganOnIt) {
+    struct Case {
+        const char* what;
+        const char* script;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"a tap on it", "240 tap @GuideSkip\n", true},
+        {"a bun carried from its dispenser, let go on it",
+         "240 down @Dispenser-BunBottom\n241 move @GuideSkip\n242 move @GuideSkip\n243 up\n",
+         false},
+        {"pressed on it, let go elsewhere", "240 down @GuideSkip\n241 move 0 0\n242 up\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IntroGame g(true);
+        g.career(1);
+        ASSERT_TRUE(g.open());
+        g.play(std::string("10 tap @StartCard\n") + c.script);
+        g.step(230);
+        ASSERT_EQ(guide(g).step, "toPlate");
+        g.step(20);
+        EXPECT_EQ(guide(g).step.empty(), c.skipped) << guide(g).step;
+        EXPECT_EQ(g.storeInt(keys::kGuideFirstLevel), c.skipped ? 1 : 0);
+    }
+}
+
 TEST(FirstTimeGuide, ABurntPattyTeachesTheBinOnce) {
     IntroGame g(true);
     g.freeplay();
