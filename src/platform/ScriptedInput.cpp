@@ -174,7 +174,7 @@ void ScriptedInput::apply(const Event& e, Input& input) {
             return;
         case Action::Touch:
             if (!locate(e, screen)) return;
-            touch_ = Touch{e.phase, screen};
+            touchesToPlay_.push_back(Touch{e.phase, screen});
             return;
         case Action::Key:
             input.keysDown[Input::index(e.key)] = true;
@@ -209,9 +209,30 @@ void ScriptedInput::poll(long frame, Input& input) {
         apply(it->second, input);
     // Played events are done with: a long live source keeps only what is still to come.
     events_.erase(events_.begin(), events_.upper_bound(frame));
+    playTouches();
     input.touches.clear();
     if (touch_) input.touches.push_back(*touch_);
     pollMouse(frame, input);
+}
+
+// Moves up to and including the first landing or lifting; a landing after a move waits for the
+// next frame, as does whatever follows a landing or a lift.
+void ScriptedInput::playTouches() {
+    bool played = false;
+    while (!touchesToPlay_.empty()) {
+        const Touch next = touchesToPlay_.front();
+        const bool lands = next.phase == TouchPhase::Began;
+        const bool lifts = next.phase == TouchPhase::Ended || next.phase == TouchPhase::Canceled;
+        if (lands && played) return;
+        touchesToPlay_.pop_front();
+        played = true;
+        if (!touch_ || lands || lifts || next.phase == TouchPhase::Moved) {
+            touch_ = next;
+        } else {
+            touch_->position = next.position;  // resting where it was put
+        }
+        if (lands || lifts) return;
+    }
 }
 
 void ScriptedInput::pollMouse(long frame, Input& input) {
@@ -231,6 +252,7 @@ void ScriptedInput::pollMouse(long frame, Input& input) {
 }
 
 bool ScriptedInput::finished(long frame) const {
+    if (!touchesToPlay_.empty()) return false;
     return events_.empty() || events_.rbegin()->first < frame;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,7 +22,8 @@ class Engine;
 // Touch phases: began, moved, stationary, ended, canceled. Blank lines and // lines are skipped.
 // The mouse lines of one frame are what the player did before that frame, and reach the game as
 // the window's would: a press or release on its frame where it happened, and what follows it in
-// the same frame on the next.
+// the same frame on the next. Touch lines likewise, in their order: a frame shows at most one
+// landing or lifting of the finger, and the lines after it wait for the next frame.
 class ScriptedInput : public InputSource {
 public:
     // On error returns null and sets `error` to one line naming the script line.
@@ -53,11 +55,13 @@ private:
     bool locate(const Event& e, Vec2& screen) const;
     void apply(const Event& e, Input& input);
     void pollMouse(long frame, Input& input);
+    void playTouches();
 
     Engine& engine_;
     std::string label_;
     std::multimap<long, Event> events_;
     std::optional<Touch> touch_;
+    std::deque<Touch> touchesToPlay_;  // heard on their frames, not yet shown
     std::vector<Key> releaseKeys_;
     PointerState pointer_;  // the mouse, as the window hears it
     Vec2 pointerAt_;        // where the mouse was last put, for an `up`

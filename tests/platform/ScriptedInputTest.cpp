@@ -1,6 +1,9 @@
 // The input script of the headless runner.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/ScriptedInput.h"
 
@@ -50,6 +53,55 @@ TEST_F(ScriptedInputTest, TouchStaysAndIsAlsoTheMouse) {
     EXPECT_TRUE(engine.input().mouseButtonUp());
     engine.step(0.02);
     EXPECT_EQ(engine.input().touchCount(), 0);
+}
+
+// Touch lines of one frame are played in their order, as the mouse lines are: a frame shows at
+// most one landing or lift, and what follows it shows on the next frame.
+TEST_F(ScriptedInputTest, TouchLinesOfOneFramePlayInTheirOrder) {
+    struct Seen {
+        TouchPhase phase;
+        float x;
+    };
+    struct Case {
+        const char* script;
+        std::vector<Seen> frames;  // the touch on frames 1, 2, ...; none after
+    };
+    const Case cases[] = {
+        {"1 touch began 1 0\n1 touch ended 1 0\n",
+         {{TouchPhase::Began, 1}, {TouchPhase::Ended, 1}}},
+        {"1 touch began 1 0\n1 touch moved 2 0\n1 touch moved 3 0\n1 touch ended 4 0\n",
+         {{TouchPhase::Began, 1}, {TouchPhase::Ended, 4}}},
+        {"1 touch began 1 0\n2 touch moved 2 0\n2 touch canceled 3 0\n2 touch began 4 0\n",
+         {{TouchPhase::Began, 1},
+          {TouchPhase::Canceled, 3},
+          {TouchPhase::Began, 4},
+          {TouchPhase::Stationary, 4}}},
+        {"1 touch began 1 0\n2 touch moved 2 0\n2 touch began 5 0\n",
+         {{TouchPhase::Began, 1}, {TouchPhase::Moved, 2}, {TouchPhase::Began, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Engine fresh;
+        std::string error;
+        auto s = ScriptedInput::parse(c.script, "play.txt", fresh, error);
+        ASSERT_TRUE(s) << error;
+        fresh.setInputSource(s.get());
+        for (std::size_t f = 0; f < c.frames.size(); ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f + 1));
+            fresh.step(0.02);
+            ASSERT_EQ(fresh.input().touchCount(), 1);
+            EXPECT_EQ(fresh.input().touch(0).phase, c.frames[f].phase);
+            EXPECT_NEAR(fresh.camera().screenToWorld(fresh.input().touch(0).position).x,
+                        c.frames[f].x, 1e-3f);
+        }
+        if (c.frames.back().phase == TouchPhase::Ended ||
+            c.frames.back().phase == TouchPhase::Canceled) {
+            EXPECT_TRUE(fresh.input().mouseButtonUp()) << "the lift is the mouse's too";
+            fresh.step(0.02);
+            EXPECT_EQ(fresh.input().touchCount(), 0);
+            EXPECT_TRUE(s->finished(fresh.time().frameCount() + 1));
+        }
+    }
 }
 
 TEST_F(ScriptedInputTest, TargetsAreLookedUpOnTheirFrame) {
