@@ -163,6 +163,10 @@ TEST_F(ButtonTableTest, AnythingUndeclaredIsRefusedInOneLine) {
         {R"([{"ref": "Shelf", "call": "Panel.ring"}])", "\"Shelf\" has no collider to tap"},
         {R"([{"call": "Panel.ring"}])", "entry 0: expected {\"ref\" or \"tag\", \"call\"}"},
         {R"([{"ref": "Knob", "tag": "card", "call": "Panel.ring"}])", "expected {\"ref\" or"},
+        // Two keys, one of them misspelt: neither a button nor a tag is named.
+        {R"([{"rf": "Knob", "call": "Panel.ring"}])", "entry 0: expected {\"ref\" or"},
+        {R"([{"tag": "card", "cal": "Panel.ring"}])", "entry 0: expected {\"ref\" or"},
+        {R"([{"ref": "Knob", "tag": "card"}])", "entry 0: expected {\"ref\" or"},
         {R"([{"ref": "Knob", "call": "ring"}])", "expected \"Behaviour.operation\""},
         {R"({"ref": "Knob", "call": "Panel.ring"})", "expected a list of buttons"},
     };

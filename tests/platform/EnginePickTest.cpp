@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/PickGrid.h"
 #include "platform/RayCast.h"
 
 using namespace platform;
@@ -271,6 +272,30 @@ TEST(EnginePickTest, TapCastsFindWhatTestingEveryColliderFinds) {
         }
     }
     EXPECT_GT(hits, 1000) << "scenes where taps miss show nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// A tap's ray from the camera, wherever it is on any screen shape, is one the pick grid answers:
+// were the grid to step aside for them, picking would stay right and only the speed would go.
+TEST(EnginePickTest, TheGridCoversTheCamerasRays) {
+    const std::pair<int, int> screens[] = {
+        {1280, 720}, {2400, 1080}, {844, 390}, {390, 844}, {1, 1}};
+    for (const auto& [w, h] : screens) {
+        Engine engine;  // the camera as a scene leaves it: only its half height set
+        Camera& camera = engine.camera();
+        camera.halfHeight = 5.0f;
+        camera.setScreenSize(w, h);
+        for (const Vec2 point : {Vec2{0.0f, 0.0f}, Vec2{static_cast<float>(w) / 2, 0.5f},
+                                 Vec2{static_cast<float>(w), static_cast<float>(h)},
+                                 Vec2{-40.0f, static_cast<float>(h) + 40.0f}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " at " +
+                         std::to_string(point.x) + ", " + std::to_string(point.y));
+            EXPECT_TRUE(PickGrid::covers(camera.screenPointToRay(point)));
+        }
+    }
 }
 
 }  // namespace
