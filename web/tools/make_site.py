@@ -16,7 +16,10 @@ import tempfile
 
 from fontTools.ttLib import TTFont
 
-PAGE_FILES = ["index.html", "page.css", "page.js", "manifest.webmanifest", "sw.js"]
+# The page's code: its parts, one concern each, then page.js that joins them. The site has them in
+# one file (one request), inside one closure.
+PAGE_PARTS = ["loading.js", "pictures.js", "renderer.js", "screen.js", "sound.js", "input.js",
+              "visibility.js", "loop.js", "hooks.js"]
 BUILT_FILES = ["bunstack.js", "bunstack.wasm", "bunstack.data"]
 DEFAULT_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 
@@ -44,12 +47,26 @@ def game_characters(assets, page):
             elif name.endswith(".txt"):
                 with open(path, encoding="utf-8") as f:
                     texts.append(f.read())
-    for name in ("index.html", "page.js"):
-        with open(os.path.join(page, name), encoding="utf-8") as f:
-            texts.append(f.read())
+    with open(os.path.join(page, "index.html"), encoding="utf-8") as f:
+        texts.append(f.read())
+    texts.append(page_code(page))
     chars = set("".join(texts))
     chars.update(chr(c) for c in range(0x20, 0x7F))  # numbers, prices and clocks made at run time
     return "".join(sorted(c for c in chars if c >= " "))
+
+
+def page_code(page):
+    """The site's page.js: the parts and page.js in one closure."""
+    sources = [os.path.join(page, "page", name) for name in PAGE_PARTS]
+    sources.append(os.path.join(page, "page.js"))
+    code = ["'use strict';\n(function () {\n"]
+    for path in sources:
+        with open(path, encoding="utf-8") as f:
+            code.append("// " + os.path.relpath(path, page) + "\n" + f.read())
+            if not code[-1].endswith("\n"):
+                code.append("\n")
+    code.append("})();\n")
+    return "".join(code)
 
 
 def make_font(font_path, chars, out):
@@ -125,8 +142,7 @@ def main():
                      for n in ("bunstack.wasm", "bunstack.data", "font.woff2")}
     for name in ("index.html", "page.css", "manifest.webmanifest"):
         shutil.copyfile(os.path.join(a.page, name), os.path.join(a.site, name))
-    with open(os.path.join(a.page, "page.js"), encoding="utf-8") as f:
-        page = f.read().replace("/*SITE*/{}", json.dumps(site, sort_keys=True))
+    page = page_code(a.page).replace("/*SITE*/{}", json.dumps(site, sort_keys=True))
     with open(os.path.join(a.site, "page.js"), "w", encoding="utf-8") as f:
         f.write(page)
 

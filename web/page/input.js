@@ -1,0 +1,66 @@
+// Input: one finger (or the mouse), the keys, and the phone's back gesture as the game's back
+// key. Nothing on the page scrolls, zooms, selects or opens a long-press menu.
+function pageInput(canvas, game, sound) {
+  // Only the first pointer down counts until it lifts.
+  let finger = null;
+  let firstTouch = true;
+  function pointer(kind, e) {
+    if (!game.started) return;
+    Module._bunstack_pointer(kind, e.pointerId, e.pointerType === 'mouse' ? 1 : 0, e.clientX, e.clientY);
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    sound.start();
+    if (firstTouch) { firstTouch = false; goFullscreen(); }
+    if (finger !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+    finger = e.pointerId;
+    try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable */ }
+    pointer(0, e);
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    e.preventDefault();
+    if (finger === e.pointerId || (finger === null && e.pointerType === 'mouse')) pointer(1, e);
+  });
+  for (const [type, kind] of [['pointerup', 2], ['pointercancel', 3]]) {
+    canvas.addEventListener(type, (e) => {
+      e.preventDefault();
+      if (finger !== e.pointerId) return;
+      finger = null;
+      pointer(kind, e);
+    });
+  }
+  for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart', 'dblclick'])
+    document.addEventListener(type, (e) => e.preventDefault());
+  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+
+  function goFullscreen() {
+    const el = document.documentElement;
+    if (!document.fullscreenElement && el.requestFullscreen) {
+      el.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
+      }).catch(() => {});
+    }
+  }
+
+  // Keys: Escape (and the back gesture), P, R.
+  const keyCodes = { Escape: 0, p: 1, P: 1, r: 2, R: 2 };
+  function key(code, down, repeat) { if (game.started) Module._bunstack_key(code, down ? 1 : 0, repeat ? 1 : 0); }
+  window.addEventListener('keydown', (e) => { if (e.key in keyCodes) { e.preventDefault(); key(keyCodes[e.key], true, e.repeat); } });
+  window.addEventListener('keyup', (e) => { if (e.key in keyCodes) { e.preventDefault(); key(keyCodes[e.key], false, false); } });
+  // The phone's back gesture walks back through the page's history: one entry is kept in hand,
+  // and each step back is the game's back key, released after the frame that saw it pressed.
+  let backPending = false;
+  history.replaceState({ bunstack: 'base' }, '');
+  history.pushState({ bunstack: 'game' }, '');
+  window.addEventListener('popstate', () => {
+    history.pushState({ bunstack: 'game' }, '');
+    key(0, true, false);
+    backPending = true;
+  });
+
+  return {
+    // The finger is gone (the page was hidden or left): the next press is a new one.
+    letGo: () => { finger = null; },
+    frameDone: () => { if (backPending) { backPending = false; key(0, false, false); } },
+  };
+}
