@@ -20,6 +20,7 @@
 #include "game/TextKeys.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "kitchen/PlateController.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/GameTime.h"
 #include "platform/Log.h"
@@ -45,6 +46,8 @@ constexpr std::size_t kMoodCount = CustomerMood::kLooks;
 constexpr int kMoodContent = CustomerMood::kContent;
 constexpr int kMoodPaid = CustomerMood::kPaid;
 constexpr int kMoodWrongDelivery = CustomerMood::kWrongDelivery;
+// The template of the cross over a wrong order's bubble.
+constexpr std::string_view kWrongCross = "WrongOrderCross";
 constexpr float kWayOutX = CustomerWalk::kWayOutX;
 
 // The money floats up in front of the customer, from above its head (where its bubble was)
@@ -633,8 +636,21 @@ void CustomerController::OrderIsIncorrect() {
     log().write("Order is not correct.");
     partWasWrong = true;
     moodIndex = kMoodWrongDelivery;
+    crossOutTheBubble();
     playSfx(orderIsNotOkSfx);
     startSequence(leave());
+}
+
+// A wrong order shows by a shape as well as by the face: a cross over the bubble as it goes.
+void CustomerController::crossOutTheBubble() {
+    GameObject* bubble = requestBubble.get();
+    if (!bubble || bubble->findChild(kWrongCross)) return;
+    GameObject* look = engine().findTemplate(kWrongCross);
+    GameObject* cross = look ? instantiate(look, bubble->position(), {}) : nullptr;
+    if (!cross) return;
+    cross->setParent(bubble, false);
+    cross->localPosition = look->localPosition;
+    cross->localScale = look->localScale;
 }
 
 void CustomerController::receiveSideRequest(int _ID) {

@@ -113,6 +113,7 @@ private:
     void noteWholeOrder();
     void showPayment(const Payment& paid);
     void hideBubble();
+    void crossOutTheBubble();
 
     int moodIndex = 0;
     platform::ObjectRef gameController;

@@ -325,15 +325,22 @@ TEST_F(Counter, WrongDeliveriesSendItAwayUnpaid) {
              c.receiveOrder({1, 2});
          }},
     };
+    // The cross over the bubble, as the shipped customers have it.
+    GameObject& cross = world.engine.createTemplate("WrongOrderCross");
+    cross.renderer.emplace();
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         CustomerController& c = seated(k.sideRequest);
         const int before = money();
+        EXPECT_EQ(c.requestBubble->findChild("WrongOrderCross"), nullptr);
         k.hand(c);
         world.step(3);
         EXPECT_EQ(money(), before);
         EXPECT_EQ(field(c, "moodIndex"), 3);
         EXPECT_TRUE(field(c, "isLeaving").get<bool>());
+        const GameObject* shown = c.requestBubble->findChild("WrongOrderCross");
+        ASSERT_NE(shown, nullptr) << "a wrong order is crossed out, not only shown by the face";
+        EXPECT_TRUE(shown->activeInHierarchy());
         world.step(400);  // out of the door
     }
     EXPECT_EQ(world.linesContaining("Order is not correct."), 3);
