@@ -236,6 +236,8 @@ void CustomerController::create() {
         if (GameObject* o = part->get()) o->setActive(false);
     }
     normalPatience = customerPatience;
+    if (const GameObject* bar = patienceBarFG.get(); bar && bar->renderer)
+        patienceLook = bar->renderer->material.mainTexture;
     if (MainGameController::relaxedPace)
         customerPatience = PlaySettings::relaxedPatience(customerPatience);
     resetState();
@@ -495,6 +497,8 @@ platform::Sequence CustomerController::patienceBar() {
         currentCustomerPatience -= PatienceBar::drainedBy(frames);
         if (GameObject* bar = patienceBarFG.get()) {
             PatienceBar::shorten(*bar, customerPatience, frames);
+            PatienceBar::showLastThird(*bar, patienceLook, currentCustomerPatience,
+                                       customerPatience);
         }
         co_await platform::waitFrame();
     }
@@ -512,7 +516,10 @@ void CustomerController::updateCustomerMood() {
 
 void CustomerController::fillCustomerPatience() {
     currentCustomerPatience = customerPatience;
-    if (GameObject* bar = patienceBarFG.get()) PatienceBar::refill(*bar);
+    if (GameObject* bar = patienceBarFG.get()) {
+        PatienceBar::refill(*bar);
+        PatienceBar::showLastThird(*bar, patienceLook, currentCustomerPatience, customerPatience);
+    }
 }
 
 // ---- leaving ----

@@ -124,6 +124,8 @@ private:
     float currentCustomerPatience = 0.0f;
     // The scene's patience, before the relaxed pace stretched it: the speed bonus counts on it.
     float normalPatience = 0.0f;
+    // The patience bar's own look, before its last third stripes it.
+    platform::Texture patienceLook;
     bool isOnSeat = false;
     int customerSideReq = -1;
     bool sideRequestIsFulfilled = false;

@@ -31,6 +31,13 @@ void PatienceBar::shorten(platform::GameObject& bar, float fullPatience, float f
     bar.setPosition(p);
 }
 
+void PatienceBar::showLastThird(platform::GameObject& bar, const platform::Texture& look,
+                                float left, float fullPatience) {
+    if (!bar.renderer || look.name.empty()) return;
+    const bool low = left <= fullPatience / 3.0f;
+    bar.renderer->material.mainTexture = low ? platform::Texture{look.name + "_low"} : look;
+}
+
 void PatienceBar::refill(platform::GameObject& bar) {
     const platform::Vec3 scale = bar.localScale;
     bar.localScale = {1.0f, scale.y, scale.z};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Components.h"
+
 namespace platform {
 class GameObject;
 }
@@ -16,6 +18,9 @@ public:
     static float drainedBy(float frames);
     // The bar's foreground shrinks and drops with the patience left.
     static void shorten(platform::GameObject& bar, float fullPatience, float frames);
+    // In its last third the bar shows a striped look ("<look>_low") as well as its colour.
+    static void showLastThird(platform::GameObject& bar, const platform::Texture& look, float left,
+                              float fullPatience);
     // Full again, after a candy.
     static void refill(platform::GameObject& bar);
 };

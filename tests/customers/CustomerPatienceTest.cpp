@@ -211,3 +211,17 @@ TEST(CustomerLeaving, PauseFreezesDrainAnimationsAndWalk) {
     world.step(200);
     EXPECT_EQ(c.gameObject().position().x, x);
 }
+
+TEST(CustomerPatience, TheBarsLastThirdIsStripedAndACandyTakesTheStripesAway) {
+    GameWorld world;
+    world.guestDraft().patienceBarFG->renderer->material.mainTexture = {"bar"};
+    CustomerController& c = seatedCustomer(world);
+    const auto look = [&] { return c.patienceBarFG->renderer->material.mainTexture.name; };
+    ASSERT_GE(world.stepUntil([&] { return patienceLeft(c) <= 10.02f; }, 5000), 0);
+    EXPECT_EQ(look(), "bar") << "just above a third of 30 s";
+    world.step(2);
+    EXPECT_LE(patienceLeft(c), 10.0f);
+    EXPECT_EQ(look(), "bar_low");
+    c.receiveCandy();
+    EXPECT_EQ(look(), "bar");
+}
