@@ -381,3 +381,20 @@ for (const [screen, until] of [['phone', 1300], ['desktop', 700]]) {
     await close(p);
   });
 }
+
+// The browser's reduced-motion wish is the less-motion setting's default, until the player sets it.
+test('the browser\'s reduced-motion wish switches less motion on by default', async () => {
+  for (const [wish, shown] of [['reduce', 'switch_on'], ['no-preference', 'switch_off']]) {
+    const context = await browser.createBrowserContext();
+    const p = await context.newPage();
+    await p.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: wish }]);
+    await p.setViewport(h.phones.desktop);
+    await p.goto('http://127.0.0.1:' + port + '/?seed=3&scene=Setting');
+    await p.evaluate(() => window.bunstack.ready);
+    const d = await h.waitFor(p, 'the settings', sceneIs('Setting'));
+    const motion = h.object(d, 'Panel/MotionSwitch');
+    assert.ok(motion, 'the less-motion switch');
+    assert.strictEqual(motion.renderer.texture, shown, wish);
+    await context.close();
+  }
+});
