@@ -134,7 +134,8 @@ protected:
 };
 
 TEST_F(ThumbReachTest, TheMenusButtons) {
-    for (const char* scene : {"Menu-c#", "LevelSelection-c#", "Shop-c#", "BuyCoinPack-c#"}) {
+    for (const char* scene :
+         {"Menu-c#", "LevelSelection-c#", "Shop-c#", "BuyCoinPack-c#", "Setting"}) {
         SCOPED_TRACE(scene);
         open(scene);
         checkButtons(game.engine, scene);
