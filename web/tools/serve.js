@@ -67,12 +67,22 @@ const server = http.createServer((req, res) => {
       return;
     }
     const encoding = encodingFor(req);
-    const body = encoding ? compressed(target, data, encoding) : data;
+    // Named by content: a browser that holds the file asks again with it and gets 304, no body.
+    // Each encoding of a file is a version of its own, so a cache never mixes them.
+    const tag = '"' + crypto.createHash('sha256').update(data).digest('hex').slice(0, 32) + (encoding ? '-' + encoding : '') + '"';
     const headers = {
       'Content-Type': types[path.extname(target)] || 'application/octet-stream',
-      'Content-Length': body.length,
       'Cache-Control': 'no-cache',
+      'ETag': tag,
+      'Vary': 'Accept-Encoding',
     };
+    if ((req.headers['if-none-match'] || '').split(/\s*,\s*/).includes(tag)) {
+      res.writeHead(304, headers);
+      res.end();
+      return;
+    }
+    const body = encoding ? compressed(target, data, encoding) : data;
+    headers['Content-Length'] = body.length;
     if (encoding) headers['Content-Encoding'] = encoding;
     res.writeHead(200, headers);
     res.end(body);
