@@ -21,10 +21,16 @@ public:
     MemoryAssets() {
         namespace fs = std::filesystem;
         for (const auto& entry : fs::recursive_directory_iterator(BUNSTACK_ASSETS_DIR)) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+            if (!entry.is_regular_file()) continue;
+            const std::string relative =
+                entry.path().lexically_relative(BUNSTACK_ASSETS_DIR).generic_string();
             std::string text;
-            platform::readTextFile(entry.path().string(), text);
-            files_[entry.path().lexically_relative(BUNSTACK_ASSETS_DIR).generic_string()] = text;
+            if (entry.path().extension() == ".json") {
+                platform::readTextFile(entry.path().string(), text);
+            } else if (entry.path().extension() != ".svg") {
+                continue;  // a picture is only looked for, never read: its name is enough
+            }
+            files_[relative] = text;
         }
         std::string error;
         if (const auto clips = platform::ClipCatalogue::parse(files_["sound/clips.json"], error)) {

@@ -117,10 +117,21 @@ std::optional<FieldProblem> menuIsUsable(const CustomerController& c) {
     }
     if (auto problem = noEmptyEntries("availableProducts", c.availableProducts)) return problem;
     for (std::size_t i = 0; i < c.availableProducts.size(); ++i) {
-        if (!behaviourOn<ProductManager>(c.availableProducts[i])) {
-            return FieldProblem{"availableProducts", "entry " + std::to_string(i) + " (\"" +
-                                                         c.availableProducts[i]->name +
-                                                         "\") has no ProductManager"};
+        const ProductManager* product = behaviourOn<ProductManager>(c.availableProducts[i]);
+        const std::string entry =
+            "entry " + std::to_string(i) + " (\"" + c.availableProducts[i]->name + "\")";
+        if (!product) return FieldProblem{"availableProducts", entry + " has no ProductManager"};
+        // A product on the menu is ordered, served and paid for: it needs both.
+        if (product->price < 1) {
+            return FieldProblem{"availableProducts",
+                                entry + " costs " + std::to_string(product->price) +
+                                    ": a product customers may order needs a price of 1 or more"};
+        }
+        if (product->totalIngredients < 1) {
+            return FieldProblem{"availableProducts",
+                                entry +
+                                    " has no ingredients: a product customers may order is "
+                                    "made of at least one"};
         }
     }
     if (c.customerNeeds < 0 ||
@@ -169,12 +180,12 @@ void CustomerController::describe(platform::TypeBuilder<CustomerController>& t) 
     t.name("CustomerController")
         .field("customerPatience", &C::customerPatience)
         .field("customerNeeds", &C::customerNeeds)
-        .field("positionDummy", &C::positionDummy)
+        .required("positionDummy", &C::positionDummy)
         .field("showProductIngredientHelpers", &C::showProductIngredientHelpers)
-        .field("orderIsOkSfx", &C::orderIsOkSfx)
-        .field("orderIsNotOkSfx", &C::orderIsNotOkSfx)
-        .field("receivedSomethingGoodSfx", &C::receivedSomethingGoodSfx)
-        .field("customerMoods", &C::customerMoods)
+        .required("orderIsOkSfx", &C::orderIsOkSfx)
+        .required("orderIsNotOkSfx", &C::orderIsNotOkSfx)
+        .required("receivedSomethingGoodSfx", &C::receivedSomethingGoodSfx)
+        .required("customerMoods", &C::customerMoods)
         .field("moodIndex", &C::moodIndex)
         .field("mySeat", &C::mySeat)
         .field("destination", &C::destination)
@@ -183,10 +194,10 @@ void CustomerController::describe(platform::TypeBuilder<CustomerController>& t) 
         .field("isCloseEnoughToDelivery", &C::isCloseEnoughToDelivery)
         .field("isCloseEnoughToCandy", &C::isCloseEnoughToCandy)
         .field("isCloseEnoughToSideRequest", &C::isCloseEnoughToSideRequest)
-        .field("availableProducts", &C::availableProducts)
-        .field("availableIngredients", &C::availableIngredients)
-        .field("helperIngredientDummies", &C::helperIngredientDummies)
-        .field("availableSideReqs", &C::availableSideReqs)
+        .required("availableProducts", &C::availableProducts)
+        .required("availableIngredients", &C::availableIngredients)
+        .required("helperIngredientDummies", &C::helperIngredientDummies)
+        .required("availableSideReqs", &C::availableSideReqs)
         .field("customerName", &C::customerName)
         .field("productIngredients", &C::productIngredients)
         .field("productIngredientsIDs", &C::productIngredientsIDs)
@@ -196,14 +207,14 @@ void CustomerController::describe(platform::TypeBuilder<CustomerController>& t) 
         .field("sideRequestIsFulfilled", &C::sideRequestIsFulfilled)
         .field("mainOrderIsFulfilled", &C::mainOrderIsFulfilled)
         .field("isOnlyAskingForDrink", &C::isOnlyAskingForDrink)
-        .field("patienceBarFG", &C::patienceBarFG)
-        .field("patienceBarBG", &C::patienceBarBG)
+        .required("patienceBarFG", &C::patienceBarFG)
+        .required("patienceBarBG", &C::patienceBarBG)
         .field("patienceBarSliderFlag", &C::patienceBarSliderFlag)
         .field("leaveTime", &C::leaveTime)
         .field("creationTime", &C::creationTime)
         .field("isLeaving", &C::isLeaving)
-        .field("requestBubble", &C::requestBubble)
-        .field("money3dText", &C::money3dText)
+        .required("requestBubble", &C::requestBubble)
+        .required("money3dText", &C::money3dText)
         .field("startingPosition", &C::startingPosition)
         .field("productImage", &C::productImage)
         .field("helperIngredients", &C::helperIngredients)
@@ -217,6 +228,10 @@ void CustomerController::describe(platform::TypeBuilder<CustomerController>& t) 
         .field("distanceToSideRequest", &C::distanceToSideRequest)
         .field("frameDistanceToSideRequest", &C::frameDistanceToSideRequest)
         .field("deliverySideRequest", &C::deliverySideRequest)
+        // The order's pictures in the bubble are copies, made as the customer is created.
+        .copiesAtCreation("availableProducts")
+        .copiesAtCreation("availableIngredients")
+        .copiesAtCreation("availableSideReqs")
         .check(patienceAboveZero)
         .check(walksAtSomeSpeed)
         .check(everyMoodHasALook)

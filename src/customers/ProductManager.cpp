@@ -35,8 +35,8 @@ std::optional<FieldProblem> ingredientIdsStartAtOne(const ProductManager& p) {
 void ProductManager::describe(platform::TypeBuilder<ProductManager>& t) {
     t.name("ProductManager")
         .field("price", &ProductManager::price)
-        .field("totalIngredients", &ProductManager::totalIngredients)
-        .field("ingredientsIDs", &ProductManager::ingredientsIDs)
+        .required("totalIngredients", &ProductManager::totalIngredients)
+        .required("ingredientsIDs", &ProductManager::ingredientsIDs)
         .check(recipeFitsItsCount)
         .check(ingredientIdsStartAtOne)
         .check([](const ProductManager& p) -> std::optional<FieldProblem> {

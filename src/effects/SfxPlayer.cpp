@@ -5,7 +5,7 @@
 namespace bunstack {
 
 void SfxPlayer::describe(platform::TypeBuilder<SfxPlayer>& t) {
-    t.name("SfxPlayer").field("Sfx", &SfxPlayer::Sfx);
+    t.name("SfxPlayer").required("Sfx", &SfxPlayer::Sfx);
 }
 
 // The player owns its sound source; a scene that forgot to give it one still gets sound.

@@ -10,9 +10,9 @@ namespace bunstack {
 
 void ShopUpgrade::describe(platform::TypeBuilder<ShopUpgrade>& t) {
     t.name("ShopUpgrade")
-        .field("itemIndex", &ShopUpgrade::itemIndex)
-        .field("itemPrice", &ShopUpgrade::itemPrice)
-        .field("tip", &ShopUpgrade::tip)
+        .required("itemIndex", &ShopUpgrade::itemIndex)
+        .required("itemPrice", &ShopUpgrade::itemPrice)
+        .required("tip", &ShopUpgrade::tip)
         .check([](const ShopUpgrade& u) -> std::optional<platform::FieldProblem> {
             if (u.itemIndex < 1) return platform::FieldProblem{"itemIndex", "must be 1 or more"};
             if (u.itemPrice < 0) return platform::FieldProblem{"itemPrice", "must not be below 0"};

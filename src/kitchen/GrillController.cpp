@@ -35,11 +35,11 @@ void GrillController::describe(platform::TypeBuilder<GrillController>& t) {
         .field("isEmpty", &G::isEmpty)
         .field("isWarm", &G::isWarm)
         .field("isOverburned", &G::isOverburned)
-        .field("frySfx", &G::frySfx)
-        .field("readySfx", &G::readySfx)
-        .field("overburnSfx", &G::overburnSfx)
-        .field("lightGO", &G::lightGO)
-        .field("statusMat", &G::statusMat)
+        .required("frySfx", &G::frySfx)
+        .required("readySfx", &G::readySfx)
+        .required("overburnSfx", &G::overburnSfx)
+        .required("lightGO", &G::lightGO)
+        .required("statusMat", &G::statusMat)
         .check(lightCanShowEveryState);
 }
 

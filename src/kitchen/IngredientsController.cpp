@@ -55,13 +55,13 @@ std::optional<FieldProblem> makesAnIngredientItHas(const IngredientsController& 
 void IngredientsController::describe(platform::TypeBuilder<IngredientsController>& t) {
     using I = IngredientsController;
     t.name("IngredientsController")
-        .field("ingredientsArray", &I::ingredientsArray)
-        .field("factoryID", &I::factoryID)
+        .required("ingredientsArray", &I::ingredientsArray)
+        .required("factoryID", &I::factoryID)
         .field("needsProcess", &I::needsProcess)
         .field("processorTag", &I::processorTag)
         .field("delayTime", &I::delayTime)
         .field("canCreate", &I::canCreate)
-        .field("itemPick", &I::itemPick)
+        .required("itemPick", &I::itemPick)
         .check(makesAnIngredientItHas);
 }
 

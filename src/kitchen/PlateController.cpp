@@ -32,8 +32,8 @@ void PlateController::describe(platform::TypeBuilder<PlateController>& t) {
     t.name("PlateController")
         .field("initialPosition", &P::initialPosition)
         .field("trashbin", &P::trashbin)
-        .field("trashSfx", &P::trashSfx)
-        .field("money3dText", &P::money3dText)
+        .required("trashSfx", &P::trashSfx)
+        .required("money3dText", &P::money3dText)
         .field("_Pos", &P::dragPos)
         .check([](const P& p) {
             return TextMeshController::floatingTextTemplate(p.money3dText, "money3dText");

@@ -29,10 +29,10 @@ std::optional<platform::FieldProblem> doorHasBothLooks(const TrashBinController&
 void TrashBinController::describe(platform::TypeBuilder<TrashBinController>& t) {
     using B = TrashBinController;
     t.name("TrashBinController")
-        .field("deleteSfx", &B::deleteSfx)
+        .required("deleteSfx", &B::deleteSfx)
         .field("canDelete", &B::canDelete)
         .field("deliveryPlate", &B::deliveryPlate)
-        .field("state", &B::state)
+        .required("state", &B::state)
         .field("isCloseEnoughToTrashbin", &B::isCloseEnoughToTrashbin)
         .field("myDistance", &B::myDistance)
         .check(doorHasBothLooks);

@@ -33,6 +33,11 @@ std::optional<platform::FieldProblem> checkCard(const CareerLevelSetup& card) {
     if (card.careerAvailableTime < 1) return P{"careerAvailableTime", "must be 1 s or more"};
     if (card.careerGoalBallance < 0) return P{"careerGoalBallance", "must not be negative"};
     if (card.levelPrize < 0) return P{"levelPrize", "must not be negative"};
+    if (card.availableProducts.empty()) {
+        return P{"availableProducts",
+                 "lists no product: the level's customers would have "
+                 "nothing to order"};
+    }
     for (int product : card.availableProducts) {
         if (product < 1) return P{"availableProducts", "product numbers start at 1"};
     }
@@ -53,15 +58,15 @@ std::optional<platform::FieldProblem> checkCard(const CareerLevelSetup& card) {
 
 void CareerLevelSetup::describe(platform::TypeBuilder<CareerLevelSetup>& t) {
     t.name("CareerLevelSetup")
-        .field("label", &CareerLevelSetup::label)
-        .field("levelID", &CareerLevelSetup::levelID)
+        .required("label", &CareerLevelSetup::label)
+        .required("levelID", &CareerLevelSetup::levelID)
         .field("levelPrize", &CareerLevelSetup::levelPrize)
         .field("careerGoalBallance", &CareerLevelSetup::careerGoalBallance)
         .field("careerAvailableTime", &CareerLevelSetup::careerAvailableTime)
         .field("canUseCandy", &CareerLevelSetup::canUseCandy)
-        .field("availableProducts", &CareerLevelSetup::availableProducts)
-        .field("levelStarsGo", &CareerLevelSetup::levelStarsGo)
-        .field("starMats", &CareerLevelSetup::starMats)
+        .required("availableProducts", &CareerLevelSetup::availableProducts)
+        .required("levelStarsGo", &CareerLevelSetup::levelStarsGo)
+        .required("starMats", &CareerLevelSetup::starMats)
         .field("levelSavedTime", &CareerLevelSetup::levelSavedTime)
         .field("timeDifference", &CareerLevelSetup::timeDifference)
         .field("goalText", &CareerLevelSetup::goalText)

@@ -11,11 +11,11 @@ namespace bunstack {
 
 void CoinpackProperties::describe(platform::TypeBuilder<CoinpackProperties>& t) {
     t.name("CoinpackProperties")
-        .field("itemIndex", &CoinpackProperties::itemIndex)
-        .field("itemPrice", &CoinpackProperties::itemPrice)
-        .field("itemValue", &CoinpackProperties::itemValue)
-        .field("nameGo", &CoinpackProperties::nameGo)
-        .field("priceGo", &CoinpackProperties::priceGo)
+        .required("itemIndex", &CoinpackProperties::itemIndex)
+        .required("itemPrice", &CoinpackProperties::itemPrice)
+        .required("itemValue", &CoinpackProperties::itemValue)
+        .required("nameGo", &CoinpackProperties::nameGo)
+        .required("priceGo", &CoinpackProperties::priceGo)
         .check([](const CoinpackProperties& c) -> std::optional<platform::FieldProblem> {
             if (!c.nameGo || !c.nameGo->text)
                 return platform::FieldProblem{"nameGo", "needs an object with a text"};

@@ -19,7 +19,7 @@ void PauseManager::describe(platform::TypeBuilder<PauseManager>& t) {
     t.name("PauseManager")
         .field("savedTimeScale", &PauseManager::savedTimeScale)
         .field("pausePlane", &PauseManager::pausePlane)
-        .field("YsclBtn", &PauseManager::YsclBtn)
+        .required("YsclBtn", &PauseManager::YsclBtn)
         .field("keyHints", &PauseManager::keyHints)
         .field("takingsNote", &PauseManager::takingsNote)
         .appPause(&PauseManager::pauseWhileAway)

@@ -18,9 +18,9 @@ bool hasText(const platform::ObjectRef& holder) {
 
 void ShopItemProperties::describe(platform::TypeBuilder<ShopItemProperties>& t) {
     t.name("ShopItemProperties")
-        .field("upgrade", &ShopItemProperties::upgrade)
-        .field("priceTag", &ShopItemProperties::priceTag)
-        .field("tipTag", &ShopItemProperties::tipTag)
+        .required("upgrade", &ShopItemProperties::upgrade)
+        .required("priceTag", &ShopItemProperties::priceTag)
+        .required("tipTag", &ShopItemProperties::tipTag)
         .check([](const ShopItemProperties& p) -> std::optional<platform::FieldProblem> {
             if (!ShopUpgrade::of(p.upgrade))
                 return platform::FieldProblem{"upgrade", "needs a template with a ShopUpgrade"};

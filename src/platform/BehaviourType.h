@@ -34,6 +34,9 @@ struct BehaviourType {
     std::map<std::string, HostMethod, std::less<>> hostMethods;
     std::map<std::string, ButtonMethod, std::less<>> buttonOperations;
     std::vector<FieldCheck> checks;
+    // Fields whose templates the behaviour copies while its own object is being created: the
+    // loader follows them to find templates whose copies would create copies without end.
+    std::vector<std::string> copiedAtCreation;
     // Called when the app loses the player (focus lost, minimised, hidden, a panel over it).
     std::function<void(Behaviour&)> appPause;
     // Whether the class has its own frame or late-frame update; the frame loop skips the
@@ -68,10 +71,24 @@ public:
         type_.fields.push_back(std::make_unique<MemberField<T, V>>(std::move(fieldName), member));
         return *this;
     }
+    // A field that scene data must give, since the game has no value of its own for it (a
+    // shop item's price): the loader refuses an object that leaves it out. Every other field
+    // may be left out and keeps the value the class starts it with.
+    template <class V>
+    TypeBuilder& required(std::string fieldName, V T::*member) {
+        field(std::move(fieldName), member);
+        type_.fields.back()->setRequired();
+        return *this;
+    }
     // Run by the scene loader after the fields are set; refuses the file on a problem.
     TypeBuilder& check(std::function<std::optional<FieldProblem>(const T&)> fn) {
         type_.checks.push_back(
             [fn = std::move(fn)](const Behaviour& b) { return fn(static_cast<const T&>(b)); });
+        return *this;
+    }
+    // The templates in this field are copied in the behaviour's creation step.
+    TypeBuilder& copiesAtCreation(std::string fieldName) {
+        type_.copiedAtCreation.push_back(std::move(fieldName));
         return *this;
     }
     TypeBuilder& hostCallable(std::string method, void (T::*fn)()) {

@@ -117,6 +117,12 @@ std::string FieldTraits<Color>::load(Color& out, const json& v, const FieldLoadC
     float f[4] = {1, 1, 1, 1};
     const std::size_t count = v.is_array() && v.size() == 3 ? 3 : 4;  // alpha may be left out
     if (auto e = readFloats(v, f, count, kind()); !e.empty()) return e;
+    // Past 1 a channel is cut off where it is drawn, below 0 too: the colour meant is not shown.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!(f[i] >= 0.0f && f[i] <= 1.0f)) {
+            return "each component must lie between 0 and 1 (" + v[i].dump() + " does not)";
+        }
+    }
     out = {f[0], f[1], f[2], f[3]};
     return {};
 }
@@ -133,8 +139,9 @@ std::string FieldTraits<Material>::load(Material& out, const json& v, const Fiel
                 return "color: " + e;
             }
         } else if (key == "texture") {
-            if (!value.is_string()) return "texture: expected a texture name";
-            m.mainTexture.name = value.get<std::string>();
+            if (auto e = FieldTraits<Texture>::load(m.mainTexture, value, ctx); !e.empty()) {
+                return "texture: " + e;
+            }
         } else if (key == "offset") {
             if (auto e = FieldTraits<Vec2>::load(m.textureOffset, value, ctx); !e.empty()) {
                 return "offset: " + e;
@@ -152,9 +159,14 @@ json FieldTraits<Material>::save(const Material& in, const RefWriter& w) {
             {"offset", {in.textureOffset.x, in.textureOffset.y}}};
 }
 
-std::string FieldTraits<Texture>::load(Texture& out, const json& v, const FieldLoadContext&) {
+std::string FieldTraits<Texture>::load(Texture& out, const json& v, const FieldLoadContext& ctx) {
     if (!v.is_string()) return expected(kind());
-    out.name = v.get<std::string>();
+    const std::string name = v.get<std::string>();
+    // "" is no picture at all; any other name is a picture of the art folder.
+    if (!name.empty() && ctx.artExists && !ctx.artExists(name)) {
+        return "no picture \"" + name + "\" in the art folder";
+    }
+    out.name = name;
     return {};
 }
 json FieldTraits<Texture>::save(const Texture& in, const RefWriter&) {

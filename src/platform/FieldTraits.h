@@ -20,10 +20,11 @@ class Behaviour;
 class Engine;
 
 // What a field load needs from the scene loader: turning {"ref": ...} or {"template": ...} into a
-// handle, and knowing which clips exist.
+// handle, and knowing which clips and which pictures exist.
 struct FieldLoadContext {
     std::function<std::optional<ObjectRef>(const nlohmann::json& node, std::string& error)> resolve;
     std::function<bool(const std::string& clip)> clipExists;
+    std::function<bool(const std::string& texture)> artExists;
 };
 
 // How a field's handles are written in a dump: a path, a template name or null.
@@ -38,6 +39,9 @@ public:
     explicit Field(std::string name) : name_(std::move(name)) {}
     virtual ~Field() = default;
     const std::string& name() const { return name_; }
+    // Whether scene data must give the field: the game has no value of its own for it.
+    bool required() const { return required_; }
+    void setRequired() { required_ = true; }
     virtual const char* kind() const = 0;
     // Returns an empty string on success, else what was wrong with the value.
     virtual std::string load(Behaviour& target, const nlohmann::json& value,
@@ -47,6 +51,7 @@ public:
 
 private:
     std::string name_;
+    bool required_ = false;
 };
 
 // Value conversions per field type.

@@ -52,7 +52,7 @@ bool GameBoot::readClips(Engine& engine, const std::string& assetsDir, std::stri
     if (file.empty()) return true;
     std::string text;
     if (!readTextFile(assetsDir + "/" + file, text)) {
-        error = file + ": cannot read the sound catalogue";
+        error = library_->unreadable("sounds", file);
         return false;
     }
     std::string problem;

@@ -37,6 +37,15 @@ bool failed(std::string& error) {
     return false;
 }
 
+// A picture's name, as the art folder's files are named: nothing that leaves the folder.
+bool isArtName(const std::string& name) {
+    if (name.empty() || name.find("..") != std::string::npos) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-' || c == '.';
+    });
+}
+
 // A file named by the build list stays inside the assets folder.
 bool isAssetPath(const std::string& file) {
     if (file.empty() || hasControlCharacter(file) || file.front() == '/') return false;
@@ -211,11 +220,24 @@ std::unique_ptr<SceneLibrary> SceneLibrary::open(const std::string& assetsDir, s
     return lib;
 }
 
+std::string SceneLibrary::unreadable(const std::string& field, const std::string& file) const {
+    return oneLine("build.json: field \"" + field + "\": cannot read \"" + file + "\"");
+}
+
+bool SceneLibrary::hasArt(const std::string& texture) {
+    if (const auto known = art_.find(texture); known != art_.end()) return known->second;
+    std::string svg;
+    const bool there = isArtName(texture) && read_(assetsDir_ + "/art/" + texture + ".svg", svg);
+    art_.emplace(texture, there);
+    return there;
+}
+
 bool SceneLibrary::loadTexts(TextCatalogue& texts, std::string& error) const {
-    for (const Language& l : languages_) {
+    for (std::size_t i = 0; i < languages_.size(); ++i) {
+        const Language& l = languages_[i];
         std::string text;
         if (!read_(assetsDir_ + "/" + l.file, text)) {
-            error = l.file + ": cannot read the text table";
+            error = unreadable("languages[" + std::to_string(i) + "].file", l.file);
             return false;
         }
         std::string problem;
@@ -228,12 +250,19 @@ bool SceneLibrary::loadTexts(TextCatalogue& texts, std::string& error) const {
 }
 
 bool SceneLibrary::loadSharedTemplates(Engine& engine, std::string& error) {
-    SceneLoader loader(engine, false, read_, sharedTemplates_);
+    SceneLoader loader(engine, false, sharedTemplates_,
+                       [this](const std::string& texture) { return hasArt(texture); });
     std::vector<json> docs(templateFiles_.size());
     std::vector<GameObject*> roots;
     for (std::size_t i = 0; i < templateFiles_.size(); ++i) {
         const std::string& file = templateFiles_[i];
-        if (!loader.parseFile(file, assetsDir_ + "/" + file, docs[i], error)) {
+        std::string text;
+        if (!read_(assetsDir_ + "/" + file, text)) {
+            error = unreadable("templates[" + std::to_string(i) + "]", file);
+            loader.discard();
+            return false;
+        }
+        if (!SceneLoader::parseText(file, text, docs[i], error)) {
             loader.discard();
             return failed(error);
         }
@@ -286,9 +315,16 @@ bool SceneLibrary::stage(Engine& engine, const std::string& name, StagedScene& o
         error = "Scene \"" + name + "\" is not in the build list";
         return failed(error);
     }
-    SceneLoader loader(engine, true, read_, sharedTemplates_);
+    SceneLoader loader(engine, true, sharedTemplates_,
+                       [this](const std::string& texture) { return hasArt(texture); });
     json doc;
-    if (!loader.parseFile(entry->file, assetsDir_ + "/" + entry->file, doc, error)) {
+    std::string text;
+    if (!read_(assetsDir_ + "/" + entry->file, text)) {
+        const auto index = static_cast<std::size_t>(entry - scenes_.data());
+        error = unreadable("scenes[" + std::to_string(index) + "].file", entry->file);
+        return false;
+    }
+    if (!SceneLoader::parseText(entry->file, text, doc, error)) {
         error = "Scene \"" + name + "\": " + error;
         return failed(error);
     }

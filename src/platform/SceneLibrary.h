@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -20,6 +21,8 @@ class TextCatalogue;
 bool readTextFile(const std::string& path, std::string& out);
 // How the library reads its files: from disk, or from memory in the fuzz targets.
 using FileReader = std::function<bool(const std::string& path, std::string& out)>;
+// Whether a texture name has its picture in the art folder.
+using ArtCheck = std::function<bool(const std::string& texture)>;
 
 // The scene files under the assets folder: build.json names each scene (its index is its place in
 // the list), the shared template files and the sound catalogue.
@@ -55,6 +58,10 @@ public:
     const std::string& assetsDir() const { return assetsDir_; }
     // The sound catalogue file named by the build list ("" when none).
     const std::string& soundCatalogue() const { return soundCatalogue_; }
+    // Whether art/NAME.svg is there to be read; asked once per name.
+    bool hasArt(const std::string& texture);
+    // The line for a file that the build list names at `field` and that cannot be read.
+    std::string unreadable(const std::string& field, const std::string& file) const;
 
 private:
     std::string assetsDir_;
@@ -64,6 +71,7 @@ private:
     std::string soundCatalogue_;
     FileReader read_;
     std::vector<ObjectRef> sharedTemplates_;
+    std::map<std::string, bool, std::less<>> art_;
 };
 
 }  // namespace platform

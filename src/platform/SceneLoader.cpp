@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -27,6 +28,7 @@ constexpr float kMaxPosition = 1000.0f;     // each axis, world units from the p
 constexpr float kMaxScale = 1000.0f;        // each axis of one object
 constexpr float kMaxWorldScale = 10000.0f;  // the scales multiplied down the tree
 constexpr float kMaxTextSize = 10.0f;       // world height of a line; the screen is 10 high
+constexpr float kMaxColliderSize = 100.0f;  // each axis; the whole stage is about 18 by 10
 
 std::string numberText(float whole) {
     return std::to_string(static_cast<long>(whole));
@@ -142,22 +144,18 @@ std::string readBackdrop(const json& v, unsigned char& sides) {
 
 class SceneLoader::Impl {
 public:
-    Impl(Engine& engine, bool staged, const FileReader& read,
-         const std::vector<ObjectRef>& sharedTemplates)
-        : engine_(engine), staged_(staged), read_(read), sharedTemplates_(sharedTemplates) {
+    Impl(Engine& engine, bool staged, const std::vector<ObjectRef>& sharedTemplates,
+         const ArtCheck& artExists)
+        : engine_(engine), staged_(staged), sharedTemplates_(sharedTemplates) {
         values_.clipExists = [this](const std::string& clip) {
             return engine_.sound().hasClip(clip);
         };
+        values_.artExists = artExists;
     }
 
-    // Parses a file; false with error set when it is not a JSON object.
-    bool parseFile(const std::string& displayName, const std::string& fullPath, json& out,
-                   std::string& error) {
-        std::string text;
-        if (!read_(fullPath, text)) {
-            error = displayName + ": cannot read the file";
-            return false;
-        }
+    // Parses a file's text; false with error set when it is not a JSON object.
+    static bool parseText(const std::string& displayName, const std::string& text, json& out,
+                          std::string& error) {
         std::string problem;
         if (!parseJsonData(text, out, problem)) {
             error = displayName + ": " + problem;
@@ -177,12 +175,17 @@ public:
             error = file + ": expected a list of objects";
             return false;
         }
+        std::vector<GameObject*> built;
         for (const auto& node : list) {
             GameObject* root = buildObject(file, node, nullptr, isTemplate, "", 0, error);
             if (!root) return false;
             if (isTemplate && !isNewTemplate(file, *root, error)) return false;
-            roots.push_back(root);
+            built.push_back(root);
         }
+        if (!isTemplate && !namesAreTheirOwn(file, built, "at the top of the scene", error)) {
+            return false;
+        }
+        roots.insert(roots.end(), built.begin(), built.end());
         return true;
     }
 
@@ -192,6 +195,7 @@ public:
         for (const Pending& p : pending_) {
             if (!applyOne(p, error)) return false;
         }
+        if (!copiesComeToAnEnd(error)) return false;
         for (const Pending& p : pending_) {
             if (!checkOne(p, error)) return false;
         }
@@ -320,13 +324,30 @@ private:
             }
         }
         if (read.children) {
+            std::vector<GameObject*> children;
             for (const auto& child : *read.children) {
-                if (!buildObject(file, child, &o, isTemplate, path, depth + 1, error)) {
-                    return nullptr;
-                }
+                GameObject* made = buildObject(file, child, &o, isTemplate, path, depth + 1, error);
+                if (!made) return nullptr;
+                children.push_back(made);
             }
+            if (!namesAreTheirOwn(file, children, "under \"" + path + "\"", error)) return nullptr;
         }
         return &o;
+    }
+
+    // References, input scripts, host calls and taps find an object by its name among its
+    // siblings: a second object of that name there could never be found.
+    static bool namesAreTheirOwn(const std::string& file, const std::vector<GameObject*>& siblings,
+                                 const std::string& place, std::string& error) {
+        std::set<std::string_view> seen;
+        for (const GameObject* o : siblings) {
+            if (seen.insert(o->name).second) continue;
+            error = where(file, o->path()) + ", field \"name\": another object " + place +
+                    " is named \"" + o->name +
+                    "\" too, and objects are found by name: give each its own";
+            return false;
+        }
+        return true;
     }
 
     // ---- the components of an object ----
@@ -370,6 +391,12 @@ private:
     Result readScale(const json& v, Node& n) {
         if (auto problem = readWhole("scale", n.object.localScale, v)) return problem;
         if (auto e = beyond(n.object.localScale, kMaxScale); !e.empty()) return Problem{"scale", e};
+        const Vec3& s = n.object.localScale;
+        if (!(s.x > 0.0f && s.y > 0.0f && s.z > 0.0f)) {
+            return Problem{"scale",
+                           "each axis must be above 0 (at 0 the object and its taps "
+                           "vanish, below 0 it is drawn inside out)"};
+        }
         float world = 1.0f;
         for (const GameObject* o = &n.object; o; o = o->parent())
             world *= largestAxis(o->localScale);
@@ -438,8 +465,17 @@ private:
                                           {"mesh", into(c.mesh)},
                                           {"center", into(c.center)},
                                           {"size", into(c.size)}});
-        if (!problem) n.object.collider = c;
-        return problem;
+        if (problem) return problem;
+        const Vec3 size = c.size;
+        if (!(size.x >= 0.0f && size.y >= 0.0f && size.z >= 0.0f) ||
+            largestAxis(size) > kMaxColliderSize) {
+            return Problem{"collider.size", "each axis must lie between 0 and " +
+                                                numberText(kMaxColliderSize) +
+                                                " (a larger box would take the taps of the "
+                                                "whole screen)"};
+        }
+        n.object.collider = c;
+        return std::nullopt;
     }
 
     Result readText(const json& v, Node& n) {
@@ -625,8 +661,124 @@ private:
                     }
                 }
             }
+            if (const Field* left = leftOut(type, b)) {
+                error = where(p.file, path) + ", field \"" + type.name + "." + left->name() +
+                        "\": not given, and " + type.name +
+                        " has no value of its own for it: the data must set it";
+                return false;
+            }
         }
         return true;
+    }
+
+    // The first field the class needs from the data and the behaviour's entry leaves out.
+    static const Field* leftOut(const BehaviourType& type, const json& entry) {
+        const auto given = entry.find("fields");
+        for (const auto& field : type.fields) {
+            if (!field->required()) continue;
+            if (given == entry.end() || !given->is_object() || !given->contains(field->name())) {
+                return field.get();
+            }
+        }
+        return nullptr;
+    }
+
+    // A template whose creation copies a template: `from` holds the field that names `to`.
+    struct Copy {
+        const GameObject* from;
+        const BehaviourType* type;
+        const std::string* field;
+        const GameObject* to;
+    };
+
+    bool isTemplateRoot(const GameObject* o) const {
+        if (std::find(templatePool_.begin(), templatePool_.end(), o) != templatePool_.end()) {
+            return true;
+        }
+        return std::any_of(sharedTemplates_.begin(), sharedTemplates_.end(),
+                           [o](const ObjectRef& shared) { return shared.get() == o; });
+    }
+
+    // The templates that a copy of `root` copies while it is created.
+    std::vector<Copy> copiesMadeBy(const GameObject* root) const {
+        std::vector<Copy> copies;
+        std::vector<const GameObject*> tree{root};
+        while (!tree.empty()) {
+            const GameObject* o = tree.back();
+            tree.pop_back();
+            tree.insert(tree.end(), o->children().begin(), o->children().end());
+            for (const auto& behaviour : o->behaviours()) {
+                const BehaviourType& type = behaviour->type();
+                for (const std::string& name : type.copiedAtCreation) {
+                    const Field* field = type.field(name);
+                    if (!field) continue;
+                    field->save(*behaviour, [&](const ObjectRef& ref) -> json {
+                        const GameObject* to = ref.get();
+                        while (to && to->parent())
+                            to = to->parent();
+                        if (to && isTemplateRoot(to)) copies.push_back({o, &type, &name, to});
+                        return nullptr;
+                    });
+                }
+            }
+        }
+        return copies;
+    }
+
+    // Templates whose copies create copies of each other in their creation, round and round,
+    // are found here rather than in a game, where the runaway creation is undone.
+    // One template on the way being followed, and the copies of it not yet followed.
+    struct Step {
+        const GameObject* root;
+        std::vector<Copy> copies;
+        std::size_t next = 0;
+    };
+
+    bool copiesComeToAnEnd(std::string& error) const {
+        enum class Mark { OnTheWay, Done };
+        std::map<const GameObject*, Mark> marks;
+        for (const GameObject* start : templatePool_) {
+            if (marks.count(start)) continue;
+            std::vector<Step> way{{start, copiesMadeBy(start)}};
+            marks[start] = Mark::OnTheWay;
+            while (!way.empty()) {
+                Step& step = way.back();
+                if (step.next == step.copies.size()) {
+                    marks[step.root] = Mark::Done;
+                    way.pop_back();
+                    continue;
+                }
+                const Copy copy = step.copies[step.next++];
+                const auto mark = marks.find(copy.to);
+                if (mark == marks.end()) {
+                    marks[copy.to] = Mark::OnTheWay;
+                    way.push_back({copy.to, copiesMadeBy(copy.to)});
+                } else if (mark->second == Mark::OnTheWay) {
+                    error = endlessCopies(copy, way);
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // The line for the copy that closes the round: where it is named, and the round itself.
+    std::string endlessCopies(const Copy& closing, const std::vector<Step>& way) const {
+        std::string round;
+        bool inRound = false;
+        for (const Step& step : way) {
+            inRound = inRound || step.root == closing.to;
+            if (!inRound) continue;
+            round += (round.empty() ? "\"" : "\", which copies \"") + step.root->name;
+        }
+        round += "\", which copies \"" + closing.to->name + "\"";
+        std::string file;
+        for (const Pending& p : pending_) {
+            if (p.object == closing.from) file = p.file;
+        }
+        return where(file, closing.from->path()) + ", field \"" + closing.type->name + "." +
+               *closing.field + "\": its template's copies would create copies without end (" +
+               round + ")";
     }
 
     bool checkOne(const Pending& p, std::string& error) const {
@@ -646,7 +798,6 @@ private:
 
     Engine& engine_;
     bool staged_;
-    const FileReader& read_;
     const std::vector<ObjectRef>& sharedTemplates_;
     FieldLoadContext values_;  // for component values: clips, no references
     std::vector<Pending> pending_;
@@ -656,15 +807,15 @@ private:
     const std::vector<GameObject*>* sceneRoots_ = nullptr;
 };
 
-SceneLoader::SceneLoader(Engine& engine, bool staged, const FileReader& read,
-                         const std::vector<ObjectRef>& sharedTemplates)
-    : impl_(std::make_unique<Impl>(engine, staged, read, sharedTemplates)) {}
+SceneLoader::SceneLoader(Engine& engine, bool staged, const std::vector<ObjectRef>& sharedTemplates,
+                         const ArtCheck& artExists)
+    : impl_(std::make_unique<Impl>(engine, staged, sharedTemplates, artExists)) {}
 
 SceneLoader::~SceneLoader() = default;
 
-bool SceneLoader::parseFile(const std::string& displayName, const std::string& fullPath, json& out,
+bool SceneLoader::parseText(const std::string& displayName, const std::string& text, json& out,
                             std::string& error) {
-    return impl_->parseFile(displayName, fullPath, out, error);
+    return Impl::parseText(displayName, text, out, error);
 }
 
 bool SceneLoader::build(const std::string& file, const json& list, bool isTemplate,

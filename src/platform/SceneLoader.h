@@ -18,16 +18,17 @@ class GameObject;
 // Any failure leaves `error` as one line naming the file, the object and the field.
 class SceneLoader {
 public:
-    // `staged`: the objects are built for a scene that is not live yet.
-    SceneLoader(Engine& engine, bool staged, const FileReader& read,
-                const std::vector<ObjectRef>& sharedTemplates);
+    // `staged`: the objects are built for a scene that is not live yet. `artExists` tells
+    // which texture names have a picture.
+    SceneLoader(Engine& engine, bool staged, const std::vector<ObjectRef>& sharedTemplates,
+                const ArtCheck& artExists);
     ~SceneLoader();
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
 
-    // Parses a file; false with error set when it is not a JSON object.
-    bool parseFile(const std::string& displayName, const std::string& fullPath, nlohmann::json& out,
-                   std::string& error);
+    // Parses a file's text; false with error set when it is not a JSON object.
+    static bool parseText(const std::string& displayName, const std::string& text,
+                          nlohmann::json& out, std::string& error);
     // Creates the objects of a list. `isTemplate` lists resolve refs within each root's tree.
     bool build(const std::string& file, const nlohmann::json& list, bool isTemplate,
                std::vector<GameObject*>& roots, std::string& error);

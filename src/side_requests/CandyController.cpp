@@ -69,16 +69,16 @@ void CandyController::describe(platform::TypeBuilder<CandyController>& t) {
     using C = CandyController;
     t.name("CandyController")
         .field("candyPrice", &C::candyPrice)
-        .field("candyGO", &C::candyGO)
-        .field("ingameCandyIcon", &C::ingameCandyIcon)
-        .field("availableCandyText", &C::availableCandyText)
-        .field("buyMoreCandyBtn", &C::buyMoreCandyBtn)
-        .field("moneyText", &C::moneyText)
+        .required("candyGO", &C::candyGO)
+        .required("ingameCandyIcon", &C::ingameCandyIcon)
+        .required("availableCandyText", &C::availableCandyText)
+        .required("buyMoreCandyBtn", &C::buyMoreCandyBtn)
+        .required("moneyText", &C::moneyText)
         .field("delayTime", &C::delayTime)
         .field("canCreate", &C::canCreate)
         .field("canBuyCandy", &C::canBuyCandy)
-        .field("itemPick", &C::itemPick)
-        .field("checkout", &C::checkout)
+        .required("itemPick", &C::itemPick)
+        .required("checkout", &C::checkout)
         .check(priceIsNotNegative)
         .check(partsAreThere);
 }

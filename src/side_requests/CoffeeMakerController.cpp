@@ -33,10 +33,10 @@ void CoffeeMakerController::describe(platform::TypeBuilder<CoffeeMakerController
     t.name("CoffeeMakerController")
         .field("isOn", &C::isOn)
         .field("isEmpty", &C::isEmpty)
-        .field("processSfx", &C::processSfx)
-        .field("lightGO", &C::lightGO)
-        .field("pourGO", &C::pourGO)
-        .field("statusMat", &C::statusMat)
+        .required("processSfx", &C::processSfx)
+        .required("lightGO", &C::lightGO)
+        .required("pourGO", &C::pourGO)
+        .required("statusMat", &C::statusMat)
         .check(lightAndPourAreThere);
 }
 

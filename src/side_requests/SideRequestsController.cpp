@@ -75,11 +75,11 @@ void SideRequestsController::describe(platform::TypeBuilder<SideRequestsControll
         .field("needsProcess", &S::needsProcess)
         .field("processorTag", &S::processorTag)
         .field("beforeAfterMat", &S::beforeAfterMat)
-        .field("sideRequestsArray", &S::sideRequestsArray)
-        .field("sideReqID", &S::sideReqID)
+        .required("sideRequestsArray", &S::sideRequestsArray)
+        .required("sideReqID", &S::sideReqID)
         .field("delayTime", &S::delayTime)
         .field("canCreate", &S::canCreate)
-        .field("itemPick", &S::itemPick)
+        .required("itemPick", &S::itemPick)
         .check(idNamesATemplate)
         .check(rawDispenserHasItsLooks);
 }

@@ -29,12 +29,13 @@ json kitchenScene() {
       "objects": [
         {"name": "PattyBox", "tag": "ingredient", "collider": {}, "behaviours": [
           {"type": "IngredientsController", "fields": {"factoryID": 2, "needsProcess": true,
+           "itemPick": null,
            "ingredientsArray": [{"template": "Bun"}, {"template": "Patty"}]}}]},
         {"name": "Grill", "tag": "grill", "renderer": {}, "children": [{"name": "Light", "renderer": {}}],
          "behaviours": [{"type": "GrillController", "fields": {"lightGO": {"ref": "Grill/Light"},
-           "statusMat": [{}, {}, {}]}}]},
+           "statusMat": [{}, {}, {}], "frySfx": null, "readySfx": null, "overburnSfx": null}}]},
         {"name": "Bin", "tag": "trashbin", "renderer": {}, "behaviours": [
-          {"type": "TrashBinController", "fields": {"state": ["closed", "open"]}}]}
+          {"type": "TrashBinController", "fields": {"state": ["closed", "open"], "deleteSfx": null}}]}
       ]
     })");
 }

@@ -40,6 +40,7 @@ public:
             .field("moods", &Seat::moods)
             .field("sfx", &Seat::sfx)
             .field("price", &Seat::price)
+            .copiesAtCreation("customers")
             .check([](const Seat& s) -> std::optional<FieldProblem> {
                 if (s.patience <= 0) return FieldProblem{"patience", "must be above 0"};
                 return std::nullopt;
@@ -56,11 +57,25 @@ public:
     void create() override { createdWithAnchor = static_cast<bool>(anchor); }
 };
 
+// A till has no price of its own: the data must give it one.
+class Till : public Behaviour {
+public:
+    static void describe(TypeBuilder<Till>& t) {
+        t.name("Till").required("price", &Till::price).field("open", &Till::open);
+    }
+    int price = 0;
+    bool open = true;
+};
+
 class SceneLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dir / "scenes");
+        fs::create_directories(dir / "art");
+        for (const char* picture : {"counter", "a", "b"})
+            write(std::string("art/") + picture + ".svg", "<svg/>");
         engine.registry().add<Seat>();
+        engine.registry().add<Till>();
         engine.sound().setClipLengths({{"coin", 0.3f}});
         write("build.json", R"({"scenes": [{"name": "Main", "file": "scenes/main.json"},
                                            {"name": "Other", "file": "scenes/other.json"}],
@@ -243,6 +258,65 @@ TEST_F(SceneLibraryTest, BadFilesAreRefusedWithOneLineNamingFileObjectAndField) 
         {R"({"objects": [{"name": "A", "behaviours": [{"type": "No\nbody\u001b"}]}]})",
          "scenes/main.json: object \"A\", field \"behaviours[0].type\": unknown behaviour "
          "'No\\nbody\\x1b'"},
+        {R"({"objects": [{"name": "Counter", "children": [{"name": "Seat"}, {"name": "Stool"},
+            {"name": "Seat", "position": [2, 0, 0]}]}]})",
+         "scenes/main.json: object \"Counter/Seat\", field \"name\": another object under "
+         "\"Counter\" is named \"Seat\" too, and objects are found by name: give each its own"},
+        {R"({"objects": [{"name": "Floor"}, {"name": "Floor"}]})",
+         "scenes/main.json: object \"Floor\", field \"name\": another object at the top of the "
+         "scene is named \"Floor\" too, and objects are found by name: give each its own"},
+        // Colours past what a screen shows, scales that hide or turn over, colliders that
+        // take no tap or every tap.
+        {R"({"objects": [{"name": "A", "renderer": {"color": [1, 2, 0.5, 1]}}]})",
+         "scenes/main.json: object \"A\", field \"renderer.color\": each component must lie "
+         "between 0 and 1 (2 does not)"},
+        {R"({"objects": [{"name": "A", "text": {"text": "x", "outline": [0, 0, 0, -0.5]}}]})",
+         "scenes/main.json: object \"A\", field \"text.outline\": each component must lie "
+         "between 0 and 1 (-0.5 does not)"},
+        {seatWith(R"("moods": [{"color": [0.5, 0.5, 255]}])"),
+         "scenes/main.json: object \"A\", field \"Seat.moods\": entry 0: color: each component "
+         "must lie between 0 and 1 (255 does not)"},
+        {R"({"objects": [{"name": "A", "scale": [1, 0, 1]}]})",
+         "scenes/main.json: object \"A\", field \"scale\": each axis must be above 0 (at 0 the "
+         "object and its taps vanish, below 0 it is drawn inside out)"},
+        {R"({"objects": [{"name": "A", "scale": [-1, 1, 1]}]})",
+         "scenes/main.json: object \"A\", field \"scale\": each axis must be above 0"},
+        {R"({"objects": [{"name": "A", "collider": {"size": [1, -0.1, 1]}}]})",
+         "scenes/main.json: object \"A\", field \"collider.size\": each axis must lie between 0 "
+         "and 100 (a larger box would take the taps of the whole screen)"},
+        {R"({"objects": [{"name": "A", "collider": {"size": [100.5, 1, 1]}}]})",
+         "scenes/main.json: object \"A\", field \"collider.size\": each axis must lie between 0 "
+         "and 100"},
+        // Pictures the art folder does not have.
+        {R"({"objects": [{"name": "A", "renderer": {"texture": "countr"}}]})",
+         "scenes/main.json: object \"A\", field \"renderer.texture\": no picture \"countr\" in "
+         "the art folder"},
+        {R"({"objects": [{"name": "A", "renderer": {"texture": "../scenes/other.json"}}]})",
+         "scenes/main.json: object \"A\", field \"renderer.texture\": no picture "
+         "\"../scenes/other.json\" in the art folder"},
+        {seatWith(R"("moods": [{"texture": "a"}, {"texture": "c"}])"),
+         "scenes/main.json: object \"A\", field \"Seat.moods\": entry 1: texture: no picture "
+         "\"c\" in the art folder"},
+        // A field the class has no value of its own for.
+        {R"({"objects": [{"name": "A", "behaviours": [{"type": "Till"}]}]})",
+         "scenes/main.json: object \"A\", field \"Till.price\": not given, and Till has no "
+         "value of its own for it: the data must set it"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "behaviours": [{"type": "Till",
+            "fields": {"open": false}}]}]}]})",
+         "scenes/main.json: object \"A/B\", field \"Till.price\": not given"},
+        // Templates whose copies copy each other in their creation, round and round.
+        {R"({"templates": [{"name": "Echo", "behaviours": [{"type": "Seat",
+            "fields": {"customers": [{"template": "Echo"}]}}]}], "objects": [{"name": "Floor"}]})",
+         "scenes/main.json: object \"Echo\", field \"Seat.customers\": its template's copies "
+         "would create copies without end (\"Echo\", which copies \"Echo\")"},
+        {R"({"templates": [
+            {"name": "Hen", "behaviours": [{"type": "Seat", "fields": {"customers": [{"template": "Guest"}, {"template": "Egg"}]}}]},
+            {"name": "Egg", "children": [{"name": "Shell", "behaviours": [{"type": "Seat",
+              "fields": {"customers": [{"template": "Hen"}]}}]}]}],
+            "objects": [{"name": "Floor"}]})",
+         "scenes/main.json: object \"Egg/Shell\", field \"Seat.customers\": its template's "
+         "copies would create copies without end (\"Hen\", which copies \"Egg\", which copies "
+         "\"Hen\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene.substr(0, 200));
@@ -280,7 +354,7 @@ TEST_F(SceneLibraryTest, SceneWithoutAFileIsFoundAtValidation) {
     fs::remove(dir / "scenes/other.json");
     std::string error;
     EXPECT_FALSE(library->validateAll(engine, error));
-    EXPECT_EQ(error, "Scene \"Other\": scenes/other.json: cannot read the file");
+    EXPECT_EQ(error, "build.json: field \"scenes[1].file\": cannot read \"scenes/other.json\"");
 }
 
 TEST_F(SceneLibraryTest, BuildListErrors) {
@@ -310,6 +384,14 @@ TEST_F(SceneLibraryTest, BuildListErrors) {
         EXPECT_EQ(error.rfind(expected, 0), 0u) << error.substr(0, 300);
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+TEST_F(SceneLibraryTest, AFileTheBuildListNamesThatCannotBeReadIsNamedWithTheList) {
+    write("build.json", R"({"scenes": [{"name": "Main", "file": "scenes/main.json"}],
+                           "templates": ["shared.json", "spare.json"]})");
+    EXPECT_EQ(load(R"({"objects": [{"name": "Floor"}]})"),
+              "build.json: field \"templates[1]\": cannot read \"spare.json\"");
+    EXPECT_EQ(engine.findTemplate("Guest"), nullptr);
 }
 
 TEST_F(SceneLibraryTest, SharedTemplateErrors) {

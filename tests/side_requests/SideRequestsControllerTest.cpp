@@ -130,7 +130,9 @@ TEST(SideRequestDispenser, SceneWithAnIdOutsideItsListIsRefused) {
                {"behaviours",
                 {{{"type", "SideRequestsController"},
                   {"fields",
-                   {{"sideReqID", id}, {"sideRequestsArray", {{{"template", "Cola"}}}}}}}}}}}}};
+                   {{"sideReqID", id},
+                    {"sideRequestsArray", {{{"template", "Cola"}}}},
+                    {"itemPick", nullptr}}}}}}}}}};
     };
     for (const int id : {0, 2, -1}) {
         SCOPED_TRACE(id);

@@ -295,7 +295,9 @@ inline nlohmann::json smallGameScene() {
            "availableProducts": [{"template": "Plain"}],
            "availableIngredients": [{"template": "Bun"}],
            "helperIngredientDummies": [{"ref": "Guest/Bubble/Place-1"},
-                                       {"ref": "Guest/Bubble/Place-2"}]}}]}
+                                       {"ref": "Guest/Bubble/Place-2"}],
+           "availableSideReqs": [], "money3dText": null, "orderIsOkSfx": null,
+           "orderIsNotOkSfx": null, "receivedSomethingGoodSfx": null}}]}
       ],
       "objects": [
         {"name": "GameController", "tag": "GameController", "sound": {},
@@ -313,7 +315,9 @@ inline nlohmann::json smallGameScene() {
            "nextButton": {"ref": "GameController/EndPanel/Next"},
            "moneyText": {"ref": "GameController/Money"},
            "missionText": {"ref": "GameController/Goal"},
-           "timeText": {"ref": "GameController/Clock"}}}]}
+           "timeText": {"ref": "GameController/Clock"},
+           "additionalItems": [], "shopUpgrades": [], "timeEndSfx": null, "winSfx": null,
+           "loseSfx": null}}]}
       ]
     })");
 }

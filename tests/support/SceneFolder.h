@@ -14,7 +14,11 @@ namespace testsupport {
 
 class SceneFolder : public TempDir {
 public:
-    using TempDir::TempDir;
+    // With the pictures the tests' own small scenes name; a copied game file brings the game's.
+    explicit SceneFolder(std::string_view label = "") : TempDir(label) {
+        for (const char* picture : {"won", "lost", "raw", "cooked", "burnt", "closed", "open"})
+            write(std::string("art/") + picture + ".svg", "<svg/>");
+    }
 
     // Opens the folder's build list as the engine's scenes, with its shared templates. Returns
     // the loader's error line, "" when it opened.

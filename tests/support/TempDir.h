@@ -39,6 +39,13 @@ public:
     }
     // Copies one of the game's own asset files to the same place here.
     void copyFromGame(std::string_view relative) const {
+        if (!gameArtCopied_) {  // the pictures the game's files name
+            std::filesystem::create_directories(dir_ / "art");
+            std::filesystem::copy(std::filesystem::path(BUNSTACK_ASSETS_DIR) / "art", dir_ / "art",
+                                  std::filesystem::copy_options::skip_existing |
+                                      std::filesystem::copy_options::recursive);
+            gameArtCopied_ = true;
+        }
         const auto target = dir_ / relative;
         std::filesystem::create_directories(target.parent_path());
         std::filesystem::copy_file(std::filesystem::path(BUNSTACK_ASSETS_DIR) / relative, target,
@@ -46,6 +53,8 @@ public:
     }
 
 private:
+    mutable bool gameArtCopied_ = false;
+
     static std::string folderName(std::string_view label) {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = "bunstack-" + std::to_string(::getpid());
