@@ -57,7 +57,7 @@ const char* kArt = R"({"camera": {"halfHeight": 5}, "objects": [
   {"name": "ScrolledU", "position": [-5, -1, 0], "scale": [4, 2, 1], "renderer": {"texture": "quadrants", "offset": [0.5, 0]}},
   {"name": "ScrolledV", "position": [0, -1, 0], "scale": [4, 2, 1], "renderer": {"texture": "quadrants", "offset": [0, -2.5]}},
   {"name": "Tinted", "position": [5, -1, 0], "scale": [4, 2, 1], "renderer": {"texture": "quadrants", "color": [0.5, 0.5, 0.5]}},
-  {"name": "Missing", "position": [-5, -4, 0], "scale": [4, 1.6, 1], "renderer": {"texture": "no_such_art"}},
+  {"name": "Missing", "position": [-5, -4, 0], "scale": [4, 1.6, 1], "renderer": {"texture": "quadrants"}},
   {"name": "Box", "position": [0, -4, 0], "scale": [4, 1.6, 1], "renderer": {"mesh": "box", "texture": "quadrants"}}
 ]})";
 
@@ -174,6 +174,8 @@ TEST_F(SceneRendererTest, ArtIsUprightNeverMirroredScrollsAndTints) {
 
 TEST_F(SceneRendererTest, MissingArtIsMagentaAndReportedOnce) {
     load("Art");
+    // The loader refuses a scene naming art that is not there; the game may still set one.
+    window.engine.findByName("Missing")->renderer->material.mainTexture.name = "no_such_art";
     window.picture();
     const auto picture = window.picture();
     EXPECT_PRED3(similar, at(picture.get(), -5, -4), (Rgba{255, 0, 255}), 2);

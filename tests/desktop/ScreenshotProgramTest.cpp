@@ -31,11 +31,13 @@ protected:
             scenes += std::string(R"(, {"name": ")") + name + R"(", "file": "scenes/board.json"})";
         }
         assets.write("build.json", R"({"scenes": [)" + scenes + "]}");
-        // A red quad top left that a script can click, on a grey backdrop with missing art.
+        // A red quad top left that a script can click, on a grey backdrop with art that is
+        // there but does not draw.
         assets.write("scenes/board.json", R"({"camera": {"halfHeight": 5}, "objects": [
           {"name": "Backdrop", "position": [0, 0, 5], "scale": [17.8, 10, 1], "renderer": {"color": [0.2, 0.2, 0.2]}},
           {"name": "Target", "position": [-6, 3, 0], "scale": [2, 2, 1], "renderer": {"color": [1, 0, 0]}},
           {"name": "Lost", "position": [6, -3, 0], "renderer": {"texture": "lost_art"}}]})");
+        assets.write("art/lost_art.svg", "not a picture");
         common = "--assets '" + assets.path() + "' --prefs '" + assets.file("prefs.sqlite") + "'";
     }
     testsupport::TempDir assets;
