@@ -691,16 +691,10 @@ private:
         const GameObject* to;
     };
 
-    bool isTemplateRoot(const GameObject* o) const {
-        if (std::find(templatePool_.begin(), templatePool_.end(), o) != templatePool_.end()) {
-            return true;
-        }
-        return std::any_of(sharedTemplates_.begin(), sharedTemplates_.end(),
-                           [o](const ObjectRef& shared) { return shared.get() == o; });
-    }
+    using TemplateSet = std::set<const GameObject*>;
 
     // The templates that a copy of `root` copies while it is created.
-    std::vector<Copy> copiesMadeBy(const GameObject* root) const {
+    std::vector<Copy> copiesMadeBy(const GameObject* root, const TemplateSet& templates) const {
         std::vector<Copy> copies;
         std::vector<const GameObject*> tree{root};
         while (!tree.empty()) {
@@ -713,10 +707,9 @@ private:
                     const Field* field = type.field(name);
                     if (!field) continue;
                     field->save(*behaviour, [&](const ObjectRef& ref) -> json {
-                        const GameObject* to = ref.get();
-                        while (to && to->parent())
-                            to = to->parent();
-                        if (to && isTemplateRoot(to)) copies.push_back({o, &type, &name, to});
+                        if (templates.count(ref.get())) {
+                            copies.push_back({o, &type, &name, ref.get()});
+                        }
                         return nullptr;
                     });
                 }
@@ -725,8 +718,6 @@ private:
         return copies;
     }
 
-    // Templates whose copies create copies of each other in their creation, round and round,
-    // are found here rather than in a game, where the runaway creation is undone.
     // One template on the way being followed, and the copies of it not yet followed.
     struct Step {
         const GameObject* root;
@@ -734,12 +725,18 @@ private:
         std::size_t next = 0;
     };
 
+    // Templates whose copies create copies of each other in their creation, round and round,
+    // are found here rather than in a game, where the runaway creation is undone.
     bool copiesComeToAnEnd(std::string& error) const {
+        TemplateSet templates(templatePool_.begin(), templatePool_.end());
+        for (const ObjectRef& shared : sharedTemplates_) {
+            if (shared) templates.insert(shared.get());
+        }
         enum class Mark { OnTheWay, Done };
         std::map<const GameObject*, Mark> marks;
         for (const GameObject* start : templatePool_) {
             if (marks.count(start)) continue;
-            std::vector<Step> way{{start, copiesMadeBy(start)}};
+            std::vector<Step> way{{start, copiesMadeBy(start, templates)}};
             marks[start] = Mark::OnTheWay;
             while (!way.empty()) {
                 Step& step = way.back();
@@ -752,7 +749,7 @@ private:
                 const auto mark = marks.find(copy.to);
                 if (mark == marks.end()) {
                     marks[copy.to] = Mark::OnTheWay;
-                    way.push_back({copy.to, copiesMadeBy(copy.to)});
+                    way.push_back({copy.to, copiesMadeBy(copy.to, templates)});
                 } else if (mark->second == Mark::OnTheWay) {
                     error = endlessCopies(copy, way);
                     return false;
