@@ -1,21 +1,16 @@
 #include "platform/PrefsStore.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -24,54 +19,25 @@
 #include <variant>
 
 #include "platform/MoneyChanges.h"
-#include "platform/Saturating.h"
+#include "platform/Sqlite.h"
+#include "platform/StoreFileHealth.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using sqlite::collect;
+using sqlite::columnText;
+using sqlite::Db;
+using sqlite::firstCell;
+using sqlite::Rows;
+using sqlite::Stmt;
+using sqlite::Use;
+using namespace storefile;
 
 constexpr std::string_view kInt = "int";
 constexpr std::string_view kFloat = "float";
 constexpr std::string_view kText = "text";
-
-struct CloseDb {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Db = std::unique_ptr<sqlite3, CloseDb>;
-
-struct FinalizeStmt {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
-
-// Borrows a cached statement and hands it back clean, whichever way the call leaves.
-class Use {
-public:
-    explicit Use(const Stmt& stmt) : stmt_(stmt.get()) {}
-    ~Use() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-
-    sqlite3_stmt* get() const { return stmt_; }
-    // An empty view may carry no pointer, and a null pointer would bind NULL instead of "".
-    int text(int slot, std::string_view value) const {
-        return sqlite3_bind_text64(stmt_, slot, value.data() ? value.data() : "", value.size(),
-                                   SQLITE_STATIC, SQLITE_UTF8);
-    }
-
-private:
-    sqlite3_stmt* stmt_;
-};
-
-std::string_view columnText(sqlite3_stmt* stmt, int col) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-    if (!text) return {};
-    return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))};
-}
 
 // Doubles put in the file by hand may not fit a float; converting those would be undefined.
 std::optional<float> asFloat(double value) {
@@ -114,202 +80,9 @@ int bindValue(const Use& q, const Value& value) {
     return q.text(3, std::get<std::string_view>(value));
 }
 
-using Rows = std::vector<std::vector<std::string>>;
-
-// Runs one setup statement, gathering its rows as text. Returns an SQLite result code.
-int collect(sqlite3* db, const char* sql, Rows* rows) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    const Stmt stmt(raw);
-    if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        if (!rows) continue;
-        auto& row = rows->emplace_back();
-        for (int col = 0; col < sqlite3_column_count(raw); ++col) {
-            row.emplace_back(columnText(raw, col));
-        }
-    }
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-std::string firstCell(const Rows& rows) {
-    return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
-}
-
-struct Trouble {
-    std::string what;
-    bool moveAside = false;  // only for files that are plainly not a good prefs file
-    bool busy = false;       // another process holds the file; worth trying again
-    bool noRoom = false;     // the disk is full: the file is fine, it only cannot grow
-};
-
-// SQLite says SQLITE_FULL only for some of the ways a full disk shows.
-bool noRoomLeft(sqlite3* db, int primary) {
-    const int err = sqlite3_system_errno(db);
-    return primary == SQLITE_FULL || err == ENOSPC || err == EDQUOT || err == EFBIG;
-}
-
-// While the game runs: the file is fine but the disk takes no more of it. A full disk shows as
-// SQLITE_FULL; a write refused on the way (a quota, a size limit) as a failed write, whose
-// errno SQLite has lost by the time it answers.
-// Empty when it is some other failure.
-std::string takesNoMoreWrites(sqlite3* db, int extended) {
-    if (noRoomLeft(db, extended & 0xff)) return "the disk is full";
-    if (extended == SQLITE_IOERR_WRITE) {
-        return std::string("the disk refused a write: ") + sqlite3_errmsg(db);
-    }
-    return {};
-}
-
-Trouble fromSqlite(sqlite3* db, int rc) {
-    const int primary = rc & 0xff;
-    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-    return {
-        std::string(damaged ? "is damaged (" : "could not be used (") + sqlite3_errmsg(db) + ")",
-        damaged, primary == SQLITE_BUSY || primary == SQLITE_LOCKED,
-        !damaged && noRoomLeft(db, primary)};
-}
-
 // How long a store waits for another process that holds its file, per statement and in all
 // while setting up; a game that starts twice at once must not lose either one's settings.
 constexpr int kBusyMilliseconds = 5000;
-
-// PRAGMA table_info rows: cid, name, type, notnull, dflt_value, pk.
-bool rightShape(const Rows& cols) {
-    auto is = [&](std::size_t i, const char* name, const char* pk) {
-        return cols[i].size() == 6 && cols[i][1] == name && cols[i][5] == pk;
-    };
-    return cols.size() == 3 && is(0, "key", "1") && cols[0][2] == "TEXT" && is(1, "type", "0") &&
-           is(2, "value", "0");
-}
-
-constexpr char kSqliteMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
-                                   'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-
-// Only for a file no connection of this game has open: see Impl::stillStartsAsSqlite().
-bool startsAsSqlite(const std::string& path) {
-    char head[sizeof kSqliteMagic] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(head, sizeof head);
-    return in.gcount() == sizeof head && std::equal(head, head + sizeof head, kSqliteMagic);
-}
-
-// SQLite starts a log and index beside any file that has a -wal companion, even garbage, so
-// garbage is caught before SQLite sees it and everything is kept aside exactly as found.
-bool plainlyNotSqlite(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::status(path, ec)) || fs::file_size(path, ec) == 0 || ec) {
-        return false;
-    }
-    return !startsAsSqlite(path);
-}
-
-// A symbolic link that leads back to itself: not a damaged store, nothing to move aside.
-bool leadsRoundInALoop(const std::string& path) {
-    struct stat link {};
-    struct stat target {};
-    return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
-           ::stat(path.c_str(), &target) != 0 && errno == ELOOP;
-}
-
-// A symbolic link that leads to nothing (a drive not mounted) or to something other than a file:
-// what it is, or nothing for any other path. Such a link is the player's, not a damaged store.
-std::string linkGoesNowhere(const std::string& path) {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return {};
-    std::error_code ec;
-    const std::string target = fs::read_symlink(path, ec).string();
-    const std::string to = "a symbolic link to '" + target + "', ";
-    struct stat found {};
-    if (::stat(path.c_str(), &found) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return to + "which does not exist (not mounted?)";
-        return {};  // a loop, or not ours to look into: said elsewhere
-    }
-    if (S_ISDIR(found.st_mode)) return to + "which is a folder";
-    if (!S_ISREG(found.st_mode)) return to + "which is not a file";
-    return {};
-}
-
-// Which file a name stands for, so a file swapped in under the same name is noticed.
-struct FileId {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-};
-
-std::optional<FileId> idOf(const std::string& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
-    return FileId{st.st_dev, st.st_ino, st.st_size};
-}
-
-// Reads only, so it also serves for a file this user may not write.
-std::optional<Trouble> checkHealth(sqlite3* db) {
-    Rows rows;
-    if (const int rc = collect(db, "PRAGMA quick_check", &rows)) return fromSqlite(db, rc);
-    if (firstCell(rows) != "ok") {
-        return Trouble{"failed its health check (" + firstCell(rows) + ")", true};
-    }
-    rows.clear();
-    if (const int rc = collect(db, "PRAGMA table_info(prefs)", &rows)) return fromSqlite(db, rc);
-    if (!rows.empty() && !rightShape(rows)) {
-        return Trouble{"holds a prefs table of the wrong shape", true};
-    }
-    return std::nullopt;
-}
-
-// 0, or why this user may not read the file at `path`. Only plain files are tried.
-int cannotRead(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::status(path, ec))) return 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno;
-    ::close(fd);
-    return 0;
-}
-
-std::string whyNotWritable(const std::string& path) {
-    if (::access(path.c_str(), W_OK) != 0) return std::generic_category().message(errno);
-    return "it opens read-only";
-}
-
-// A read-only look at the file. `how` is "immutable=1", which never leaves a -shm or -wal
-// beside the file as a plain read-only open of a file in write-ahead mode would (owned by this
-// user, in another user's folder), or "mode=ro&readonly_shm=1", which also reads what the log
-// holds and writes nothing (on a full disk).
-std::string readOnlyUri(const std::string& absolutePath, const char* how) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (const char ch : absolutePath) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '.' || c == '_' ||
-                           c == '~';
-        if (plain) {
-            uri += ch;
-        } else {
-            uri += '%';
-            uri += kHex[c >> 4];
-            uri += kHex[c & 15];
-        }
-    }
-    return uri + "?" + how;
-}
-
-bool taken(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
-// Returns 0 or an errno value; never replaces an existing file.
-int renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    const int err = errno;
-    if (err != EINVAL && err != ENOSYS) return err;
-    // Some file systems lack the no-replace flag; check by hand instead.
-    if (taken(to)) return EEXIST;
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
 
 // SQLite messages can span lines; the game's log wants one line per problem.
 std::string oneLine(std::string text) {
@@ -319,57 +92,34 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-std::string errnoText(int err) {
-    return std::generic_category().message(err);
-}
-
-// Which of the log and index files sit beside the store file.
-std::vector<std::string> companionsOf(const std::string& file) {
-    std::vector<std::string> found;
-    for (const char* companion : {"-wal", "-shm"}) {
-        if (taken(file + companion)) found.push_back(file + companion);
+// Why the file at `path` is not one to open, when it is to be left as it is: no path at all, a
+// link that leads nowhere, a folder that cannot be made, a file this user may not read.
+std::optional<std::string> whyLeftAsItIs(const std::string& path) {
+    if (path.empty()) return "no place to keep settings (no home folder found)";
+    if (leadsRoundInALoop(path)) {
+        return "'" + path + "' is a symbolic link that leads round in a loop; it was left in place";
     }
-    return found;
-}
-
-// SQLite's index is 32 KiB as soon as it holds anything; a smaller one is only begun.
-constexpr std::uintmax_t kIndexBytes = 32768;
-
-// Takes away the log and index that a try at opening made and left holding nothing (an empty
-// log, an index begun but never grown), and nothing else.
-void removeEmptyCompanions(const std::string& file, const std::vector<std::string>& before) {
-    for (const std::string& made : companionsOf(file)) {
+    if (const std::string link = linkGoesNowhere(path); !link.empty()) {
+        return "'" + path + "' is " + link + "; it was left in place";
+    }
+    const fs::path file(path);
+    if (file.has_parent_path()) {
         std::error_code ec;
-        if (std::find(before.begin(), before.end(), made) != before.end()) continue;
-        if (!fs::is_regular_file(fs::symlink_status(made, ec))) continue;
-        const std::uintmax_t size = fs::file_size(made, ec);
-        const bool index = made.ends_with("-shm");
-        if (!ec && (size == 0 || (index && size < kIndexBytes))) fs::remove(made, ec);
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) return "cannot create the folder for '" + path + "' (" + ec.message() + ")";
     }
+    // Most likely another user's: not ours to move aside, and not damaged as far as we know.
+    if (const int err = cannotRead(path)) {
+        return "'" + path + "' cannot be read (" + errnoText(err) + "); it was left as it is";
+    }
+    return std::nullopt;
 }
 
-// Keeps the player's old file (and its journal companions) next to where it was.
-std::string moveAside(const std::string& path) {
+// Absolute, so SQLite never reads the name as ":memory:" or a "file:" URI.
+std::string sqliteName(const std::string& path) {
     std::error_code ec;
-    if (!taken(path)) return {};
-    if (fs::is_directory(fs::status(path, ec))) return "; it is a folder, so it was left in place";
-    for (int n = 1; n <= 9999; ++n) {
-        const std::string aside = path + ".damaged-" + std::to_string(n);
-        if (taken(aside) || taken(aside + "-wal") || taken(aside + "-shm")) continue;
-        if (const int err = renameNoReplace(path, aside)) {
-            if (err == EEXIST) continue;
-            return "; could not move it aside (" + errnoText(err) + ")";
-        }
-        std::string note = "; moved it to '" + aside + "'";
-        for (const std::string companion : {"-wal", "-shm"}) {
-            if (!taken(path + companion)) continue;
-            if (const int err = renameNoReplace(path + companion, aside + companion)) {
-                note += " but not its " + companion + " file (" + errnoText(err) + ")";
-            }
-        }
-        return note;
-    }
-    return "; found no free name to move it aside";
+    std::string target = fs::absolute(fs::path(path), ec).string();
+    return ec ? path : target;
 }
 
 }  // namespace
@@ -566,28 +316,13 @@ struct PrefsStore::Impl {
 
     enum class Change { none, gone, replaced, damaged };
 
-    // The open file's first bytes, read through SQLite's own handle. Opening and closing the
-    // file beside it would let go of this game's hold on it (a process's locks on a file go with
-    // any close of it); another game ending would then take itself for the last one, fold the
-    // log in and delete it while this game still writes there, and those writes would be lost.
-    bool stillStartsAsSqlite() const {
-        sqlite3_file* file = nullptr;
-        if (sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-            !file || !file->pMethods) {
-            return false;
-        }
-        char head[sizeof kSqliteMagic] = {};
-        if (file->pMethods->xRead(file, head, sizeof head, 0) != SQLITE_OK) return false;
-        return std::equal(head, head + sizeof head, kSqliteMagic);
-    }
-
     // Whether the file at the path is still the one opened: same file, not shorter (nothing
     // here ever shrinks it, not even another game on it), still starting as SQLite does.
     Change fileChange() {
         const auto now = idOf(dbFile);
         if (!now) return Change::gone;
         if (now->device != opened.device || now->inode != opened.inode) return Change::replaced;
-        if (now->size < opened.size || (now->size > 0 && !stillStartsAsSqlite())) {
+        if (now->size < opened.size || (now->size > 0 && !openFileStartsAsSqlite(db.get()))) {
             return Change::damaged;
         }
         opened.size = now->size;
@@ -728,62 +463,32 @@ struct PrefsStore::Impl {
         }
         return impl;
     }
-};
 
-PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-PrefsStore::~PrefsStore() = default;
-
-std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Report& report) {
-    auto fallBack = [&](const std::string& problem) {
-        if (report) {
-            report(
-                oneLine("prefs: " + problem + "; settings will last only until the game closes"));
-        }
-        auto impl = Impl::inMemory(report);
-        impl->meantToSave = true;
-        return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
-    };
-    if (path.empty()) return fallBack("no place to keep settings (no home folder found)");
-    if (leadsRoundInALoop(path)) {
-        return fallBack("'" + path +
-                        "' is a symbolic link that leads round in a loop; it was left in place");
+    // The disk is full: the game goes on with a copy of the file. The last writes may still sit
+    // in the log; only a look that reads it sees them.
+    static std::unique_ptr<Impl> copyOnFullDisk(const std::string& path, const std::string& target,
+                                                const Report& report,
+                                                const std::vector<std::string>& companionsBefore) {
+        removeEmptyCompanions(target, companionsBefore);
+        std::error_code sizeError;
+        const bool logHolds = fs::file_size(target + "-wal", sizeError) > 0 && !sizeError;
+        return copyOfReadOnly(path, target, report, "the disk is full",
+                              logHolds ? "mode=ro&readonly_shm=1" : "immutable=1");
     }
 
-    if (const std::string link = linkGoesNowhere(path); !link.empty()) {
-        return fallBack("'" + path + "' is " + link + "; it was left in place");
-    }
-
-    std::error_code ec;
-    const fs::path file(path);
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
-        if (ec) {
-            return fallBack("cannot create the folder for '" + path + "' (" + ec.message() + ")");
-        }
-    }
-    // Absolute, so SQLite never reads the name as ":memory:" or a "file:" URI.
-    std::string target = fs::absolute(file, ec).string();
-    if (ec) target = path;
-    // Most likely another user's: not ours to move aside, and not damaged as far as we know.
-    if (const int err = cannotRead(path)) {
-        return fallBack("'" + path + "' cannot be read (" + errnoText(err) +
-                        "); it was left as it is");
-    }
-
-    std::unique_ptr<Impl> impl;
-    std::optional<Trouble> trouble;
-    if (plainlyNotSqlite(path)) {
-        trouble = Trouble{"is damaged (file is not a database)", true};
-    } else {
-        // Some set-up steps (the first one on a new file, the switch to write-ahead logging)
-        // give up at once while another process holds the file instead of waiting for it, so
-        // the whole set-up is tried again until the wait runs out.
+    // The store of the file itself, or its copy in memory when the file opens read-only or the
+    // disk is full. Null, with `trouble` saying why, when the file cannot be used: let go of by
+    // then, so it can be moved aside. Some set-up steps (the first one on a new file, the switch
+    // to write-ahead logging) give up at once while another process holds the file instead of
+    // waiting for it, so the whole set-up is tried again until the wait runs out.
+    static std::unique_ptr<Impl> openFile(const std::string& path, const std::string& target,
+                                          const Report& report, std::optional<Trouble>& trouble) {
         const auto companionsBefore = companionsOf(target);
         auto pause = std::chrono::milliseconds(2);
         const auto giveUp =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
         for (;;) {
-            impl = std::make_unique<Impl>();
+            auto impl = std::make_unique<Impl>();
             impl->path = path;
             impl->report = report;
             sqlite3* raw = nullptr;
@@ -792,8 +497,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Repo
             impl->db.reset(raw);
             if (rc == SQLITE_OK && sqlite3_db_readonly(raw, "main") == 1) {
                 impl.reset();  // nothing has been read through it yet
-                return std::unique_ptr<PrefsStore>(new PrefsStore(
-                    Impl::copyOfReadOnly(path, target, report, whyNotWritable(path))));
+                return copyOfReadOnly(path, target, report, whyNotWritable(path));
             }
             if (rc == SQLITE_OK) {
                 trouble = impl->setUp(true);
@@ -801,32 +505,48 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Repo
                 trouble =
                     Trouble{std::string("could not be opened (") + sqlite3_errmsg(raw) + ")", true};
             }
-            if (trouble && trouble->noRoom) {
-                impl.reset();
-                removeEmptyCompanions(target, companionsBefore);
-                // The last writes may still sit in the log; only a look that reads it sees them.
-                std::error_code sizeError;
-                const bool logHolds = fs::file_size(target + "-wal", sizeError) > 0 && !sizeError;
-                return std::unique_ptr<PrefsStore>(new PrefsStore(
-                    Impl::copyOfReadOnly(path, target, report, "the disk is full",
-                                         logHolds ? "mode=ro&readonly_shm=1" : "immutable=1")));
+            if (!trouble) {
+                impl->meantToSave = true;
+                impl->noteTheFile();
+                return impl;
             }
-            if (!trouble || !trouble->busy || std::chrono::steady_clock::now() >= giveUp) break;
             impl.reset();
+            if (trouble->noRoom) return copyOnFullDisk(path, target, report, companionsBefore);
+            if (!trouble->busy || std::chrono::steady_clock::now() >= giveUp) return nullptr;
             std::this_thread::sleep_for(pause);
             pause = std::min(pause * 2, std::chrono::milliseconds(50));
         }
     }
-    if (!trouble) {
-        impl->meantToSave = true;
-        impl->noteTheFile();
-        return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
-    }
 
-    impl.reset();  // let go of the file before moving it
+    // A store in memory instead of the file, saying once why.
+    static std::unique_ptr<Impl> instead(const std::string& problem, const Report& report) {
+        if (report) {
+            report(
+                oneLine("prefs: " + problem + "; settings will last only until the game closes"));
+        }
+        auto impl = inMemory(report);
+        impl->meantToSave = true;
+        return impl;
+    }
+};
+
+PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PrefsStore::~PrefsStore() = default;
+
+std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, const Report& report) {
+    const auto store = [](std::unique_ptr<Impl> impl) {
+        return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+    };
+    if (const auto why = whyLeftAsItIs(path)) return store(Impl::instead(*why, report));
+    std::optional<Trouble> trouble;
+    if (plainlyNotSqlite(path)) {
+        trouble = Trouble{"is damaged (file is not a database)", true};
+    } else if (auto impl = Impl::openFile(path, sqliteName(path), report, trouble)) {
+        return store(std::move(impl));
+    }
     std::string problem = "'" + path + "' " + trouble->what;
     if (trouble->moveAside) problem += moveAside(path);
-    return fallBack(problem);
+    return store(Impl::instead(problem, report));
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::openInMemory() {
