@@ -7,19 +7,19 @@
 #include "customers/CustomerMood.h"
 #include "customers/CustomerPayment.h"
 #include "customers/CustomerWalk.h"
-#include "customers/HandOver.h"
 #include "customers/OrderBubble.h"
 #include "customers/OrderDraw.h"
 #include "customers/PatienceBar.h"
 #include "customers/ProductManager.h"
 #include "customers/RecipeCheck.h"
 #include "effects/TextMeshController.h"
+#include "game/HandOver.h"
+#include "game/HandOverState.h"
 #include "game/MainGameController.h"
 #include "game/PlaySettings.h"
 #include "game/SceneTags.h"
 #include "game/TextKeys.h"
 #include "host_bridge/AdvertisingSystem.h"
-#include "kitchen/PlateController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/GameTime.h"
@@ -27,8 +27,6 @@
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
 #include "platform/Saturating.h"
-#include "side_requests/CandyController.h"
-#include "side_requests/SideRequestsController.h"
 
 namespace bunstack {
 
@@ -571,9 +569,9 @@ void CustomerController::giveSeatBack() {
 
 void CustomerController::lateFrame() {
     if (isOnSeat) {
-        if (PlateController::canDeliverOrder) checkDistanceToDelivery();
-        if (CandyController::canDeliverCandy) checkDistanceToCandy();
-        if (SideRequestsController::canDeliverSideRequest && customerSideReq != -1) {
+        if (HandOverState::canDeliverOrder) checkDistanceToDelivery();
+        if (HandOverState::canDeliverCandy) checkDistanceToCandy();
+        if (HandOverState::canDeliverSideRequest && customerSideReq != -1) {
             checkDistanceToSideRequest();
         }
     } else {
@@ -625,6 +623,18 @@ void CustomerController::checkDistanceToSideRequest() {
     isCloseEnoughToSideRequest = HandOver::withinReach(
         HandOver::Item::SideRequest, distanceToSideRequest, frameDistanceToSideRequest);
     HandOver::tint(gameObject(), isCloseEnoughToSideRequest);
+}
+
+bool CustomerController::withinReachOf(HandOver::Item item) const {
+    switch (item) {
+        case HandOver::Item::Plate:
+            return isCloseEnoughToDelivery;
+        case HandOver::Item::SideRequest:
+            return isCloseEnoughToSideRequest;
+        case HandOver::Item::Candy:
+            return isCloseEnoughToCandy;
+    }
+    return false;
 }
 
 // ---- receipt: what is handed over ----

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/HandOverTaker.h"
 #include "platform/Behaviour.h"
 #include "platform/BehaviourType.h"
 #include "platform/Components.h"
@@ -18,7 +19,7 @@ class ProductManager;
 // walks in to its seat; seated, its patience runs down and its face shows its mood; when the
 // patience is gone it walks out and gives the seat back. It darkens while a plate, drink or candy
 // it would take is held near, checks what it is handed and pays once its whole order is in.
-class CustomerController : public platform::Behaviour {
+class CustomerController : public HandOverTaker {
 public:
     static void describe(platform::TypeBuilder<CustomerController>& t);
 
@@ -42,9 +43,10 @@ public:
     void checkDistanceToDelivery();
     void checkDistanceToCandy();
     void checkDistanceToSideRequest();
-    void receiveOrder(const std::vector<int>& _getOrder);
-    void receiveSideRequest(int _ID);
-    void receiveCandy();
+    bool withinReachOf(HandOver::Item item) const override;
+    void receiveOrder(const std::vector<int>& _getOrder) override;
+    void receiveSideRequest(int _ID) override;
+    void receiveCandy() override;
     void orderIsCorrect();
     void OrderIsIncorrect();
     // Pays and walks out. A customer pays once, and one who wants a drink pays only for a whole

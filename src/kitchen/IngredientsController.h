@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/HandOverState.h"
 #include "platform/Behaviour.h"
 #include "platform/BehaviourType.h"
 #include "platform/Components.h"
@@ -39,7 +40,7 @@ public:
     platform::SoundClip itemPick;
 
     // An item is in the player's hand: nothing else may be created or picked up meanwhile.
-    inline static bool itemIsInHand = false;
+    inline static bool& itemIsInHand = HandOverState::itemIsInHand;
 
 private:
     const platform::GameObject* ingredientTemplate() const;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "customers/CustomerController.h"
-#include "customers/HandOver.h"
 #include "effects/TextMeshController.h"
+#include "game/HandOver.h"
+#include "game/HandOverTaker.h"
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
 #include "game/SceneTags.h"
@@ -63,7 +63,7 @@ platform::Sequence PlateController::createDeliveryPackage() {
         gameObject().setPosition(dragPos);
         setAlpha(kCarriedAlpha);
         if (PointerInput::released(input())) {
-            CustomerController* receiver =
+            HandOverTaker* receiver =
                 HandOver::receiver(findAllWithTag(kCustomerTag), HandOver::Item::Plate);
             if (receiver) deliverTo(*receiver);
             resetPosition();
@@ -72,7 +72,7 @@ platform::Sequence PlateController::createDeliveryPackage() {
     }
 }
 
-void PlateController::deliverTo(CustomerController& customer) {
+void PlateController::deliverTo(HandOverTaker& customer) {
     const auto& queue = MainGameController::deliveryQueueItemsContent;
     for (std::size_t i = 0; i < queue.size(); ++i) {
         log().write("Delivery Items ID " + std::to_string(i) + " = " + std::to_string(queue[i]));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/HandOverState.h"
 #include "platform/Behaviour.h"
 #include "platform/BehaviourType.h"
 #include "platform/Components.h"
@@ -9,7 +10,7 @@
 
 namespace bunstack {
 
-class CustomerController;
+class HandOverTaker;
 
 // The serving plate: ingredients are stacked on it; the player drags it, loaded, onto a
 // customer to serve, or over the bin to throw the stack away. Let go anywhere else, it simply
@@ -28,7 +29,7 @@ public:
 
     // The plate may be dragged and handed over. Down for a moment after each return; customers
     // and the bin stop measuring their distance to it meanwhile.
-    inline static bool canDeliverOrder = false;
+    inline static bool& canDeliverOrder = HandOverState::canDeliverOrder;
 
     platform::Vec3 initialPosition;
     platform::ObjectRef trashbin;
@@ -36,7 +37,7 @@ public:
     platform::ObjectRef money3dText;
 
 private:
-    void deliverTo(CustomerController& customer);
+    void deliverTo(HandOverTaker& customer);
     void throwStackAway();
     void emptyThePlate();
     void setAlpha(float alpha);

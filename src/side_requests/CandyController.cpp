@@ -5,10 +5,10 @@
 #include <string>
 
 #include "effects/TextMeshController.h"
+#include "game/HandOverState.h"
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
 #include "game/SceneTags.h"
-#include "kitchen/IngredientsController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Saturating.h"
@@ -104,7 +104,7 @@ void CandyController::frame() {
 void CandyController::managePlayerDrag() {
     const GameObject* hit = PointerInput::pressed(engine());
     if (!hit) return;
-    if (hit->tag == kJarTag && !IngredientsController::itemIsInHand && availableCandy >= 1) {
+    if (hit->tag == kJarTag && !HandOverState::itemIsInHand && availableCandy >= 1) {
         createCandy();
     }
     if (hit->tag == kBuyTag && canAfford()) buyCandy();
@@ -164,7 +164,7 @@ void CandyController::createCandy() {
     candy->localScale = kCandyScale;
     playSfx(itemPick);
     canCreate = false;
-    IngredientsController::itemIsInHand = true;
+    HandOverState::itemIsInHand = true;
     startSequence(reactivate());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/HandOverState.h"
 #include "platform/Behaviour.h"
 #include "platform/BehaviourType.h"
 #include "platform/Components.h"
@@ -32,7 +33,7 @@ public:
 
     // Statics outlive the scene; the counter's creation resets both for each game.
     // A candy is being carried: raised by a new candy, lowered when it is let go.
-    inline static bool canDeliverCandy = false;
+    inline static bool& canDeliverCandy = HandOverState::canDeliverCandy;
     // The stock of this game: a purchase adds five, a candy given to a customer takes one.
     inline static int availableCandy = 0;
     static void candyGiven();

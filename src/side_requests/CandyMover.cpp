@@ -1,7 +1,7 @@
 #include "side_requests/CandyMover.h"
 
-#include "customers/CustomerController.h"
-#include "customers/HandOver.h"
+#include "game/HandOver.h"
+#include "game/HandOverTaker.h"
 #include "game/PointerInput.h"
 #include "game/SceneTags.h"
 #include "platform/GameObject.h"
@@ -35,7 +35,7 @@ void CandyMover::followInputPosition() {
 }
 
 void CandyMover::checkCorrectPlacement() {
-    CustomerController* chosen =
+    HandOverTaker* chosen =
         HandOver::receiver(findAllWithTag(scene_tags::kCustomer), HandOver::Item::Candy);
     if (chosen) {
         chosen->receiveCandy();

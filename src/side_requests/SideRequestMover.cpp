@@ -1,10 +1,10 @@
 #include "side_requests/SideRequestMover.h"
 
-#include "customers/CustomerController.h"
-#include "customers/HandOver.h"
+#include "game/HandOver.h"
+#include "game/HandOverState.h"
+#include "game/HandOverTaker.h"
 #include "game/PointerInput.h"
 #include "game/SceneTags.h"
-#include "kitchen/IngredientsController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/GameTime.h"
@@ -79,7 +79,7 @@ void SideRequestMover::frame() {
         checkCorrectPlacementOnProcessor();
     }
     if (!needsProcess || gameObject().isDestroyed()) return;
-    if (isProcessed && !IngredientsController::itemIsInHand) manageSecondDrag();
+    if (isProcessed && !HandOverState::itemIsInHand) manageSecondDrag();
     // Only the cup in the hand shades the machine; one waiting on it marks nothing.
     if (GameObject* machineObject = target.get(); machineObject && canGetDragged) {
         changeTargetsColor(*machineObject);
@@ -92,7 +92,7 @@ void SideRequestMover::followInputPosition() {
 }
 
 void SideRequestMover::checkCorrectPlacement() {
-    if (CustomerController* customer =
+    if (HandOverTaker* customer =
             HandOver::receiver(findAllWithTag(kCustomerTag), HandOver::Item::SideRequest)) {
         customer->receiveSideRequest(sideReqID);
     }
@@ -158,7 +158,7 @@ platform::Sequence SideRequestMover::processRawSideReq() {
 void SideRequestMover::manageSecondDrag() {
     const GameObject* hit = PointerInput::pressed(engine());
     if (!hit || hit->tag != kPickableTag || hit->name != gameObject().name) return;
-    IngredientsController::itemIsInHand = true;
+    HandOverState::itemIsInHand = true;
     target = nullptr;
     startSequence(followInputTimeIndependent());
 }
@@ -180,7 +180,7 @@ void SideRequestMover::returnToTheMachine() {
 }
 
 platform::Sequence SideRequestMover::followInputTimeIndependent() {
-    while (IngredientsController::itemIsInHand || !target) {
+    while (HandOverState::itemIsInHand || !target) {
         gameObject().tag = kDeliverableTag;
         SideRequestsController::canDeliverSideRequest = true;
         tmpPos = PointerInput::carryPoint(engine());
@@ -192,7 +192,7 @@ platform::Sequence SideRequestMover::followInputTimeIndependent() {
                 destroy(&gameObject());
                 co_return;
             }
-            if (CustomerController* customer =
+            if (HandOverTaker* customer =
                     HandOver::receiver(customers, HandOver::Item::SideRequest)) {
                 customer->receiveSideRequest(sideReqID);
                 freeTheMachine();
@@ -208,7 +208,7 @@ platform::Sequence SideRequestMover::followInputTimeIndependent() {
 }
 
 void SideRequestMover::changeTargetsColor(GameObject& machineObject) {
-    if (!IngredientsController::itemIsInHand) return;
+    if (!HandOverState::itemIsInHand) return;
     myDistance = platform::distance(machineObject.position(), gameObject().position());
     tint(&machineObject, myDistance < minDeliveryDistance ? kShaded : kWhite);
 }

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "game/HandOverState.h"
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
 #include "game/SceneTags.h"
-#include "kitchen/IngredientsController.h"
 #include "platform/GameObject.h"
 #include "side_requests/SideRequestMover.h"
 
@@ -99,7 +99,7 @@ void SideRequestsController::frame() {
 platform::Sequence SideRequestsController::managePlayerDrag() {
     const GameObject* hit = PointerInput::pressed(engine());
     if (!hit || hit->tag != kDispenserTag || hit->name != gameObject().name) co_return;
-    if (IngredientsController::itemIsInHand) co_return;
+    if (HandOverState::itemIsInHand) co_return;
     if (needsProcess) {
         createRawSideRequest();
     } else {
@@ -117,7 +117,7 @@ GameObject* SideRequestsController::handOut() {
 void SideRequestsController::finishHandOut() {
     playSfx(itemPick);
     canCreate = false;
-    IngredientsController::itemIsInHand = true;
+    HandOverState::itemIsInHand = true;
     startSequence(reactivate());
 }
 

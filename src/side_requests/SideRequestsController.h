@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/HandOverState.h"
 #include "platform/Behaviour.h"
 #include "platform/BehaviourType.h"
 #include "platform/Components.h"
@@ -34,7 +35,7 @@ public:
     void playSfx(const platform::SoundClip& clip);
 
     // A deliverable side request is being carried.
-    inline static bool canDeliverSideRequest = false;
+    inline static bool& canDeliverSideRequest = HandOverState::canDeliverSideRequest;
 
     // Scene data.
     bool needsProcess = false;

@@ -10,12 +10,13 @@ class GameObject;
 
 namespace bunstack {
 
-class CustomerController;
+class HandOverTaker;
 
 // Handing a carried thing to a customer, one rule for all of them: the plate, a drink or brewed
 // cup, and a candy. A seated customer (also one walking out) is within reach when the thing is
 // near its body or, for the plate and drinks, its bubble; it shows that by darkening; and when
-// the thing is let go, the last customer in look-up order that is within reach takes it.
+// the thing is let go, the last customer in look-up order that is within reach takes it. The
+// customer is reached as a HandOverTaker, so what is carried needs no customer's header.
 class HandOver {
 public:
     enum class Item { Plate, SideRequest, Candy };
@@ -28,8 +29,7 @@ public:
     // The body darkens while what is held would go to it, and is white again otherwise.
     static void tint(platform::GameObject& body, bool withinReach);
     // Who takes the thing let go now: the last of `customers` within reach of it, or nobody.
-    static CustomerController* receiver(const std::vector<platform::GameObject*>& customers,
-                                        Item item);
+    static HandOverTaker* receiver(const std::vector<platform::GameObject*>& customers, Item item);
 };
 
 }  // namespace bunstack

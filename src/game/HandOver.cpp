@@ -1,6 +1,6 @@
-#include "customers/HandOver.h"
+#include "game/HandOver.h"
 
-#include "customers/CustomerController.h"
+#include "game/HandOverTaker.h"
 #include "platform/GameObject.h"
 
 namespace bunstack {
@@ -13,16 +13,12 @@ constexpr float kCandyReach = 2.0f;
 const platform::Color kWithinReachTint{0.5f, 0.5f, 0.5f, 1.0f};
 const platform::Color kOutOfReachTint{1.0f, 1.0f, 1.0f, 1.0f};
 
-bool flagOf(const CustomerController& c, HandOver::Item item) {
-    switch (item) {
-        case HandOver::Item::Plate:
-            return c.isCloseEnoughToDelivery;
-        case HandOver::Item::SideRequest:
-            return c.isCloseEnoughToSideRequest;
-        case HandOver::Item::Candy:
-            return c.isCloseEnoughToCandy;
+// The first behaviour of the object that takes what is handed over.
+HandOverTaker* takerOn(const platform::GameObject& object) {
+    for (const auto& behaviour : object.behaviours()) {
+        if (auto* taker = dynamic_cast<HandOverTaker*>(behaviour.get())) return taker;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -53,12 +49,11 @@ void HandOver::tint(platform::GameObject& body, bool withinReach) {
         r->material.color = withinReach ? kWithinReachTint : kOutOfReachTint;
 }
 
-CustomerController* HandOver::receiver(const std::vector<platform::GameObject*>& customers,
-                                       Item item) {
-    CustomerController* chosen = nullptr;
+HandOverTaker* HandOver::receiver(const std::vector<platform::GameObject*>& customers, Item item) {
+    HandOverTaker* chosen = nullptr;
     for (platform::GameObject* o : customers) {
-        auto* c = o ? o->getBehaviour<CustomerController>() : nullptr;
-        if (c && flagOf(*c, item)) chosen = c;
+        HandOverTaker* taker = o ? takerOn(*o) : nullptr;
+        if (taker && taker->withinReachOf(item)) chosen = taker;
     }
     return chosen;
 }
