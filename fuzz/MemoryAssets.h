@@ -88,6 +88,8 @@ inline void bootWith(const std::string& file, const std::uint8_t* data, std::siz
     auto library =
         platform::SceneLibrary::open(MemoryAssets::kDir, error, assets.readerWith(file, text));
     if (!library) return;
+    // Without the language tables every text key is refused, and so is every file with one.
+    if (!library->loadTexts(engine.texts(), error)) return;
     engine.setSceneSource(library.get());
     if (!library->loadSharedTemplates(engine, error)) return;
     if (scene.empty()) {
