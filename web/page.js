@@ -6,16 +6,19 @@
 function playPage() {
   const site = /*SITE*/{};
   const params = new URLSearchParams(location.search);
-  const options = {
-    fixedStep: params.get('step') === 'fixed',
-    frameLimit: params.has('frames') ? Number(params.get('frames')) : Infinity,
-  };
+  const options = { fixedStep: false, frameLimit: Infinity };  // as the link asks, once read
   const canvas = document.getElementById('game');
   const ctx = canvas.getContext('2d', { alpha: false });
   const game = { started: false };  // the game's code is running
 
   const loading = pageLoading();
   if (!loading.browserCanPlay()) return;
+  // The saved game first: the page's own lines speak its language.
+  const storeReady = pageStore().open('bunstack.prefs').then((store) => {
+    loading.speak(store.language());
+    return store;
+  });
+  const link = pageLink(params);
   const pictures = pagePictures(loading.fetchWithProgress, site);
   const renderer = pageRenderer(canvas, ctx, pictures, site);
   const sound = pageSound();
@@ -31,11 +34,7 @@ function playPage() {
   const loop = pageLoop(options, display, pictures, renderer, input, shownFirst);
   window.bunstack = pageHooks(loading.ready, game, pictures, renderer);
 
-  const args = [];
-  if (params.has('seed')) args.push('--seed', params.get('seed'));
-  if (params.has('scene')) args.push('--scene', params.get('scene'));
-  if (params.has('input')) args.push('--input', '/input.txt');
-  if (params.get('intro') === '1') args.push('--intro');
+  const args = [];  // filled once the link is read
 
   window.Module = {
     arguments: args,
@@ -85,11 +84,22 @@ function playPage() {
     await face.load();
     document.fonts.add(face);
   })();
-  const inputReady = params.has('input') ? fetchWithProgress(params.get('input')) : Promise.resolve(null);
+  const linkRead = storeReady.then((store) => {
+    const asked = link.read(loading.says());
+    if (asked.refused) throw new Error(asked.refused);
+    options.fixedStep = asked.fixedStep;
+    options.frameLimit = asked.frameLimit;
+    args.push(...link.argumentsOf(asked));
+    Module.store = store;
+    store.attach(Module);
+    return asked;
+  });
+  // Only from this site, also after a redirect.
+  const inputReady = linkRead.then((asked) => (asked.input ? fetchWithProgress(asked.input, 0, { mode: 'same-origin' }) : null));
 
   Promise.all([
     fetchWithProgress('bunstack.data', site.sizes && site.sizes['bunstack.data']).then((d) => { dataBytes = d; }),
-    pictures.load(), fontReady, inputReady, wasmBytes,
+    pictures.load(), fontReady, inputReady, wasmBytes, linkRead,
   ]).then(([, , , input]) => {
     if (input) Module.preRun.push(() => Module.FS.writeFile('/input.txt', input));
     loading.loaded();

@@ -17,10 +17,14 @@ bool GameBoot::boot(Engine& engine, const BootOptions& options,
         const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
         engine.random().setSeed(static_cast<std::uint64_t>(now));
     }
-    const std::string prefsPath =
-        options.prefsPath.empty() ? PrefsStore::defaultPath() : options.prefsPath;
-    engine.setPrefs(PrefsStore::open(
-        prefsPath, [&engine](const std::string& line) { engine.log().write(line); }));
+    if (options.throwawayStore) {
+        engine.setPrefs(PrefsStore::openInMemory());
+    } else {
+        const std::string prefsPath =
+            options.prefsPath.empty() ? PrefsStore::defaultPath() : options.prefsPath;
+        engine.setPrefs(PrefsStore::open(
+            prefsPath, [&engine](const std::string& line) { engine.log().write(line); }));
+    }
     host_ = std::make_unique<LoggingHost>(engine.log());
     engine.setHost(host_.get());
 

@@ -17,6 +17,10 @@ class Engine;
 struct BootOptions {
     std::string assetsDir;
     std::string prefsPath;  // empty: the user's data folder
+    // A run that plays what this player did not record (an input script or a run shared by a
+    // link, on the page) plays on a store of its own that starts fresh and is thrown away at the
+    // end, never on the player's saved game.
+    bool throwawayStore = false;
     std::uint64_t seed = 1;
     bool seeded = false;
 };

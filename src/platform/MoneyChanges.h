@@ -7,8 +7,8 @@
 namespace platform {
 
 // The two money changes a store makes inside one transaction of its own (`writeTogether`), so
-// that the read, the check and the write see no other game's change in between. Shared by the
-// file store and the browser's key store.
+// that the read, the check and the write see no other game's change in between. The file store's;
+// the browser's key store keeps them as changes of their own, played when their turn comes.
 
 // Adds `amount` (stopping at the ends of the int range); the value now held.
 template <class Store>

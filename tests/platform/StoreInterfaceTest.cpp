@@ -144,25 +144,69 @@ TEST_F(StorageStoreTest, ACommitIsOneWriteOfEveryKey) {
     EXPECT_EQ(saved->size(), 3u);
 }
 
-TEST_F(StorageStoreTest, ADamagedValueIsKeptAsideReportedAndTheGameStartsAfresh) {
+TEST_F(StorageStoreTest, ADamagedSaveIsKeptAsideOnceReportedAndTheGameStartsAfresh) {
     const std::string cases[] = {"{not json", R"({"format": 9, "entries": {}})",
-                                 R"({"format": 1, "entries": {"money": ["int"]}})",
-                                 R"({"format": 1, "entries": {"money": ["gold", "5"]}})"};
+                                 R"([1, 2])"};
     for (const std::string& damaged : cases) {
         storage.values.clear();
         reports.clear();
         storage.values["bunstack.prefs"] = damaged;
-        storage.values["bunstack.prefs.damaged-1"] = "an older one";
-        auto s = open();
-        EXPECT_FALSE(s.hasKey("money")) << damaged;
-        EXPECT_EQ(storage.values["bunstack.prefs.damaged-2"], damaged);
-        EXPECT_EQ(storage.values["bunstack.prefs.damaged-1"], "an older one");
-        ASSERT_EQ(reports.size(), 1u) << damaged;
-        EXPECT_NE(reports[0].find("kept aside as 'bunstack.prefs.damaged-2'"), std::string::npos)
+        storage.values["bunstack.prefs.damaged"] = "an older one";
+        for (int visit = 0; visit < 3; ++visit) {
+            auto s = open();
+            EXPECT_FALSE(s.hasKey("money")) << damaged;
+            EXPECT_FALSE(s.inMemory());
+        }
+        // One copy aside, the newest, however often the page is opened.
+        EXPECT_EQ(storage.values["bunstack.prefs.damaged"], damaged);
+        EXPECT_EQ(storage.values.size(), 2u) << damaged;
+        ASSERT_EQ(reports.size(), 3u) << damaged;
+        EXPECT_NE(reports[0].find("kept aside as 'bunstack.prefs.damaged', starting afresh"),
+                  std::string::npos)
             << reports[0];
+        auto s = open();
         s.setInt("money", 5);
-        EXPECT_FALSE(s.inMemory());
+        EXPECT_EQ(open().getInt("money"), 5) << damaged;
     }
+}
+
+// A value that does not read as its type is damaged on its own: said once, the rest kept.
+TEST_F(StorageStoreTest, AValueThatIsNotOfItsTypeIsReportedAndTheRestKept) {
+    const std::string cases[] = {R"(["int", "abc"])", R"(["int", "99999999999999999999"])",
+                                 R"(["int", "1.5"])", R"(["int", 500])", R"("500")",
+                                 R"(["float", "many"])", R"(["gold", "5"])", R"(["int"])"};
+    for (const std::string& money : cases) {
+        storage.values.clear();
+        reports.clear();
+        const std::string saved = R"({"format": 1, "entries": {"PlayerMoney": )" + money +
+                                  R"(, "plant": ["int", "1"], "language": ["text", "en"]}})";
+        storage.values["bunstack.prefs"] = saved;
+        auto s = open();
+        EXPECT_EQ(s.getInt("PlayerMoney", -1), -1) << money;
+        EXPECT_EQ(s.getInt("plant"), 1) << money;
+        EXPECT_EQ(s.getString("language"), "en") << money;
+        ASSERT_EQ(reports.size(), 1u) << money;
+        EXPECT_NE(reports[0].find("'PlayerMoney'"), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find("the rest is kept"), std::string::npos) << reports[0];
+        EXPECT_EQ(storage.values["bunstack.prefs.damaged"], saved) << money;
+        EXPECT_EQ(s.addInt("PlayerMoney", 300), 300);
+        EXPECT_EQ(open().getInt("plant"), 1) << money;
+    }
+}
+
+TEST_F(StorageStoreTest, StorageFullAtTheStartReadsTheSavedGameAndPlaysOnInMemory) {
+    storage.values["bunstack.prefs"] =
+        R"({"format": 1, "entries": {"PlayerMoney": ["int", "850"], "plant": ["int", "1"]}})";
+    storage.full = true;
+    auto s = open();
+    EXPECT_EQ(s.getInt("PlayerMoney"), 850);
+    EXPECT_EQ(s.addInt("PlayerMoney", 300), 1150);
+    EXPECT_TRUE(s.inMemory());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("full"), std::string::npos) << reports[0];
+    EXPECT_EQ(reports[0].find("private browsing"), std::string::npos) << reports[0];
+    storage.full = false;
+    EXPECT_EQ(open().getInt("PlayerMoney"), 850);
 }
 
 TEST_F(StorageStoreTest, NoStorageAtAllSaysSoOnceAndPlaysInMemory) {
@@ -181,16 +225,16 @@ TEST_F(StorageStoreTest, StorageThatFillsKeepsWhatItHoldsSaysSoOnceAndPlaysOn) {
     auto s = open();
     s.setInt("money", 5);
     storage.full = true;
-    EXPECT_TRUE(s.writeTogether([&] {
+    EXPECT_FALSE(s.writeTogether([&] {
         s.setInt("money", 50);
         s.setInt("plant", 1);
     }));
+    storage.full = false;  // nothing more is tried once it was full
     s.setInt("money", 70);
     EXPECT_EQ(s.getInt("money"), 70);
     EXPECT_TRUE(s.inMemory());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("full"), std::string::npos);
-    storage.full = false;
     EXPECT_EQ(open().getInt("money"), 5);
     EXPECT_FALSE(open().hasKey("plant"));
 }
@@ -209,6 +253,105 @@ TEST_F(StorageStoreTest, TwoPagesOfTheGameKeepEachOthersChanges) {
     EXPECT_EQ(third.getInt("plant"), 1);
     EXPECT_EQ(third.getInt("level"), 3);
     EXPECT_TRUE(reports.empty());
+}
+
+// Windows that take turns: each change is decided on the value stored when its turn comes, not
+// on what its page read, however the turns fall.
+class WindowsTest : public StorageStoreTest {
+protected:
+    WindowsTest() {
+        storage.later = true;
+        storage.values["bunstack.prefs"] =
+            R"({"format": 1, "entries": {"PlayerMoney": ["int", "1000"]}})";
+    }
+};
+
+TEST_F(WindowsTest, GrantsInTheSameFramesAllArrive) {
+    auto first = open();
+    auto second = open();
+    for (int frame = 0; frame < 100; ++frame) {
+        first.addInt("PlayerMoney", 300);
+        second.addInt("PlayerMoney", 300);
+        if (frame % 7 == 3) storage.takeTurns();  // now and then a turn comes between frames
+    }
+    EXPECT_FALSE(first.settled());
+    storage.takeTurns();
+    EXPECT_TRUE(first.settled() && second.settled());
+    EXPECT_EQ(open().getInt("PlayerMoney"), 61000);
+    EXPECT_EQ(first.getInt("PlayerMoney"), 61000);
+    EXPECT_EQ(first.refused() + second.refused(), 0);
+    EXPECT_TRUE(reports.empty());
+}
+
+// The purchase as the shop makes it: decided on the item not yet owned and the money there.
+bool buy(platform::StorageStore& s, int price) {
+    bool paid = false;
+    s.writeTogether([&] {
+        if (s.getInt("shopItem-2") == 1) return;
+        paid = s.spendInt("PlayerMoney", price);
+        if (paid) s.setInt("shopItem-2", 1);
+    });
+    return paid;
+}
+
+TEST_F(WindowsTest, ThePurchaseOfAnotherWindowGoesFirstAndTheSecondIsRefusedWhole) {
+    auto first = open();
+    auto second = open();
+    EXPECT_TRUE(buy(first, 600));
+    EXPECT_TRUE(buy(second, 600));  // its page read the item as not yet bought
+    EXPECT_EQ(second.getInt("PlayerMoney"), 400);
+    storage.takeTurns();
+    EXPECT_EQ(second.refused(), 1);
+    EXPECT_EQ(first.refused(), 0);
+    for (auto* s : {&first, &second}) {
+        EXPECT_EQ(s->getInt("PlayerMoney"), 400);
+        EXPECT_EQ(s->getInt("shopItem-2"), 1);
+    }
+    EXPECT_EQ(open().getInt("PlayerMoney"), 400);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("another window"), std::string::npos) << reports[0];
+}
+
+TEST_F(WindowsTest, MoneySpentByAnotherWindowIsNotSpentTwice) {
+    auto first = open();
+    auto second = open();
+    EXPECT_TRUE(first.spendInt("PlayerMoney", 700));
+    EXPECT_TRUE(second.spendInt("PlayerMoney", 700));
+    second.setInt("level", 4);  // a change of its own after the refused one still counts
+    storage.takeTurns();
+    EXPECT_EQ(open().getInt("PlayerMoney"), 300);
+    EXPECT_EQ(open().getInt("level"), 4);
+    EXPECT_EQ(second.getInt("PlayerMoney"), 300);
+    EXPECT_EQ(second.refused(), 1);
+}
+
+// What a grouped write that failed or was refused held never rides along with the next one.
+TEST_F(StorageStoreTest, AFailedGroupedWriteIsNotSavedWithTheNextOne) {
+    auto s = open();
+    EXPECT_FALSE(s.writeTogether([&] {
+        s.setInt("PlayerMoney", 999);
+        s.setFloat("levelTime-1", NAN);
+    }));
+    s.setInt("level", 2);
+    std::string why;
+    auto saved = platform::StorageStore::decode(storage.values["bunstack.prefs"], why);
+    ASSERT_TRUE(saved) << why;
+    EXPECT_EQ(saved->count("PlayerMoney"), 0u);
+    EXPECT_EQ(saved->count("level"), 1u);
+
+    storage.later = true;
+    auto other = open();
+    other.setInt("plant", 1);
+    EXPECT_TRUE(s.writeTogether([&] {
+        if (s.getInt("plant") == 0) s.setInt("PlayerMoney", 999);  // decided on no plant
+    }));
+    s.setInt("level", 3);
+    storage.takeTurns();
+    saved = platform::StorageStore::decode(storage.values["bunstack.prefs"], why);
+    ASSERT_TRUE(saved) << why;
+    EXPECT_EQ(saved->count("PlayerMoney"), 0u);
+    EXPECT_EQ(saved->at("level").value, "3");
+    EXPECT_EQ(s.refused(), 1);
 }
 
 }  // namespace

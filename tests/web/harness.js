@@ -1,6 +1,8 @@
 // What the browser tests share: the site served from build/web/site, Debian's chromium driven by
 // puppeteer-core, and the game's own window.bunstack.
 'use strict';
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { spawn } = require('child_process');
 const puppeteer = require('puppeteer-core');
@@ -8,13 +10,30 @@ const puppeteer = require('puppeteer-core');
 const root = path.resolve(__dirname, '../..');
 const site = process.env.BUNSTACK_SITE || path.join(root, 'build/web/site');
 
-async function serve(port, dir = site) {
+// The site as the tests serve it: the build's files and, beside them, a folder for the input
+// scripts the tests write, since a page takes a script only from its own site.
+function servedSite() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bunstack-served-'));
+  for (const name of fs.readdirSync(site)) fs.symlinkSync(path.join(site, name), path.join(dir, name));
+  fs.mkdirSync(path.join(dir, 'scripts'));
+  return dir;
+}
+// An input script the served site holds; its link, relative to the page.
+let scriptCount = 0;
+function script(server, text) {
+  const name = 'script-' + process.pid + '-' + (++scriptCount) + '.txt';
+  fs.writeFileSync(path.join(server.dir, 'scripts', name), text);
+  return 'scripts/' + name;
+}
+
+async function serve(port, dir = servedSite()) {
   const server = spawn(process.execPath, [path.join(root, 'web/tools/serve.js'), dir, '--port', String(port)],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   await new Promise((resolve, reject) => {
     server.stdout.once('data', resolve);
     server.once('exit', (code) => reject(new Error('the server stopped: ' + code)));
   });
+  server.dir = dir;
   return server;
 }
 
@@ -90,4 +109,32 @@ async function tap(page, pos, screen) {
   await drag(page, pos, pos, screen);
 }
 
-module.exports = { serve, browser, open, dump, frames, nextFrame, waitFor, object, fields, where, drag, tap, phones, root, site };
+// The saved game as the page keeps it (the browser's IndexedDB), read or written from a page of
+// the site; null when there is none.
+function savedGame(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const r = indexedDB.open('bunstack', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('keys');
+    r.onerror = () => reject(r.error);
+    r.onsuccess = () => {
+      const get = r.result.transaction('keys').objectStore('keys').get('bunstack.prefs');
+      get.onsuccess = () => { r.result.close(); resolve(get.result ? JSON.parse(get.result) : null); };
+      get.onerror = () => reject(get.error);
+    };
+  }));
+}
+function keepSavedGame(page, text) {
+  return page.evaluate((value) => new Promise((resolve, reject) => {
+    const r = indexedDB.open('bunstack', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('keys');
+    r.onerror = () => reject(r.error);
+    r.onsuccess = () => {
+      const t = r.result.transaction('keys', 'readwrite');
+      t.objectStore('keys').put(value, 'bunstack.prefs');
+      t.oncomplete = () => { r.result.close(); resolve(); };
+      t.onerror = () => reject(t.error);
+    };
+  }), typeof text === 'string' ? text : JSON.stringify({ format: 1, entries: text }));
+}
+
+module.exports = { savedGame, keepSavedGame, serve, script, browser, open, dump, frames, nextFrame, waitFor, object, fields, where, drag, tap, phones, root, site };

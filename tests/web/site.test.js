@@ -126,9 +126,22 @@ const failures = [
   { what: 'a file lost with the connection', says: /Could not load bunstack\.data \(no connection\)/,
     prepare: (p) => intercept(p, 'bunstack.data', (r) => r.abort('internetdisconnected')) },
   { what: 'an unknown scene name', query: '&scene=NoSuchScene', says: /NoSuchScene/ },
-  { what: 'an input script with a bad line', query: '&input=' + encodeURIComponent('data:text/plain,garbage'),
+  { what: 'an input script with a bad line', query: () => '&input=' + h.script(server, 'garbage\n'),
     says: /line 1: expected a frame number from 1, got 'garbage'/ },
-  { what: 'a seed that is no number', query: '&seed=abc', says: /seed must be a whole number 0 or more, not 'abc'/ },
+  // A link may not play a script from elsewhere on the visitor's game, nor pass odd values.
+  { what: 'an input script from elsewhere', query: '&input=' + encodeURIComponent('data:text/plain,5 tap @coinPack-1'),
+    says: /链接里的 input=data:text\/plain,5 tap @coinPack-1 不对：输入脚本只能来自本站。/ },
+  { what: 'an input script from another site', query: () => '&input=' + encodeURIComponent('http://localhost:' + port + '/' + h.script(server, '// none\n')),
+    says: /输入脚本只能来自本站/ },
+  { what: 'an input script from elsewhere, told in English', language: 'en', query: '&input=//example.invalid/x.txt',
+    says: /^The link's input=\/\/example.invalid\/x.txt is refused: an input script is taken only from this site\.$/ },
+  { what: 'a seed that is no number', query: '&seed=abc', says: /链接里的 seed=abc 不对：应为 0 或更大的整数。/ },
+  { what: 'a seed given twice', query: '&seed=1&seed=2', says: /^链接里的 seed 出现了不止一次。$/ },
+  ...['-1', '0', 'abc', '1e12', '2147483648'].map((v) => (
+    { what: 'frames=' + v, query: '&frames=' + v, says: new RegExp('链接里的 frames=' + v + ' 不对：应为 1 到 2147483647 的整数') })),
+  { what: 'frames=0, told in English', language: 'en', query: '&frames=0', says: /The link's frames=0 is refused: it must be a whole number from 1 to 2147483647\./ },
+  { what: 'step=bogus', query: '&step=bogus', says: /链接里的 step=bogus 不对：只能是 fixed/ },
+  { what: 'intro=2', query: '&intro=2', says: /链接里的 intro=2 不对：只能是 1/ },
 ];
 async function intercept(p, file, answer) {
   await p.setRequestInterception(true);
@@ -140,8 +153,13 @@ for (const f of failures) {
     const p = await context.newPage();
     const errors = [];
     p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    if (f.language) {
+      await p.goto(url(port, '?nosw&frames=1'));
+      await h.keepSavedGame(p, { language: ['text', f.language] });
+    }
     if (f.prepare) await f.prepare(p);
-    await p.goto(url(port, '?nosw' + (f.query || '')));
+    const query = typeof f.query === 'function' ? f.query() : f.query;
+    await p.goto(url(port, '?nosw' + (query || '')));
     await p.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
     const shown = await p.evaluate(() => document.getElementById('message').textContent);
     assert.match(shown, f.says);

@@ -55,7 +55,7 @@ async function tapTheStartCard(p, screen) {
 }
 
 test('the start card shows unless an input script plays, and then only with intro=1', async () => {
-  const script = 'data:text/plain;base64,' + Buffer.from('// no input\n').toString('base64');
+  const script = h.script(server, '// no input\n');
   const cases = [['', true], ['&input=' + encodeURIComponent(script), false],
     ['&input=' + encodeURIComponent(script) + '&intro=1', true]];
   for (const [query, shown] of cases) {
@@ -138,7 +138,7 @@ test('the bot\'s recording of level 1 ends on the native run\'s money and clock'
   const expected = JSON.parse(fs.readFileSync(path.join(tmp, 'dump.json'), 'utf8'));
   fs.rmSync(tmp, { recursive: true, force: true });
 
-  const input = 'data:text/plain;base64,' + fs.readFileSync(recording).toString('base64');
+  const input = h.script(server, fs.readFileSync(recording, 'utf8'));
   const p = await page('desktop', '?seed=6&step=fixed&frames=' + frames + '&input=' + encodeURIComponent(input));
   await p.waitForFunction((n) => window.bunstack.frame() >= n, { timeout: 120000, polling: 200 }, frames);
   const d = await h.dump(p);
@@ -156,16 +156,105 @@ test('a reload keeps the progress', async () => {
   const coins = await h.waitFor(p, 'the coin packs', sceneIs('BuyCoinPack-c#'));
   const pack = h.object(coins, 'coinPack-1') || coins.objects.find((o) => o.active && o.name === 'coinPack-1');
   await h.tap(p, pack.position, 'phone');
-  await h.waitFor(p, 'the money saved', async () => {
-    const stored = await p.evaluate(() => localStorage.getItem('bunstack.prefs'));
-    return stored && JSON.parse(stored).entries.PlayerMoney;
-  });
+  const until = Date.now() + 30000;
+  for (;;) {
+    const saved = await h.savedGame(p);
+    if (saved && saved.entries.PlayerMoney) break;
+    assert.ok(Date.now() < until, 'the money is saved');
+    await new Promise((r) => setTimeout(r, 100));
+  }
   await p.reload();
   await p.evaluate(() => window.bunstack.ready);
   const d = await toMenu(p);
   assert.strictEqual(textOf(d, 'MoneyBar/MoneyText'), '金钱: $250');
   await context.close();
 });
+
+// The test steps these pages' frames itself, from the page's frame limit on.
+const stepFrames = (p, n) => p.evaluate((count) => { for (let i = 0; i < count; ++i) Module._bunstack_frame(0.02); }, n);
+// The mouse pressed on one frame and let go on the next, at a world point.
+async function clickAt(p, at) {
+  await p.evaluate((x, y) => {
+    Module._bunstack_pointer(0, 1, 1, x, y);
+    Module._bunstack_frame(0.02);
+    Module._bunstack_pointer(2, 1, 1, x, y);
+    Module._bunstack_frame(0.02);
+  }, at.x, at.y);
+}
+const settled = (p) => p.waitForFunction(() => !Module.store || Module.store.waiting() === 0, { timeout: 30000, polling: 50 });
+
+test('two windows granting coins in the same frames keep every grant', async () => {
+  const context = await browser.createBrowserContext();
+  const query = '?seed=2&step=fixed&frames=5&scene=BuyCoinPack-c%23';
+  const pages = [await h.open(context, port, 'desktop', query), await h.open(context, port, 'desktop', query)];
+  const d = await h.dump(pages[0]);
+  const pack = d.objects.find((o) => o.active && o.name === 'coinPack-1');
+  const at = await h.where(pages[0], pack.position);
+  const rounds = 20;
+  for (let round = 0; round < rounds; ++round) {
+    await Promise.all(pages.map((p) => clickAt(p, at)));
+    // The pack's thanks, then the screen again.
+    await Promise.all(pages.map((p) => stepFrames(p, 90)));
+  }
+  await Promise.all(pages.map(settled));
+  const p = await h.open(context, port, 'desktop', '?seed=2');
+  const menu = await toMenu(p);
+  assert.strictEqual(textOf(menu, 'MoneyBar/MoneyText'), '金钱: $' + 2 * rounds * 250);
+  assert.strictEqual((await h.savedGame(p)).entries.PlayerMoney[1], String(2 * rounds * 250));
+  await context.close();
+});
+
+// An input script plays what the player did not do: on a store of its own, never the player's.
+test('a page given an input script plays it on a fresh store and leaves the saved game alone', async () => {
+  const context = await browser.createBrowserContext();
+  const p = await h.open(context, port, 'desktop', '?seed=2');
+  await h.keepSavedGame(p, { PlayerMoney: ['int', '850'], 'shopItem-1': ['int', '1'] });
+  const script = h.script(server, '5 tap @coinPack-1\n');
+  await p.goto('http://127.0.0.1:' + port + '/?seed=2&step=fixed&scene=BuyCoinPack-c%23&input=' + encodeURIComponent(script));
+  await p.evaluate(() => window.bunstack.ready);
+  await h.waitFor(p, 'the grant on the fresh store', (x) => x.objects.some((o) => o.active && o.text === '金钱: 250'));
+  await settled(p);
+  assert.deepStrictEqual((await h.savedGame(p)).entries, { PlayerMoney: ['int', '850'], 'shopItem-1': ['int', '1'] });
+  assert.ok(!p.lines.some((l) => /prefs:/.test(l)), p.lines.filter((l) => /prefs:/.test(l)).join(' | '));
+  await context.close();
+});
+
+// What the browser's storage may hold or refuse when the page starts: the saved game is read
+// wherever it can be, and the one line says what is wrong.
+const storageFaults = [
+  { what: 'full storage', saved: { PlayerMoney: ['int', '850'] }, full: true, money: '$850',
+    says: /storage is full: the saved game is read, but changes cannot be saved/ },
+  { what: 'money that is no number', saved: { PlayerMoney: ['int', '1.5'], language: ['text', 'en'] }, money: '$0',
+    says: /holds damaged values \('PlayerMoney'.*the rest is kept; kept aside as 'bunstack.prefs.damaged'/ },
+  { what: 'a damaged saved game', saved: '{"format": 1, "entries": [', money: '$0',
+    says: /is damaged \(not a saved game\); kept aside as 'bunstack.prefs.damaged', starting afresh/ },
+];
+for (const f of storageFaults) {
+  test('with ' + f.what + ' when the page starts, the page says so once and plays on', async () => {
+    const context = await browser.createBrowserContext();
+    const first = await h.open(context, port, 'desktop', '?seed=2');
+    await h.keepSavedGame(first, f.saved);
+    await first.close();
+    const p = await context.newPage();
+    p.lines = [];
+    p.on('console', (m) => p.lines.push(m.text()));
+    // No room left: the browser refuses every write for want of space.
+    if (f.full) {
+      await p.evaluateOnNewDocument(() => {
+        IDBObjectStore.prototype.put = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+      });
+    }
+    await p.setViewport(h.phones.desktop);
+    await p.goto('http://127.0.0.1:' + port + '/?seed=2');
+    await p.evaluate(() => window.bunstack.ready);
+    const menu = await toMenu(p);
+    assert.match(textOf(menu, 'MoneyBar/MoneyText'), new RegExp('\\' + f.money + '$'));
+    const said = p.lines.filter((l) => /^prefs:/.test(l));
+    assert.strictEqual(said.length, 1, said.join(' | '));
+    assert.match(said[0], f.says);
+    await context.close();
+  });
+}
 
 // The gesture's release comes a frame after its press, on the menu it led to: that is not the
 // menu's own back press, so no Quit question opens.
@@ -294,10 +383,9 @@ test('the page\'s own texts speak the stored language, Chinese until another is 
   const p = await h.open(context, port, 'portrait', '?seed=2');
   const turnText = () => p.evaluate(() => document.getElementById('turnText').textContent);
   assert.strictEqual(await turnText(), '请把手机横过来');
-  await p.evaluate(() => localStorage.setItem('bunstack.prefs',
-    JSON.stringify({ format: 1, entries: { language: ['text', 'en'] } })));
+  await h.keepSavedGame(p, { language: ['text', 'en'] });
   await p.reload();
-  assert.strictEqual(await turnText(), 'Turn your phone sideways to play');
+  await p.waitForFunction(() => document.getElementById('turnText').textContent === 'Turn your phone sideways to play', { timeout: 10000 });
   await context.close();
 });
 
@@ -315,7 +403,7 @@ for (const shot of pictures) {
     execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x720x24', native, '--screenshot', png, '--scene', shot.sceneName,
       '--frames', String(shot.frames), '--seed', '7', '--prefs', path.join(tmp, 'prefs')]);
     // A script that plays nothing keeps the start card away, as the desktop's screenshot does.
-    const still = 'data:text/plain;base64,' + Buffer.from('// no input\n').toString('base64');
+    const still = h.script(server, '// no input\n');
     const p = await page('desktop', '?seed=7&step=fixed&frames=' + shot.frames + '&scene=' + shot.scene + '&input=' + encodeURIComponent(still));
     await p.waitForFunction((n) => window.bunstack.frame() >= n, { timeout: 60000, polling: 100 }, shot.frames);
     const diff = await p.evaluate(async (pngData) => {
@@ -362,7 +450,7 @@ for (const shot of pictures) {
 // backdrops run past the stage, and at one the stage fills.
 for (const [screen, until] of [['phone', 1300], ['desktop', 700]]) {
   test('on a ' + screen + ' screen, the frames drawn in parts are the frames drawn whole', async () => {
-    const input = 'data:text/plain;base64,' + fs.readFileSync(path.join(h.root, 'docs/screenshots/bot-level1.txt')).toString('base64');
+    const input = h.script(server, fs.readFileSync(path.join(h.root, 'docs/screenshots/bot-level1.txt'), 'utf8'));
     const p = await page(screen, '?seed=6&step=fixed&input=' + encodeURIComponent(input));
     for (let at = 40; at <= until; at += 90) {
       await p.waitForFunction((n) => window.bunstack.frame() >= n, { timeout: 60000, polling: 'raf' }, at);

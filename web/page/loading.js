@@ -1,29 +1,38 @@
 // Loading: whether this browser can play at all, the files fetched with a progress bar, the
-// loading line in the player's language, and the one message of a page that cannot play.
+// page's lines in the player's language, and the one message of a page that cannot play.
 function pageLoading() {
   const loading = document.getElementById('loading');
   const fill = document.getElementById('fill');
   const status = document.getElementById('status');
   const message = document.getElementById('message');
 
-  // The loading line and the turn card in the player's language, as the game keeps it
-  // (Chinese until the player picks another); the failure messages say both, for whoever reads.
+  // The loading line, the turn card and a refused link in the player's language, as the game
+  // keeps it (Chinese until the player picks another, known once the saved game is read); the
+  // failure messages say both, for whoever reads.
   const pageTexts = {
-    zh: { loading: '加载中…', turn: '请把手机横过来' },
-    en: { loading: 'Loading…', turn: 'Turn your phone sideways to play' },
+    zh: {
+      loading: '加载中…', turn: '请把手机横过来',
+      twice: (name) => '链接里的 ' + name + ' 出现了不止一次。',
+      badValue: (name, value, want) => '链接里的 ' + name + '=' + value + ' 不对：' + want + '。',
+      wholeSeed: '应为 0 或更大的整数', wholeFrames: '应为 1 到 2147483647 的整数',
+      fixedStep: '只能是 fixed', introOne: '只能是 1', nameScene: '应为场景的名字',
+      ownSite: '输入脚本只能来自本站',
+    },
+    en: {
+      loading: 'Loading…', turn: 'Turn your phone sideways to play',
+      twice: (name) => 'The link gives ' + name + ' more than once.',
+      badValue: (name, value, want) => 'The link\'s ' + name + '=' + value + ' is refused: ' + want + '.',
+      wholeSeed: 'it must be a whole number 0 or more', wholeFrames: 'it must be a whole number from 1 to 2147483647',
+      fixedStep: 'it can only be fixed', introOne: 'it can only be 1', nameScene: 'it must name a scene',
+      ownSite: 'an input script is taken only from this site',
+    },
   };
-  function storedLanguage() {
-    try {
-      const saved = JSON.parse(localStorage.getItem('bunstack.prefs'));
-      const entry = saved && saved.entries && saved.entries.language;
-      return Array.isArray(entry) && entry[1] === 'en' ? 'en' : 'zh';
-    } catch (e) {
-      return 'zh';
-    }
+  let says = pageTexts.zh;
+  function speak(language) {
+    says = pageTexts[language] || pageTexts.zh;
+    status.textContent = says.loading;
+    document.getElementById('turnText').textContent = says.turn;
   }
-  const says = pageTexts[storedLanguage()];
-  status.textContent = says.loading;
-  document.getElementById('turnText').textContent = says.turn;
 
   let readyResolve, readyReject;
   const ready = new Promise((resolve, reject) => { readyResolve = resolve; readyReject = reject; });
@@ -63,10 +72,10 @@ function pageLoading() {
     for (const p of progress.values()) { got += p.got; total += p.total || p.got; }
     fill.style.width = (total ? Math.min(100, (100 * got) / total) : 0) + '%';
   }
-  async function fetchWithProgress(url, expected) {
+  async function fetchWithProgress(url, expected, how) {
     let response;
     try {
-      response = await fetch(url);
+      response = await fetch(url, how);
     } catch (e) {
       throw new Error('无法加载 ' + url + '：请检查网络后重新加载。\nCould not load ' + url + ' (no connection): check the network and reload.');
     }
@@ -108,6 +117,8 @@ function pageLoading() {
     failed: () => failedAlready,
     browserCanPlay,
     fetchWithProgress,
+    speak,
+    says: () => says,
     loaded: () => { status.textContent = ''; },
     started: () => { loading.hidden = true; },
   };

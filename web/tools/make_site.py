@@ -18,8 +18,8 @@ from fontTools.ttLib import TTFont
 
 # The page's code: its parts, one concern each, then page.js that joins them. The site has them in
 # one file (one request), inside one closure.
-PAGE_PARTS = ["loading.js", "pictures.js", "renderer.js", "screen.js", "sound.js", "input.js",
-              "visibility.js", "loop.js", "hooks.js"]
+PAGE_PARTS = ["loading.js", "store.js", "link.js", "pictures.js", "renderer.js", "screen.js",
+              "sound.js", "input.js", "visibility.js", "loop.js", "hooks.js"]
 BUILT_FILES = ["bunstack.js", "bunstack.wasm", "bunstack.data"]
 DEFAULT_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 

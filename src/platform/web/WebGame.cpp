@@ -62,7 +62,9 @@ bool readArguments(const std::vector<std::string>& args, HeadlessOptions& o, std
             o.boot.seed = seed;
             o.boot.seeded = true;
         } else if (a == "--input") {
+            // A script plays what this player did not do: never on the player's saved game.
             o.inputFile = value;
+            o.boot.throwawayStore = true;
         } else if (a == "--scene") {
             o.scene = value;
         } else {
