@@ -701,14 +701,6 @@ std::vector<PrefsStore::Entry> PrefsStore::list() const {
     return entries;
 }
 
-bool PrefsStore::settled() const {
-    return true;
-}
-
-int PrefsStore::refused() const {
-    return 0;
-}
-
 bool PrefsStore::inMemory() const {
     return impl_->path.empty();
 }

@@ -93,15 +93,6 @@ public:
     // Sorted by key (byte order); value as text, floats in shortest round-trip form.
     std::vector<Entry> list() const;
 
-    // Every change made here is decided. So at once for the file store; the page's store decides
-    // a change against what the other windows saved meanwhile, a frame or a few later, and reads
-    // it as made until then.
-    bool settled() const;
-    // How many changes made here were refused when their turn came (what they were decided on
-    // had changed, or the money was no longer there): nothing of them was saved. Never for the
-    // file store, which decides before the call returns.
-    int refused() const;
-
     bool inMemory() const;
     // In memory but started from a file this user may read and not write (it says so once).
     bool readOnly() const;

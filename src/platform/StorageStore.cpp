@@ -158,10 +158,14 @@ bool StorageStore::keepAside(const std::string& text) {
     return storage_->write(asideKey(), text);
 }
 
+// What waits for its turn is kept in memory, as made.
 void StorageStore::goInMemory(const std::string& line) {
     say(line);
     storage_ = nullptr;
+    std::deque<Batch> waiting = std::move(pending_);
     pending_.clear();
+    for (const Batch& batch : waiting)
+        if (batch.ended) batch.ended(Ending::saved);
 }
 
 bool StorageStore::takeStored(const std::optional<std::string>& text) const {
@@ -274,6 +278,7 @@ void StorageStore::setString(std::string_view key, std::string_view value) {
 
 bool StorageStore::writeTogether(const std::function<void()>& writes) {
     if (depth_ > 0) {
+        // Joins the outer one, which commits or rolls back the lot.
         ++depth_;
         struct Leave {
             int& depth;
@@ -282,6 +287,22 @@ bool StorageStore::writeTogether(const std::function<void()>& writes) {
         if (writes) writes();
         return !failure_;
     }
+    // Heard at once, or later when the lot waits for its turn (it reads as made meanwhile).
+    const auto ending = std::make_shared<std::optional<Ending>>();
+    begin(writes, [ending](Ending e) { *ending = e; });
+    return !*ending || **ending == Ending::saved;
+}
+
+void StorageStore::writeTogether(const std::function<void()>& writes, const Ended& ended) {
+    if (depth_ > 0) {
+        if (!failure_) failure_ = "a change of its own was asked for inside a grouped write";
+        if (ended) ended(Ending::failed);
+        return;
+    }
+    begin(writes, ended);
+}
+
+void StorageStore::begin(const std::function<void()>& writes, const Ended& ended) {
     refresh();
     before_ = entries_;
     ops_.clear();
@@ -300,24 +321,30 @@ bool StorageStore::writeTogether(const std::function<void()>& writes) {
     }
     depth_ = 0;
     touched_.clear();
-    return commit();
+    commit(ended);
 }
 
-bool StorageStore::commit() {
+void StorageStore::commit(const Ended& ended) {
+    const auto end = [&ended](Ending e) {
+        if (ended) ended(e);
+    };
     std::vector<Op> ops = std::move(ops_);
     ops_.clear();
     if (failure_) {
         say("prefs: nothing of these changes was saved: " + *failure_);
         entries_ = before_;
         failure_.reset();
-        return false;
+        end(Ending::failed);
+        return;
     }
     const bool changes = std::any_of(ops.begin(), ops.end(),
                                      [](const Op& op) { return op.kind != Op::Kind::expect; });
-    if (!storage_ || !changes) return true;
+    if (!storage_ || !changes) {
+        end(Ending::saved);
+        return;
+    }
     const std::uint64_t id = nextBatch_++;
-    pending_.push_back({id, std::move(ops)});
-    lastOutcome_.reset();
+    pending_.push_back({id, std::move(ops), ended});
     const std::weak_ptr<StorageStore*> self = self_;
     storage_->change(
         key_,
@@ -328,15 +355,12 @@ bool StorageStore::commit() {
         [self, id](KeyStorage::Outcome outcome, const std::optional<std::string>& stored) {
             if (const auto store = self.lock()) (*store)->decided(id, outcome, stored);
         });
-    // Still waiting for its turn: it reads as made meanwhile.
-    if (!lastOutcome_) return true;
-    return *lastOutcome_ == KeyStorage::Outcome::saved;
 }
 
 KeyStorage::Verdict StorageStore::decide(std::uint64_t id,
                                          const std::optional<std::string>& stored) const {
-    const auto batch = std::find_if(pending_.begin(), pending_.end(),
-                                    [id](const Batch& b) { return b.id == id; });
+    const auto batch =
+        std::find_if(pending_.begin(), pending_.end(), [id](const Batch& b) { return b.id == id; });
     if (batch == pending_.end()) return {true, std::nullopt};
     Entries entries;
     if (stored && stored != setAside_) {
@@ -353,15 +377,15 @@ KeyStorage::Verdict StorageStore::decide(std::uint64_t id,
 
 void StorageStore::decided(std::uint64_t id, KeyStorage::Outcome outcome,
                            const std::optional<std::string>& stored) {
-    const auto batch = std::find_if(pending_.begin(), pending_.end(),
-                                    [id](const Batch& b) { return b.id == id; });
+    const auto batch =
+        std::find_if(pending_.begin(), pending_.end(), [id](const Batch& b) { return b.id == id; });
     if (batch == pending_.end()) return;
-    lastOutcome_ = outcome;
     if (outcome == KeyStorage::Outcome::full) {
         // What the storage holds stays; this game goes on from memory, its changes kept there.
         goInMemory("prefs: the browser's storage is full; progress from now on is not saved");
         return;
     }
+    const Ended ended = std::move(batch->ended);
     pending_.erase(batch);
     if (outcome == KeyStorage::Outcome::refused) {
         ++refused_;
@@ -370,6 +394,7 @@ void StorageStore::decided(std::uint64_t id, KeyStorage::Outcome outcome,
     }
     takeStored(stored);
     if (depth_ == 0) rebuild();
+    if (ended) ended(outcome == KeyStorage::Outcome::refused ? Ending::refused : Ending::saved);
 }
 
 bool StorageStore::play(Entries& entries, const std::vector<Op>& ops) {
@@ -379,7 +404,8 @@ bool StorageStore::play(Entries& entries, const std::vector<Op>& ops) {
                 entries[op.key] = *op.entry;
                 break;
             case Op::Kind::add:
-                entries[op.key] = intEntry(op.key, saturatingAdd(intOf(entries, op.key), op.amount));
+                entries[op.key] =
+                    intEntry(op.key, saturatingAdd(intOf(entries, op.key), op.amount));
                 break;
             case Op::Kind::spend: {
                 const int held = intOf(entries, op.key);

@@ -48,9 +48,17 @@ public:
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
-    // False when a write failed, or the storage refused the lot at once; true when it was saved
-    // or waits for its turn (see settled()).
+    // False when a write failed, or the storage refused the lot at once; true when it was saved,
+    // kept in memory (the storage was found full) or waits for its turn (see settled()).
     bool writeTogether(const std::function<void()>& writes);
+    // How the changes of one writeTogether() ended once their turn came: saved (also when kept
+    // in memory, the storage full), refused (what they were decided on had changed meanwhile),
+    // or failed (a write failed; nothing was kept).
+    enum class Ending { saved, refused, failed };
+    using Ended = std::function<void(Ending)>;
+    // As writeTogether(); `ended` hears how it ended, at once or when its turn comes. Not inside
+    // another writeTogether() (it then ends failed, said once).
+    void writeTogether(const std::function<void()>& writes, const Ended& ended);
     int addInt(std::string_view key, int amount);
     bool spendInt(std::string_view key, int amount);
     std::vector<Entry> list() const;
@@ -83,6 +91,7 @@ private:
     struct Batch {
         std::uint64_t id;
         std::vector<Op> ops;
+        Ended ended;
     };
 
     void load();
@@ -93,7 +102,8 @@ private:
     void record(Op op);
     void expect(std::string_view key) const;
     void put(std::string_view key, std::string type, std::string value);
-    bool commit();
+    void begin(const std::function<void()>& writes, const Ended& ended);
+    void commit(const Ended& ended);
     KeyStorage::Verdict decide(std::uint64_t id, const std::optional<std::string>& stored) const;
     void decided(std::uint64_t id, KeyStorage::Outcome outcome,
                  const std::optional<std::string>& stored);
@@ -114,7 +124,6 @@ private:
     mutable std::set<std::string, std::less<>> touched_;  // keys it wrote or read already
     std::deque<Batch> pending_;
     std::uint64_t nextBatch_ = 1;
-    std::optional<KeyStorage::Outcome> lastOutcome_;
     int refused_ = 0;
     int depth_ = 0;
     std::optional<std::string> failure_;

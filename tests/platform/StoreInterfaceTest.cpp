@@ -145,8 +145,7 @@ TEST_F(StorageStoreTest, ACommitIsOneWriteOfEveryKey) {
 }
 
 TEST_F(StorageStoreTest, ADamagedSaveIsKeptAsideOnceReportedAndTheGameStartsAfresh) {
-    const std::string cases[] = {"{not json", R"({"format": 9, "entries": {}})",
-                                 R"([1, 2])"};
+    const std::string cases[] = {"{not json", R"({"format": 9, "entries": {}})", R"([1, 2])"};
     for (const std::string& damaged : cases) {
         storage.values.clear();
         reports.clear();
@@ -173,8 +172,9 @@ TEST_F(StorageStoreTest, ADamagedSaveIsKeptAsideOnceReportedAndTheGameStartsAfre
 // A value that does not read as its type is damaged on its own: said once, the rest kept.
 TEST_F(StorageStoreTest, AValueThatIsNotOfItsTypeIsReportedAndTheRestKept) {
     const std::string cases[] = {R"(["int", "abc"])", R"(["int", "99999999999999999999"])",
-                                 R"(["int", "1.5"])", R"(["int", 500])", R"("500")",
-                                 R"(["float", "many"])", R"(["gold", "5"])", R"(["int"])"};
+                                 R"(["int", "1.5"])", R"(["int", 500])",
+                                 R"("500")",          R"(["float", "many"])",
+                                 R"(["gold", "5"])",  R"(["int"])"};
     for (const std::string& money : cases) {
         storage.values.clear();
         reports.clear();
@@ -225,7 +225,7 @@ TEST_F(StorageStoreTest, StorageThatFillsKeepsWhatItHoldsSaysSoOnceAndPlaysOn) {
     auto s = open();
     s.setInt("money", 5);
     storage.full = true;
-    EXPECT_FALSE(s.writeTogether([&] {
+    EXPECT_TRUE(s.writeTogether([&] {
         s.setInt("money", 50);
         s.setInt("plant", 1);
     }));
@@ -284,23 +284,26 @@ TEST_F(WindowsTest, GrantsInTheSameFramesAllArrive) {
 }
 
 // The purchase as the shop makes it: decided on the item not yet owned and the money there.
-bool buy(platform::StorageStore& s, int price) {
-    bool paid = false;
-    s.writeTogether([&] {
-        if (s.getInt("shopItem-2") == 1) return;
-        paid = s.spendInt("PlayerMoney", price);
-        if (paid) s.setInt("shopItem-2", 1);
-    });
-    return paid;
+using Ending = platform::StorageStore::Ending;
+void buy(platform::StorageStore& s, int price, std::vector<Ending>& heard) {
+    s.writeTogether(
+        [&] {
+            if (s.getInt("shopItem-2") == 1) return;
+            if (s.spendInt("PlayerMoney", price)) s.setInt("shopItem-2", 1);
+        },
+        [&heard](Ending e) { heard.push_back(e); });
 }
 
 TEST_F(WindowsTest, ThePurchaseOfAnotherWindowGoesFirstAndTheSecondIsRefusedWhole) {
     auto first = open();
     auto second = open();
-    EXPECT_TRUE(buy(first, 600));
-    EXPECT_TRUE(buy(second, 600));  // its page read the item as not yet bought
+    std::vector<Ending> heard;
+    buy(first, 600, heard);
+    buy(second, 600, heard);  // its page read the item as not yet bought
     EXPECT_EQ(second.getInt("PlayerMoney"), 400);
+    EXPECT_TRUE(heard.empty());
     storage.takeTurns();
+    EXPECT_EQ(heard, (std::vector<Ending>{Ending::saved, Ending::refused}));
     EXPECT_EQ(second.refused(), 1);
     EXPECT_EQ(first.refused(), 0);
     for (auto* s : {&first, &second}) {
@@ -310,6 +313,15 @@ TEST_F(WindowsTest, ThePurchaseOfAnotherWindowGoesFirstAndTheSecondIsRefusedWhol
     EXPECT_EQ(open().getInt("PlayerMoney"), 400);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("another window"), std::string::npos) << reports[0];
+
+    // A change of its own inside a grouped write is not made, and spoils the lot.
+    EXPECT_FALSE(first.writeTogether([&] {
+        first.setInt("level", 9);
+        buy(first, 1, heard);
+    }));
+    EXPECT_EQ(heard.back(), Ending::failed);
+    storage.takeTurns();
+    EXPECT_FALSE(open().hasKey("level"));
 }
 
 TEST_F(WindowsTest, MoneySpentByAnotherWindowIsNotSpentTwice) {

@@ -90,13 +90,6 @@ std::vector<PrefsStore::Entry> PrefsStore::list() const {
     return out;
 }
 
-bool PrefsStore::settled() const {
-    return impl_->store.settled();
-}
-int PrefsStore::refused() const {
-    return impl_->store.refused();
-}
-
 bool PrefsStore::inMemory() const {
     return impl_->store.inMemory();
 }
