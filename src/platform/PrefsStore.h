@@ -68,8 +68,10 @@ public:
     // earlier: `decide` reads through the store and makes its set* calls (or addInt, spendInt),
     // all in one transaction that no other game's change enters, and returns false to refuse;
     // then nothing it wrote stays. The answer says made, refused or failed (nothing changed, and
-    // reported). This store answers before it returns. A store shared with other windows may
-    // answer frames later and only then run `decide`, so `decide` holds by value what it needs.
+    // reported). This store answers before it returns. The page's store, shared with other
+    // windows, runs `decide` at once on what the page reads and decides what it did again on
+    // what is stored when its turn comes, answering a frame or a few later (refused, when what
+    // `decide` read has changed meanwhile); `decide` holds by value what it needs.
     // A transaction of its own: never called inside writeTogether() (that fails, reported).
     using Decide = std::function<bool(PrefsStore&)>;
     PendingChange change(const Decide& decide);

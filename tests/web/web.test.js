@@ -204,6 +204,30 @@ test('two windows granting coins in the same frames keep every grant', async () 
   await context.close();
 });
 
+// The same upgrade bought in two windows in the same frames: paid for once, owned once, and the
+// window whose purchase came second shows the shop's notice.
+test('two windows buying the same upgrade in the same frames pay for it once', async () => {
+  const context = await browser.createBrowserContext();
+  const query = '?seed=2&step=fixed&frames=5&scene=Shop-c%23';
+  const first = await h.open(context, port, 'desktop', query);
+  await h.keepSavedGame(first, { PlayerMoney: ['int', '5000'] });
+  await first.reload();
+  await first.evaluate(() => window.bunstack.ready);
+  const pages = [first, await h.open(context, port, 'desktop', query)];
+  const d = await h.dump(first);
+  const plant = d.objects.find((o) => o.active && o.name === 'shopItem-1');
+  const at = await h.where(first, plant.position);
+  await Promise.all(pages.map((p) => clickAt(p, at)));
+  await Promise.all(pages.map(settled));
+  await Promise.all(pages.map((p) => stepFrames(p, 3)));
+  const saved = (await h.savedGame(first)).entries;
+  assert.strictEqual(saved.PlayerMoney[1], '4700');
+  assert.strictEqual(saved['shopItem-1'][1], '1');
+  const notices = (await Promise.all(pages.map(h.dump))).filter((x) => h.object(x, 'NoMoney'));
+  assert.strictEqual(notices.length, 1, 'one window shows the notice');
+  await context.close();
+});
+
 // An input script plays what the player did not do: on a store of its own, never the player's.
 test('a page given an input script plays it on a fresh store and leaves the saved game alone', async () => {
   const context = await browser.createBrowserContext();

@@ -58,15 +58,30 @@ void PrefsStore::setString(std::string_view key, std::string_view value) {
 bool PrefsStore::writeTogether(const std::function<void()>& writes) {
     return impl_->store.writeTogether(writes);
 }
-// Decided and made at once on what this page's store holds, as the file store does.
+// Decided at once on what this page reads, then again on what is stored when its turn among the
+// windows comes: refused then if another window changed what it was decided on, or spent the
+// money first.
 PendingChange PrefsStore::change(const Decide& decide) {
     PendingChange answer;
     struct Refused {};
     try {
-        const bool saved = impl_->store.writeTogether([&] {
-            if (!decide || !decide(*this)) throw Refused{};
-        });
-        answer.settle(saved ? PendingChange::Outcome::made : PendingChange::Outcome::failed);
+        impl_->store.writeTogether(
+            [&] {
+                if (!decide || !decide(*this)) throw Refused{};
+            },
+            [answer](StorageStore::Ending ending) {
+                switch (ending) {
+                    case StorageStore::Ending::saved:
+                        answer.settle(PendingChange::Outcome::made);
+                        break;
+                    case StorageStore::Ending::refused:
+                        answer.settle(PendingChange::Outcome::refused);
+                        break;
+                    case StorageStore::Ending::failed:
+                        answer.settle(PendingChange::Outcome::failed);
+                        break;
+                }
+            });
     } catch (const Refused&) {
         answer.settle(PendingChange::Outcome::refused);
     } catch (...) {
