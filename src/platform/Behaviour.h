@@ -45,6 +45,9 @@ public:
     // A switched-off behaviour gets no frame or late-frame calls; its sequences keep running.
     bool enabled = true;
 
+    // Whether its firstFrame() has begun: it gets frame updates and taps from then on.
+    bool started() const { return started_; }
+
     GameObject& gameObject() const { return *object_; }
     Engine& engine() const;
     const BehaviourType& type() const { return *type_; }

@@ -1,12 +1,16 @@
 #include "platform/TapDelivery.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/Engine.h"
 
 namespace platform {
 
 void TapDelivery::listen(Behaviour& listener, Call onTap) {
+    assert(listener.started() &&
+           "listen for taps from firstFrame() on: a tap reaches a behaviour only once it has "
+           "started");
     GameObject& object = listener.gameObject();
     Entry& entry = entries_[&object];
     if (entry.object.get() != &object) entry = Entry{object.ref(), {}};

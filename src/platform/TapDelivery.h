@@ -32,7 +32,8 @@ class Input;
 // Who: a listener gets a tap only while its object is live and active and it is switched on,
 // checked before each call (an earlier listener may switch it off); nothing is ever called
 // through a pointer to something destroyed. Listen from firstFrame(), so that, like a frame
-// update, a tap reaches a behaviour only once it has started.
+// update, a tap reaches a behaviour only once it has started (a debug build stops on a listen
+// made earlier).
 class TapDelivery {
 public:
     using Call = void (*)(Behaviour&);

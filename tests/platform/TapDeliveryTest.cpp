@@ -312,3 +312,35 @@ TEST_F(TapDeliveryTest, AFreedObjectsListenersAreForgotten) {
 }
 
 }  // namespace
+
+// Listening before the behaviour has started (from create(), or from outside before its first
+// frame) stops a debug build with the rule, rather than letting a tap reach it early.
+class EarlyListener : public Behaviour {
+public:
+    static void describe(TypeBuilder<EarlyListener>& t) { t.name("EarlyListener"); }
+    void create() override { engine().taps().listen<&EarlyListener::tapped>(*this); }
+
+private:
+    void tapped() {}
+};
+
+TEST(TapDeliveryDeathTest, ListeningBeforeTheFirstFrameStopsADebugBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the rule is checked in debug builds only";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Engine engine;
+            engine.createObject("button").addBehaviour<EarlyListener>();
+        },
+        "listen for taps from firstFrame\\(\\) on");
+    EXPECT_DEATH(
+        {
+            Stage s;
+            Listener& l = s.button("button", 0.0f);
+            s.engine.taps().listen(l, [](Behaviour&) {});
+        },
+        "listen for taps from firstFrame\\(\\) on");
+#endif
+}
