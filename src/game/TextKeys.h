@@ -3,8 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "platform/PanelHost.h"
-
 // The keys of the texts the code writes on screen, each spelled once; the texts themselves are in
 // the language tables (assets/texts/), where the scene files' own keys are too.
 namespace bunstack::text_keys {
@@ -85,10 +83,11 @@ inline constexpr std::string_view kEndPrizeNotSaved = "end.prizeNotSaved";
 inline constexpr std::string_view kEndPrizeOnly = "end.prizeOnly";
 
 // The host's panels write these (the Quit question, the privacy page, the advert card).
-inline constexpr std::string_view kQuitQuestion = platform::PanelHost::kQuitKey;
-inline constexpr std::string_view kPrivacyTitle = platform::PanelHost::kPrivacyTitleKey;
-inline constexpr std::string_view kPrivacyText = platform::PanelHost::kPrivacyTextKey;
-inline constexpr std::string_view kAdvert = platform::PanelHost::kAdvertKey;
+inline constexpr std::string_view kQuitQuestion = "panels.quit";
+inline constexpr std::string_view kPrivacyTitle = "panels.privacyTitle";
+inline constexpr std::string_view kPrivacyText = "panels.privacyText";
+// Takes the award.
+inline constexpr std::string_view kAdvert = "panels.advert";
 
 // The line beneath a payment's floating amount: the product's price, the tips and the speed bonus.
 inline constexpr std::string_view kPaymentParts = "pay.breakdown";

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/BehaviourType.h"
+#include "platform/HostActivity.h"
 
 namespace platform {
 
@@ -27,6 +29,14 @@ public:
     void addBootStep(BootStep step) { bootSteps_.push_back(std::move(step)); }
     const std::vector<BootStep>& bootSteps() const { return bootSteps_; }
 
+    // The game's own answer to the host's calls where no phone host runs (its panels), made over
+    // the input the engine has then when a run shows it; null with one line when it cannot be.
+    // `quit` is what a confirmed Quit does, or empty.
+    using HostMaker = std::function<std::unique_ptr<HostActivity>(
+        Engine&, std::function<void()> quit, std::string& error)>;
+    void setHostMaker(HostMaker make) { hostMaker_ = std::move(make); }
+    const HostMaker& hostMaker() const { return hostMaker_; }
+
     template <class T>
     void add() {
         const BehaviourType& t = typeOf<T>();
@@ -43,6 +53,7 @@ private:
     std::vector<SceneStart> sceneStarts_;
     std::vector<std::string> neededScenes_;
     std::vector<BootStep> bootSteps_;
+    HostMaker hostMaker_;
 };
 
 }  // namespace platform

@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/BehaviourRegistry.h"
 #include "platform/Engine.h"
-#include "platform/HostPanels.h"
-#include "platform/PanelHost.h"
 #include "platform/SceneDump.h"
 
 namespace platform {
@@ -57,8 +56,8 @@ std::string readInputScript(const std::string& path, std::string& text) {
 RunSetup::RunSetup() = default;
 RunSetup::~RunSetup() {
     if (!panelEngine_) return;
-    if (panelEngine_->inputSource() == panels_.get()) panelEngine_->setInputSource(script_.get());
     panelEngine_->setHost(nullptr);
+    panelHost_.reset();  // hands the input back
 }
 
 bool RunSetup::prepare(Engine& engine, const HeadlessOptions& options,
@@ -93,11 +92,11 @@ bool RunSetup::prepare(Engine& engine, const HeadlessOptions& options,
 }
 
 bool RunSetup::showPanels(Engine& engine, std::function<void()> quit, std::ostream& err) {
+    const BehaviourRegistry::HostMaker& make = engine.registry().hostMaker();
+    if (!make) return fail(err, "this game has no panels of its own for the host");
     std::string error;
-    if (!HostPanels::check(engine, error)) return fail(err, error);
-    panels_ = std::make_unique<HostPanels>(engine, engine.inputSource());
-    engine.setInputSource(panels_.get());
-    panelHost_ = std::make_unique<PanelHost>(engine, *panels_, std::move(quit));
+    panelHost_ = make(engine, std::move(quit), error);
+    if (!panelHost_) return fail(err, error);
     engine.setHost(panelHost_.get());
     panelEngine_ = &engine;
     return true;

@@ -13,8 +13,7 @@
 namespace platform {
 
 class Engine;
-class HostPanels;
-class PanelHost;
+class HostActivity;
 
 // What every run of the program does around its frames, with or without a window: the log sink,
 // the boot, the input script, the first scene and the closing dump. Each failure is one line on
@@ -27,8 +26,8 @@ public:
     bool prepare(Engine& engine, const HeadlessOptions& options,
                  const GameBoot::RegisterBehaviours& registerAll, std::ostream& out,
                  std::ostream& err);
-    // The host's own panels in place of the logging host, over the input the engine has now.
-    // `quit` is what a confirmed Quit does; without one it shows the thanks screen.
+    // The game's own host (its panels) in place of the logging host, over the input the engine
+    // has now. `quit` is what a confirmed Quit does; without one the game decides.
     bool showPanels(Engine& engine, std::function<void()> quit, std::ostream& err);
     bool loadFirstScene(Engine& engine, const HeadlessOptions& options, std::ostream& err);
     // Writes the dump when the options ask for one, after flushing the log.
@@ -43,9 +42,8 @@ private:
     std::ostream* logOut_ = nullptr;
     GameBoot boot_;
     std::unique_ptr<ScriptedInput> script_;
-    std::unique_ptr<HostPanels> panels_;
-    std::unique_ptr<PanelHost> panelHost_;
-    Engine* panelEngine_ = nullptr;  // handed its host and input back when the run ends
+    std::unique_ptr<HostActivity> panelHost_;
+    Engine* panelEngine_ = nullptr;  // handed its host back when the run ends
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "game/ShopUpgrade.h"
 #include "host_bridge/ADEvent.h"
 #include "host_bridge/AdShowIcon.h"
+#include "host_bridge/PanelHost.h"
 #include "host_bridge/loading.h"
 #include "host_bridge/yszc.h"
 #include "intro/EndPanelReport.h"
@@ -90,6 +91,7 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
 
 void registerTheGame(platform::BehaviourRegistry& registry) {
     registerGameBehaviours(registry);
+    registry.setHostMaker(&PanelHost::make);
     for (const char* scene : scene_names::kAll)
         registry.needScene(scene);
 }

@@ -9,10 +9,10 @@
 #include "game/MainGameController.h"
 #include "game/PrefsKeys.h"
 #include "game/TextKeys.h"
+#include "host_bridge/HostPanels.h"
 #include "intro/FirstTimeGuide.h"
 #include "menus/LanguageSetting.h"
 #include "menus/MenuWorld.h"
-#include "platform/HostPanels.h"
 #include "platform/PrefsStore.h"
 #include "support/ShippedGame.h"
 #include "support/ShippedTexts.h"
@@ -142,7 +142,7 @@ struct IntroTextsTest : ScreenTextsTest {
             method, method == "ADShowAward" ? std::optional<std::string>("300") : std::nullopt);
         game.step(2);
         expectAllListed(where);
-        game.step(static_cast<int>(platform::HostPanels::kAdvertSeconds / 0.02));  // played
+        game.step(static_cast<int>(bunstack::HostPanels::kAdvertSeconds / 0.02));  // played
         finger.key(platform::Key::Escape, true);
         finger.key(platform::Key::Escape, false);
         finger.run();

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "host_bridge/HostPanels.h"
 #include "platform/Engine.h"
-#include "platform/HostPanels.h"
 #include "platform/SceneLibrary.h"
 #include "platform/ScriptedInput.h"
 
@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(engine.loadSceneNow("Room", &error)) << error;
         hand = platform::ScriptedInput::parse("", "hand", engine, error);
         ASSERT_TRUE(hand) << error;
-        panels = std::make_unique<platform::HostPanels>(engine, hand.get());
+        panels = std::make_unique<bunstack::HostPanels>(engine, hand.get());
         engine.setInputSource(panels.get());
         engine.step(0.02);
     }
@@ -91,7 +91,7 @@ protected:
     std::unique_ptr<platform::SceneLibrary> library;  // outlives the engine that reads it
     platform::Engine engine;
     std::unique_ptr<platform::ScriptedInput> hand;
-    std::unique_ptr<platform::HostPanels> panels;
+    std::unique_ptr<bunstack::HostPanels> panels;
 };
 
 }  // namespace paneltest

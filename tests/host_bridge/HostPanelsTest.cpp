@@ -1,7 +1,7 @@
 // The host's panels drawn by the game: they take the player's hand while they show, answer on
 // release, scroll a page by finger, hold an advert until it has played, survive a scene load
 // and end on a thanks screen that nothing closes.
-#include "platform/HostPanels.h"
+#include "host_bridge/HostPanels.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 
 using namespace platform;
+using bunstack::HostPanels;
 using paneltest::PanelWorld;
 
 namespace {

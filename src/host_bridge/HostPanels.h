@@ -9,9 +9,11 @@
 #include "platform/ObjectRef.h"
 
 namespace platform {
-
 class Engine;
 class GameObject;
+}  // namespace platform
+
+namespace bunstack {
 
 // The host's own screens, drawn by the game in its art and font over whatever scene runs: a
 // yes/no question, a page of text the finger scrolls, a stand-in advert card and a last thanks
@@ -19,7 +21,7 @@ class GameObject;
 // so every front-end draws them as it draws the scene. One shows at a time; while it shows it
 // takes the player's input and the game hears none. A scene load under it (the coin screen
 // reloads itself while the advert plays) does not take it away.
-class HostPanels : public InputSource {
+class HostPanels : public platform::InputSource {
 public:
     static constexpr const char* kQuestion = "Panel-Question";
     static constexpr const char* kPage = "Panel-Page";
@@ -33,14 +35,14 @@ public:
     static constexpr float kLineSpacing = 1.35f;
 
     // `inner` is where the player's input comes from (the window, a script); may be null.
-    HostPanels(Engine& engine, InputSource* inner);
+    HostPanels(platform::Engine& engine, platform::InputSource* inner);
     ~HostPanels() override;
     HostPanels(const HostPanels&) = delete;
     HostPanels& operator=(const HostPanels&) = delete;
 
     // Whether the shared templates hold every panel with the parts it needs; if not, one line
     // naming the panel and the part.
-    static bool check(const Engine& engine, std::string& error);
+    static bool check(const platform::Engine& engine, std::string& error);
 
     // "Yes" runs onYes; "No", or the back key, only closes.
     void ask(const std::string& question, std::function<void()> onYes);
@@ -54,10 +56,10 @@ public:
 
     bool showing() const { return kind_ != Kind::None; }
     // The panel's objects as they are now, for tests.
-    GameObject* panel() const { return root_.get(); }
+    platform::GameObject* panel() const { return root_.get(); }
     double scroll() const { return scroll_; }
 
-    void poll(long frame, Input& input) override;
+    void poll(long frame, platform::Input& input) override;
 
     // Paragraphs joined and cut into lines of at most `width` world units for a text of
     // `characterSize` (a Latin letter is taken as 0.45 of a line high, a Chinese one as a whole).
@@ -69,37 +71,38 @@ private:
     void open(Kind kind);
     void close();
     void build();
-    void buildPage(GameObject& root);
+    void buildPage(platform::GameObject& root);
     void layoutPage();
-    void handle(const Input& in);
-    void handleKeys(const Input& in);
-    void handlePointer(const Input& in);
+    void handle(const platform::Input& in);
+    void handleKeys(const platform::Input& in);
+    void handlePointer(const platform::Input& in);
     void tickAdvert(double seconds);
-    void press(const GameObject& button);
+    void press(const platform::GameObject& button);
     void dismiss();
-    GameObject* pick(const Vec2& screen) const;
-    bool isButton(const GameObject* object) const;
+    platform::GameObject* pick(const platform::Vec2& screen) const;
+    bool isButton(const platform::GameObject* object) const;
     void showPressed(bool pressed);
-    static void hideFromGame(Input& input, const Input& panelSide, bool stillShowing);
+    static void hideFromGame(platform::Input& input, const platform::Input& panelSide,
+                             bool stillShowing);
 
-    Engine& engine_;
-    InputSource* inner_;
+    platform::Engine& engine_;
+    platform::InputSource* inner_;
     std::shared_ptr<HostPanels*> self_;  // read by the scene-start hook; empty once gone
 
     Kind kind_ = Kind::None;
-    ObjectRef root_;
+    platform::ObjectRef root_;
     std::string text_;  // the question, the page title or the advert's message
     std::string body_;  // the page's text
     std::function<void()> onYes_;
-    std::vector<ObjectRef> lines_;
+    std::vector<platform::ObjectRef> lines_;
     double scroll_ = 0.0;
     double advertLeft_ = 0.0;
 
-    Input mine_;  // the player's input while a panel has it
+    platform::Input mine_;  // the player's input while a panel has it
     bool fresh_ = true;
-    ObjectRef pressed_;
+    platform::ObjectRef pressed_;
     bool dragging_ = false;
     float dragY_ = 0.0f;
 };
 
-}  // namespace platform
+}  // namespace bunstack

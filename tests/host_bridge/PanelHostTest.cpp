@@ -1,6 +1,6 @@
 // The host activity off the phone, in the game's own panels: it asks before quitting, shows our
 // own privacy page, and pays a rewarded advert back by name like a phone's host.
-#include "platform/PanelHost.h"
+#include "host_bridge/PanelHost.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include "platform/GameObject.h"
 
 using namespace platform;
+using bunstack::HostPanels;
+using bunstack::PanelHost;
 using paneltest::PanelWorld;
 
 namespace {
@@ -122,6 +124,27 @@ TEST_F(PanelHostTest, AdvertCallsOnlyLog) {
     EXPECT_EQ(quits, 0);
     ASSERT_EQ(engine.log().lines().size(), before + 7);
     EXPECT_EQ(engine.log().lines()[before], "[host] ADShowPop()");
+}
+
+// What a run installs: the panels stand in the input's way, a Quit without a window to close
+// ends on thanks, and the input is handed back when the host goes.
+TEST_F(PanelHostTest, MadeForARunTakesTheInputAndHandsItBack) {
+    engine.setInputSource(hand.get());
+    std::string error;
+    std::unique_ptr<HostActivity> made = PanelHost::make(engine, nullptr, error);
+    ASSERT_TRUE(made) << error;
+    EXPECT_NE(engine.inputSource(), hand.get());
+    made->call("ADShowQuit", std::nullopt);
+    idle();
+    act("tap @Yes");
+    idle();
+    EXPECT_TRUE(engine.sound().silenced()) << "the thanks screen";
+    made.reset();
+    EXPECT_EQ(engine.inputSource(), hand.get());
+
+    Engine bare;
+    EXPECT_FALSE(PanelHost::make(bare, nullptr, error));
+    EXPECT_EQ(error, "the host's panels need the template \"Panel-Question\"");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/HostPanels.h"
+#include "host_bridge/HostPanels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,15 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
-namespace platform {
+namespace bunstack {
+
+using platform::Engine;
+using platform::GameObject;
+using platform::Input;
+using platform::Key;
+using platform::Quat;
+using platform::Vec2;
+using platform::Vec3;
 
 namespace {
 
@@ -443,4 +451,4 @@ void HostPanels::showPressed(bool pressed) {
     }
 }
 
-}  // namespace platform
+}  // namespace bunstack
