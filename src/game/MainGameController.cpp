@@ -187,6 +187,14 @@ void MainGameController::emptyDeliveryQueue() {
     deliveryQueueItemsContent.clear();
 }
 
+void MainGameController::holdTheClock(bool held) {
+    guideHoldsTime = held;
+}
+
+void MainGameController::holdTheDoor(bool held) {
+    doorHeld = held;
+}
+
 void MainGameController::resetSharedState() {
     slotState = 0;
     maxSlotState = kPlateCapacity;

@@ -35,7 +35,8 @@ public:
     // Rebuilds the free-seat list; -1 when a seat is free, 0 when none is.
     int monitorAvailableSeats();
     void createCustomer(int _seatIndex);
-    // Seats a customer made from `look` on the seat, as the door's cadence would.
+    // One guided customer: seats a customer made from `look` on the seat, as the door's cadence
+    // would, if the seat is free.
     void bringCustomer(const platform::ObjectRef& look, int _seatIndex);
     // Gives the spawn permission back after `delay` seconds.
     platform::Sequence reactiveCustomerCreation();
@@ -122,6 +123,10 @@ public:
     static void stackIngredient(int ingredientID);
     // The plate was handed over or thrown away: nothing on it any more.
     static void emptyDeliveryQueue();
+    // What the first level's guide asks of the game: the clock and every customer's patience
+    // held while it shows a step, and the door held while it brings its own first customer.
+    static void holdTheClock(bool held);
+    static void holdTheDoor(bool held);
 
 private:
     void waitForTheDoor();

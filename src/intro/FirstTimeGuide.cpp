@@ -152,7 +152,7 @@ void FirstTimeGuide::create() {
               MainGameController::playedLevel.id == kFirstLevel &&
               store.getInt(keys::kGuideFirstLevel) != 1 && guidedCustomer;
     // The guide brings the first customer itself.
-    if (guiding) MainGameController::doorHeld = true;
+    if (guiding) MainGameController::holdTheDoor(true);
 }
 
 // ---- every frame ----
@@ -162,13 +162,13 @@ void FirstTimeGuide::frame() {
     const bool skipped = skipTapped();
     if (MainGameController::waitsForStart || PauseManager::isPaused ||
         MainGameController::gameIsFinished) {
-        MainGameController::guideHoldsTime = false;
+        MainGameController::holdTheClock(false);
         hideAll();
         return;
     }
     if (skipped) skip();
     const Shown shown = guiding || wellDoneLeft > 0.0 ? guidedStep() : lessonStep();
-    MainGameController::guideHoldsTime = guiding && shown.holdsTime;
+    MainGameController::holdTheClock(guiding && shown.holdsTime);
     show(shown);
 }
 
@@ -266,8 +266,8 @@ Shown FirstTimeGuide::pattyStep(GameObject& dispenser) {
 
 void FirstTimeGuide::endGuidedGame(bool served, bool skipped) {
     guiding = false;
-    MainGameController::doorHeld = false;
-    MainGameController::guideHoldsTime = false;
+    MainGameController::holdTheDoor(false);
+    MainGameController::holdTheClock(false);
     wellDoneLeft = served ? wellDoneSeconds : 0.0;
     platform::PrefsStore& store = prefs();
     store.writeTogether([&] {
