@@ -119,11 +119,11 @@ make_store() {
 
 # The row's input script: a whole file, or its lines before a frame.
 make_input() {
-    local spec="$1" out="$2" file before
-    file="$shots/${spec%%<*}"
+    local given="$1" out="$2" file before
+    file="$shots/${given%%<*}"
     [[ -f "$file" ]] || { echo "pictures.sh: input script $file is missing" >&2; exit 1; }
-    if [[ "$spec" == *"<"* ]]; then
-        before="${spec#*<}"
+    if [[ "$given" == *"<"* ]]; then
+        before="${given#*<}"
         awk -v before="$before" '/^[[:space:]]*(\/\/|$)/ || $1 + 0 < before' "$file" >"$out"
     else
         cp "$file" "$out"
