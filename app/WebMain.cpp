@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
     const bool asked = std::erase(args, std::string("--intro")) > 0;
     const bool scripted = std::find(args.begin(), args.end(), "--input") != args.end();
     bunstack::IntroSwitch::on = asked || !scripted;
-    return platform::web::WebGame::start(args, bunstack::registerGameBehaviours) ? 0 : 1;
+    return platform::web::WebGame::start(args, bunstack::registerThePage) ? 0 : 1;
 }

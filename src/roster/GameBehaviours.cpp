@@ -89,9 +89,13 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     LanguageSetting::applyAtBoot(registry);
 }
 
-void registerTheGame(platform::BehaviourRegistry& registry) {
+void registerThePage(platform::BehaviourRegistry& registry) {
     registerGameBehaviours(registry);
     registry.setHostMaker(&PanelHost::make);
+}
+
+void registerTheGame(platform::BehaviourRegistry& registry) {
+    registerThePage(registry);
     for (const char* scene : scene_names::kAll)
         registry.needScene(scene);
 }

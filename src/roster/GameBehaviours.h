@@ -14,4 +14,8 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry);
 // build list must then have (tests on small build lists use the behaviours alone).
 void registerTheGame(platform::BehaviourRegistry& registry);
 
+// What the page boots with: the behaviours and the host's own panels (Quit, privacy, the advert,
+// thanks), which the page shows as the window does.
+void registerThePage(platform::BehaviourRegistry& registry);
+
 }  // namespace bunstack
