@@ -12,7 +12,6 @@ namespace bunstack {
 using platform::Engine;
 using platform::GameObject;
 using platform::Input;
-using platform::Key;
 using platform::Quat;
 using platform::Vec2;
 using platform::Vec3;
@@ -372,9 +371,8 @@ void HostPanels::handle(const Input& in) {
 }
 
 void HostPanels::handleKeys(const Input& in) {
-    // The back key closes, counted as it comes up (a release counts only where its press was
-    // seen, so the press that opened the panel does not close it).
-    if (in.keyUp(Key::Escape)) dismiss();
+    // The panel is a screen of its own: the press that opened it does not close it.
+    if (in.back(Input::BackOn::Release)) dismiss();
 }
 
 void HostPanels::handlePointer(const Input& in) {

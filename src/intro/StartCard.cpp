@@ -102,7 +102,7 @@ void StartCard::fillFreeplay() {
 void StartCard::frame() {
     if (!MainGameController::waitsForStart) return;
     const platform::Input& pointer = input();
-    if (pointer.keyUp(platform::Key::Escape)) {
+    if (pointer.back(platform::Input::BackOn::Release)) {
         goBack();
         return;
     }

@@ -31,7 +31,7 @@ void BackButton::describe(platform::TypeBuilder<BackButton>& t) {
 
 void BackButton::frame() {
     if (!buttons.entries.empty()) startSequence(tapManager());
-    if (input().keyDown(platform::Key::Escape)) loadScene(backTo);
+    if (input().back(platform::Input::BackOn::Press)) loadScene(backTo);
 }
 
 platform::Sequence BackButton::tapManager() {

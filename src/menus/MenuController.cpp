@@ -53,9 +53,9 @@ void MenuController::create() {
 
 void MenuController::frame() {
     taps_.gate(canTap);
-    // The phone's back key on the main menu asks to quit, as the Quit button does; like the
-    // pause it counts as it comes up, so one press asks once. Not once the menu has set off.
-    if (input().keyUp(platform::Key::Escape) && !taps_.leaving()) startSequence(quit({}));
+    // The back key on the main menu asks to quit, as the Quit button does; not once the menu has
+    // set off.
+    if (input().back(platform::Input::BackOn::Release) && !taps_.leaving()) startSequence(quit({}));
 }
 
 platform::Sequence MenuController::animateButton(platform::ObjectRef _btn) {

@@ -50,8 +50,7 @@ void PauseManager::frame() {
         if (keys.keyDown(platform::Key::R)) reloadActiveScene();
         return;
     }
-    // Escape counts as it comes up, so the phone's back key toggles once per press.
-    if (keys.keyDown(platform::Key::P) || keys.keyUp(platform::Key::Escape)) toggle();
+    if (keys.keyDown(platform::Key::P) || keys.back(platform::Input::BackOn::Release)) toggle();
     if (keys.keyDown(platform::Key::R)) reloadActiveScene();
 }
 

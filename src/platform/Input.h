@@ -32,6 +32,14 @@ public:
     // map goes down there and comes up on the menu, which must not take it for its own.
     bool keyUp(Key k) const { return keysUp[index(k)] && pressedHere_[index(k)]; }
 
+    // The back key (Escape, the phone's back, the page's history back) as the screen showing
+    // hears it: a screen that leaves on it acts as it goes down; one that stays and asks or
+    // toggles acts as it comes up, so one press acts once and only where it went down.
+    enum class BackOn { Press, Release };
+    bool back(BackOn when) const {
+        return when == BackOn::Press ? keyDown(Key::Escape) : keyUp(Key::Escape);
+    }
+
     // Written by the input source once per frame.
     std::vector<Touch> touches;
     bool mouseDown = false;

@@ -54,6 +54,7 @@ protected:
             window.handle(e);
         input.beginFrame();
         window.poll(++number, input);
+        input.notePresses();
         input.mirrorTouchAsMouse();
     }
     PictureFit box;
@@ -156,6 +157,34 @@ TEST_F(InputFrames, EscapeBackPAndRKeys) {
         frame({key(SDL_KEYUP, c.sym)});
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(input.keysUp[k], k == c.key) << SDL_GetKeyName(c.sym) << " " << k;
+    }
+}
+
+// Every screen asks the input for its back key: on the press, or on the release of a press made
+// on that same screen; a press made before another screen opened is not the new one's.
+TEST_F(InputFrames, TheBackKeyIsHeardOnItsPressOrOnItsReleaseWhereItWentDown) {
+    using BackOn = Input::BackOn;
+    struct Step {
+        SDL_Event event;
+        bool newScreenFirst;
+        bool press, release;
+    };
+    const Step steps[] = {
+        {key(SDL_KEYDOWN, SDLK_ESCAPE), false, true, false},
+        {key(SDL_KEYDOWN, SDLK_ESCAPE, 1), false, false, false},  // held down
+        {key(SDL_KEYUP, SDLK_ESCAPE), false, false, true},
+        {key(SDL_KEYUP, SDLK_ESCAPE), false, false, false},  // one press, one release
+        {key(SDL_KEYDOWN, SDLK_AC_BACK), false, true, false},
+        {key(SDL_KEYUP, SDLK_AC_BACK), true, false, false},  // the press left with its screen
+        {key(SDL_KEYDOWN, SDLK_p), false, false, false},
+        {key(SDL_KEYUP, SDLK_p), false, false, false},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        if (s.newScreenFirst) input.newScreen();
+        frame({s.event});
+        EXPECT_EQ(input.back(BackOn::Press), s.press) << "step " << i;
+        EXPECT_EQ(input.back(BackOn::Release), s.release) << "step " << i;
     }
 }
 
