@@ -13,6 +13,8 @@
 #include "platform/AssetsFolder.h"
 #include "platform/Engine.h"
 #include "platform/GameTime.h"
+#include "platform/GameVersion.h"
+#include "platform/RunFile.h"
 #include "platform/RunSetup.h"
 
 #ifdef BUNSTACK_HAS_DESKTOP
@@ -155,6 +157,19 @@ bool playInWindow(platform::Engine& engine, platform::RunSetup& run, const bot::
 }
 #endif
 
+// The bot's moves as a run: from the first scene, on the store as it was, with its seed.
+platform::RunFile recording(const bot::BotInput& bot, const BotOptions& o,
+                            std::vector<platform::RunFile::StoreEntry> store) {
+    platform::RunFile run;
+    run.store = std::move(store);
+    run.version = platform::kGameVersion;
+    run.seed = o.run.boot.seed;
+    run.intro = o.intro;
+    run.frames = bot.player().result().endFrame;
+    run.input = bot.script();
+    return run;
+}
+
 int playTheBot(const BotOptions& opts, const platform::GameBoot::RegisterBehaviours& registerAll,
                std::ostream& out, std::ostream& err);
 
@@ -188,6 +203,7 @@ int playTheBot(const BotOptions& opts, const platform::GameBoot::RegisterBehavio
         return 2;
     }
     bot::BotInput bot(engine, o->level, !o->recordFile.empty());
+    const auto startStore = platform::RunFile::snapshot(engine.prefs());
     engine.setInputSource(&bot);
     if (o->window) {
 #ifdef BUNSTACK_HAS_DESKTOP
@@ -202,7 +218,7 @@ int playTheBot(const BotOptions& opts, const platform::GameBoot::RegisterBehavio
     }
     if (!o->recordFile.empty()) {
         std::ofstream file(o->recordFile, std::ios::trunc);
-        file << bot.script();
+        file << recording(bot, *o, startStore).text();
         if (!file) {
             err << "bunstack: cannot write the recording " << o->recordFile << "\n";
             return 2;

@@ -20,7 +20,8 @@ const char* const kUsage =
     "                [--intro] [--panels] [--size WxH]\n"
     "       bunstack prefs [--prefs PATH] [--] list | get KEY | set KEY int|float|text VALUE\n"
     "       bunstack bot [--level N | --freeplay] [--window] [--seed N] [--record FILE] ...\n"
-    "       bunstack soak [--events N] [--seed S] ...\n";
+    "       bunstack soak [--events N] [--seed S] ...\n"
+    "       bunstack verify FILE|LINK | replay FILE|LINK | link FILE [--site URL]\n";
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameRuns.h"
 #include "game/IntroSwitch.h"
 #include "platform/web/WebGame.h"
 #include "roster/GameBehaviours.h"
@@ -14,5 +15,8 @@ int main(int argc, char** argv) {
     const bool asked = std::erase(args, std::string("--intro")) > 0;
     const bool scripted = std::find(args.begin(), args.end(), "--input") != args.end();
     bunstack::IntroSwitch::on = asked || !scripted;
-    return platform::web::WebGame::start(args, bunstack::registerThePage) ? 0 : 1;
+    return platform::web::WebGame::start(args, bunstack::registerThePage,
+                                         bunstack::gameRunRules(bunstack::IntroSwitch::on))
+               ? 0
+               : 1;
 }

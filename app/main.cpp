@@ -5,7 +5,11 @@
 #include "BotCommand.h"
 #include "CommandLine.h"
 #include "PrefsCommand.h"
+#ifdef BUNSTACK_HAS_RUNS
+#include "RunCommand.h"
+#endif
 #include "SoakCommand.h"
+#include "game/GameRuns.h"
 #include "game/IntroSwitch.h"
 #include "platform/HeadlessRunner.h"
 #include "roster/GameBehaviours.h"
@@ -24,6 +28,12 @@ int main(int argc, char** argv) {
         return bunstack::runSoakCommand({args.begin() + 1, args.end()}, bunstack::registerTheGame,
                                         std::cout, std::cerr);
     }
+#ifdef BUNSTACK_HAS_RUNS
+    if (!args.empty() && bunstack::isRunCommand(args[0])) {
+        return bunstack::runRunCommand(args[0], {args.begin() + 1, args.end()},
+                                       bunstack::registerTheGame, std::cout, std::cerr);
+    }
+#endif
     std::string error;
     const auto cmd = bunstack::parseCommandLine(args, error);
     if (!cmd) {
@@ -43,6 +53,12 @@ int main(int argc, char** argv) {
         case bunstack::Command::Mode::Window:
         case bunstack::Command::Mode::Screenshot:
 #ifdef BUNSTACK_HAS_DESKTOP
+            if (cmd->mode == bunstack::Command::Mode::Window) {
+                platform::HeadlessOptions options = cmd->run;
+                options.runs = bunstack::gameRunRules(bunstack::IntroSwitch::on);
+                return platform::desktop::runDesktop(options, cmd->screenshotFile, cmd->framesGiven,
+                                                     bunstack::registerTheGame, std::cerr);
+            }
             return platform::desktop::runDesktop(cmd->run, cmd->screenshotFile, cmd->framesGiven,
                                                  bunstack::registerTheGame, std::cerr);
 #else

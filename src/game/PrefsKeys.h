@@ -48,6 +48,9 @@ inline constexpr std::string_view kGuideBin = "guideBin";
 inline constexpr std::string_view kGuideKeys[] = {kGuideFirstLevel, kGuideDrink, kGuideCoffee,
                                                   kGuideCandy, kGuideBin};
 
+// The last game of each kind, kept as a run: this and the game's mode ("lastRun-CAREER").
+inline constexpr std::string_view kLastRunPrefix = "lastRun-";
+
 // The level's i-th product number (1 + index in a customer's product list), i from 0.
 inline std::string careerProductKey(int index) {
     return "careerProduct_" + std::to_string(index);

@@ -799,6 +799,11 @@ bool Engine::commitScene(const std::string& name, std::string* error) {
     activeScene_ = name;
     input_.newScreen();
     time_.resetSceneClock();
+    // A copy: the watcher may put itself down while it is told.
+    if (sceneWatcher_) {
+        const auto watcher = sceneWatcher_;
+        watcher(name);
+    }
     if (staged.cameraHalfHeight) camera_.halfHeight = *staged.cameraHalfHeight;
     holdAnchors();
     for (GameObject* o : added) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ public:
     bool setLanguage(std::string_view code);
     void setPrefs(std::unique_ptr<PrefsStore> store);
     void setInputSource(InputSource* source) { inputSource_ = source; }
+    // Told the name of each scene as it loads, before any of its behaviours is created.
+    void setSceneWatcher(std::function<void(const std::string&)> watcher) {
+        sceneWatcher_ = std::move(watcher);
+    }
     InputSource* inputSource() const { return inputSource_; }
 
     // Host activity: calls are fire-and-forget; callbacks arrive at a frame boundary.
@@ -282,6 +287,7 @@ private:
     Behaviour* const* runningStop_ = nullptr;
     std::uint64_t placementStamps_ = 0;
     std::optional<std::string> pendingScene_;
+    std::function<void(const std::string&)> sceneWatcher_;
     std::string activeScene_;
 };
 

@@ -9,6 +9,11 @@ public:
 
     // Called by the engine at the start of a frame with the real time since the last frame.
     void advance(double realStep);
+    // A replayed game takes up the clock where the game it replays had it, to the last bit.
+    void restore(long frames, double seconds) {
+        frames_ = frames;
+        sinceStart_ = seconds;
+    }
     // A scene load restarts the scene clock.
     void resetSceneClock() { sinceSceneLoad_ = 0.0; }
 

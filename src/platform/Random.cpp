@@ -24,6 +24,13 @@ void Random::setSeed(std::uint64_t seed) {
     s_[3] = static_cast<std::uint32_t>(b >> 32);
 }
 
+bool Random::setState(const State& state) {
+    if (state == State{}) return false;
+    for (std::size_t i = 0; i < state.size(); ++i)
+        s_[i] = state[i];
+    return true;
+}
+
 std::uint32_t Random::next() {
     const std::uint32_t result = rotl(s_[1] * 5, 7) * 9;
     const std::uint32_t t = s_[1] << 9;

@@ -76,6 +76,13 @@ bool RunSetup::prepare(Engine& engine, const HeadlessOptions& options,
     std::string error;
     engine.camera().setScreenSize(options.screenWidth, options.screenHeight);
     if (!boot_.boot(engine, options.boot, registerAll, error)) return fail(err, error);
+    if (options.inputText) {
+        script_ = ScriptedInput::parse(*options.inputText, options.inputLabel, engine, error);
+        if (!script_) return fail(err, error);
+        script_->startAfter(options.inputStartsAfter);
+        engine.setInputSource(script_.get());
+        return true;
+    }
     if (options.inputFile.empty()) return true;
     std::error_code ec;
     if (std::filesystem::is_directory(options.inputFile, ec)) {
@@ -104,6 +111,7 @@ bool RunSetup::showPanels(Engine& engine, std::function<void()> quit, std::ostre
 
 bool RunSetup::loadFirstScene(Engine& engine, const HeadlessOptions& options, std::ostream& err) {
     std::string error;
+    if (options.beforeFirstScene) options.beforeFirstScene(engine);
     return boot_.loadFirstScene(engine, options.scene, error) || fail(err, error);
 }
 

@@ -192,7 +192,8 @@ void ScriptedInput::apply(const Event& e, Input& input) {
     }
 }
 
-void ScriptedInput::poll(long frame, Input& input) {
+void ScriptedInput::poll(long engineFrame, Input& input) {
+    const long frame = engineFrame - offset_;
     // What the last frame started ends now: a key press, a finished touch.
     for (Key k : releaseKeys_)
         input.keysUp[Input::index(k)] = true;
@@ -253,7 +254,7 @@ void ScriptedInput::pollMouse(long frame, Input& input) {
 
 bool ScriptedInput::finished(long frame) const {
     if (!touchesToPlay_.empty()) return false;
-    return events_.empty() || events_.rbegin()->first < frame;
+    return events_.empty() || events_.rbegin()->first < frame - offset_;
 }
 
 }  // namespace platform

@@ -34,6 +34,10 @@ public:
     // live writes its moves this way, so they take the script's path). False with `error` set.
     bool append(const std::string& text, std::string& error);
 
+    // The script's frame 1 plays on the engine's frame `engineFrame` + 1 (a run replayed from
+    // the middle of a game's clock).
+    void startAfter(long engineFrame) { offset_ = engineFrame; }
+
     void poll(long frame, Input& input) override;
     // A target that named nothing on its frame is reported once per event.
     bool finished(long frame) const;
@@ -65,6 +69,7 @@ private:
     std::vector<Key> releaseKeys_;
     PointerState pointer_;  // the mouse, as the window hears it
     Vec2 pointerAt_;        // where the mouse was last put, for an `up`
+    long offset_ = 0;
 };
 
 }  // namespace platform

@@ -21,10 +21,12 @@ struct ProgramResult {
     std::string out;  // standard output and standard error together
 };
 
-// Runs the bunstack program with the given arguments (quoted by the caller as needed).
-inline ProgramResult runProgram(const std::string& args) {
+// Runs the bunstack program with the given arguments (quoted by the caller as needed), with
+// `environment` (NAME=VALUE words) set for it.
+inline ProgramResult runProgramWith(const std::string& environment, const std::string& args) {
     ProgramResult r;
-    const std::string cmd = std::string("'") + BUNSTACK_BINARY + "' " + args + " 2>&1";
+    const std::string cmd =
+        environment + " '" + std::string(BUNSTACK_BINARY) + "' " + args + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buf{};
@@ -33,6 +35,10 @@ inline ProgramResult runProgram(const std::string& args) {
     const int status = pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+inline ProgramResult runProgram(const std::string& args) {
+    return runProgramWith("", args);
 }
 
 }  // namespace testsupport

@@ -1,4 +1,5 @@
-// The loop: one step of the game per animation frame, real time or the fixed 0.02 s. No frame
+// The loop: each animation frame hands the game the real time since the last, and the game steps
+// the fixed 0.02 s steps it calls for (step=fixed: exactly one a frame). No frame
 // runs while the page is hidden or held upright.
 function pageLoop(options, display, pictures, renderer, input, shownFirst) {
   let last = null;

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
 #include "platform/FramePacer.h"
+#include "platform/RunRecorder.h"
 #include "platform/RunSetup.h"
 #include "platform/SceneLibrary.h"
 #include "platform/SteadyClock.h"
@@ -17,14 +18,15 @@ namespace {
 
 constexpr long kScreenshotFrames = 60;
 
-// Real time, paced to the game's frame rate, until the window closes (or the frames run out).
-void playInWindow(Engine& engine, DesktopSession& session, long frameLimit) {
+// Paced to the game's frame rate, each drawn frame stepping the fixed steps its real time calls
+// for, until the window closes (or the frames run out).
+void playInWindow(Engine& engine, DesktopSession& session, long frameLimit, double speed) {
     FrameLoop loop(engine, session);
     SteadyClock clock;
     FramePacer pacer(clock);
     pacer.setDisplay(session.window().vsync(), session.window().refreshRate());
     while (frameLimit < 0 || loop.frames() < frameLimit) {
-        if (!loop.runFrame(pacer.nextStep())) return;
+        if (!loop.runRealTime(pacer.nextStep() * speed)) return;
         pacer.waitForFrameEnd(engine.time().targetFrameRate(), loop.shownLast());
     }
 }
@@ -64,6 +66,7 @@ int runDesktop(const HeadlessOptions& options, const std::string& screenshotFile
     settings.sound = !screenshot;
     settings.windowInput = !script && !screenshot;
     settings.followFocus = settings.windowInput;
+    settings.escapeCloses = options.watchSpeed > 0;
     std::string error;
     auto session = DesktopSession::open(engine, settings, error);
     if (!session) {
@@ -81,6 +84,12 @@ int runDesktop(const HeadlessOptions& options, const std::string& screenshotFile
     } else if (options.panels && !run.showPanels(engine, nullptr, err)) {
         return 2;
     }
+    // The player's own games are kept as runs, the input heard as the game hears it.
+    std::unique_ptr<RunRecorder> recorder;
+    if (settings.windowInput && !options.runs.scene.empty()) {
+        recorder = std::make_unique<RunRecorder>(engine, engine.inputSource(), options.runs);
+        engine.setInputSource(recorder.get());
+    }
     if (!run.loadFirstScene(engine, options, err)) return 2;
 
     bool ok = true;
@@ -88,7 +97,12 @@ int runDesktop(const HeadlessOptions& options, const std::string& screenshotFile
         const long frames = framesGiven ? options.frames : kScreenshotFrames;
         ok = playForScreenshot(engine, *session, frames, options.step, screenshotFile, err);
     } else {
-        playInWindow(engine, *session, framesGiven ? options.frames : -1);
+        const double speed = options.watchSpeed > 0 ? options.watchSpeed : 1.0;
+        playInWindow(engine, *session, framesGiven ? options.frames : -1, speed);
+    }
+    if (recorder) {
+        recorder->keep();
+        engine.setInputSource(nullptr);
     }
     ok = run.finish(engine, options, err) && ok;
     return ok ? 0 : 2;

@@ -29,6 +29,7 @@ std::unique_ptr<DesktopSession> DesktopSession::open(Engine& engine,
         s->ownsInput_ = true;
     }
     s->followFocus_ = settings.followFocus;
+    s->escapeCloses_ = settings.escapeCloses;
     if (settings.sound) s->openSound(settings);
     s->fitCamera();
     return s;
@@ -54,6 +55,9 @@ bool DesktopSession::pumpEvents() {
             windowEvent(event.window.event);
             if (followFocus_) followFocus(event.window);
         }
+        if (escapeCloses_ && event.type == SDL_KEYDOWN &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+            closed_ = true;
         input_->handle(event);
     }
     fitCamera();

@@ -27,6 +27,8 @@ struct SessionSettings {
     bool windowInput = true;  // false when a script plays instead of the player
     // The player's own window: losing focus or being minimised pauses the game and the sound.
     bool followFocus = false;
+    // A window that only watches a game (a replay): Escape, the back key, ends it.
+    bool escapeCloses = false;
 };
 
 // The desktop front-end attached to one engine: the window, the art, the texts, the speakers and
@@ -79,6 +81,7 @@ private:
     bool pictureLost_ = false;
     bool ownsInput_ = false;
     bool followFocus_ = false;
+    bool escapeCloses_ = false;
 };
 
 }  // namespace platform::desktop

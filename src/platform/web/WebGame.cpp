@@ -84,7 +84,7 @@ WebGame* WebGame::running() {
 }
 
 bool WebGame::start(const std::vector<std::string>& args,
-                    const GameBoot::RegisterBehaviours& registerAll) {
+                    const GameBoot::RegisterBehaviours& registerAll, const RunRules& runs) {
     std::unique_ptr<WebGame> game(new WebGame());
     HeadlessOptions& o = game->options_;
     o.boot.assetsDir = "/assets";
@@ -105,15 +105,27 @@ bool WebGame::start(const std::vector<std::string>& args,
         game->engine_.setInputSource(&game->frontend_.pointer());
         game->engine_.input().prefersLessMotion = browserPrefersLessMotion() != 0;
         if (!game->run_.showPanels(game->engine_, nullptr, errors)) return fail(firstLine(errors));
+        // The player's own games are kept as runs, the input heard as the game hears it.
+        if (!runs.scene.empty()) {
+            game->recorder_ =
+                std::make_unique<RunRecorder>(game->engine_, game->engine_.inputSource(), runs);
+            game->engine_.setInputSource(game->recorder_.get());
+        }
     }
     if (!game->run_.loadFirstScene(game->engine_, o, errors)) return fail(firstLine(errors));
     g_game = std::move(game);
     return true;
 }
 
-void WebGame::frame(double step) {
-    loop_.runFrame(step);
+void WebGame::frame(double realSeconds) {
+    loop_.runRealTime(realSeconds);
     std::cout.flush();
+}
+
+void WebGame::hidden() {
+    frontend_.pointer().loseFocus();
+    engine_.setFocus(false);
+    if (recorder_) recorder_->keep();
 }
 
 std::string WebGame::dump() {
@@ -168,10 +180,7 @@ EMSCRIPTEN_KEEPALIVE void bunstack_key(int key, int down, int repeat) {
 // The page was hidden or lost focus: what the finger held is let go, a running game pauses and
 // the sound stops; back, the game waits paused for the player.
 EMSCRIPTEN_KEEPALIVE void bunstack_hidden() {
-    WebGame* g = WebGame::running();
-    if (!g) return;
-    g->frontend().pointer().loseFocus();
-    g->engine().setFocus(false);
+    if (WebGame* g = WebGame::running()) g->hidden();
 }
 
 EMSCRIPTEN_KEEPALIVE void bunstack_shown() {

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameBoot.h"
+#include "platform/RunRecorder.h"
 #include "platform/RunSetup.h"
 #include "platform/web/WebFrontend.h"
 #include "platform/web/WebSound.h"
@@ -20,15 +21,19 @@ public:
     // Reads the page's query as arguments (--seed N, --input FILE, --scene NAME), boots and
     // loads the first scene. A bad argument or bad data is one line on the console and on the
     // page, and no game.
+    // The player's own games are kept as runs by `runs`.
     static bool start(const std::vector<std::string>& args,
-                      const GameBoot::RegisterBehaviours& registerAll);
+                      const GameBoot::RegisterBehaviours& registerAll, const RunRules& runs);
     static WebGame* running();
 
-    // One frame of `step` seconds; the page calls it once per animation frame.
-    void frame(double step);
+    // One animation frame, `realSeconds` after the last: the fixed steps that time calls for (a
+    // page stepping by the fixed step passes exactly that, and gets one step).
+    void frame(double realSeconds);
     long frames() const { return loop_.frames(); }
     std::string dump();
     Engine& engine() { return engine_; }
+    // The page was hidden: the game so far is kept, as it may never come back.
+    void hidden();
     WebFrontend& frontend() { return frontend_; }
 
 private:
@@ -40,6 +45,7 @@ private:
     WebFrontend frontend_;
     FrameLoop loop_;
     std::unique_ptr<WebSound> sound_;
+    std::unique_ptr<RunRecorder> recorder_;
 };
 
 }  // namespace platform::web
