@@ -136,7 +136,9 @@ TEST_F(RunCommandTest, TheReadmesSharedRunIsTheBotsLevelOneWinAsThisVersionLinks
            "line "
         << number << ", which begins\n"
         << line.substr(0, 44) << "...\nwith this line (four spaces, then the link of "
-        << "`bunstack bot --level 1 --seed 6 --record level1.run`):\n    " << link << "\n";
+        << "`bunstack bot --level 1 --seed 6 --record level1.run`), or run "
+           "scripts/shared-run.sh, which also makes the verify line under it again:\n    "
+        << link << "\n";
 }
 
 }  // namespace
