@@ -1,6 +1,7 @@
 #include "game/HandOver.h"
 
 #include "game/HandOverTaker.h"
+#include "game/ReachCue.h"
 #include "platform/GameObject.h"
 
 namespace bunstack {
@@ -10,8 +11,6 @@ namespace {
 constexpr float kPlateReach = 1.0f;
 constexpr float kSideRequestReach = 2.0f;
 constexpr float kCandyReach = 2.0f;
-const platform::Color kWithinReachTint{0.5f, 0.5f, 0.5f, 1.0f};
-const platform::Color kOutOfReachTint{1.0f, 1.0f, 1.0f, 1.0f};
 
 // The first behaviour of the object that takes what is handed over.
 HandOverTaker* takerOn(const platform::GameObject& object) {
@@ -45,8 +44,7 @@ bool HandOver::withinReach(Item item, float fromBody, float fromBubble) {
 }
 
 void HandOver::tint(platform::GameObject& body, bool withinReach) {
-    if (auto& r = body.renderer)
-        r->material.color = withinReach ? kWithinReachTint : kOutOfReachTint;
+    ReachCue::show(body, withinReach);
 }
 
 HandOverTaker* HandOver::receiver(const std::vector<platform::GameObject*>& customers, Item item) {

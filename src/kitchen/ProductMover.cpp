@@ -6,6 +6,7 @@
 #include "effects/TextMeshController.h"
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
+#include "game/ReachCue.h"
 #include "game/SceneTags.h"
 #include "kitchen/GrillController.h"
 #include "kitchen/IngredientsController.h"
@@ -35,8 +36,6 @@ constexpr std::size_t kCookedLook = 1;
 constexpr std::size_t kBurntLook = 2;
 constexpr int kDoorOpen = 1;
 constexpr int kDoorClosed = 0;
-const platform::Color kWithinReach{0.5f, 0.5f, 0.5f, 1.0f};
-const platform::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Floats as the log shows them: the shortest text that reads back as the same value.
 std::string decimal(float value) {
@@ -125,8 +124,8 @@ bool ProductMover::targetIs(const platform::ObjectRef& object) const {
     return target.get() != nullptr && target.get() == object.get();
 }
 
-void ProductMover::tint(GameObject* object, const platform::Color& colour) {
-    if (object && object->renderer) object->renderer->material.color = colour;
+void ProductMover::showReach(GameObject* object, bool withinReach) {
+    if (object) ReachCue::show(*object, withinReach);
 }
 
 void ProductMover::wear(std::size_t look) {
@@ -154,7 +153,7 @@ void ProductMover::checkCorrectPlacement() {
         gameObject().setPosition(
             stackingPosition(plate->position(), MainGameController::deliveryQueueItems));
         MainGameController::stackIngredient(factoryID);
-        tint(plate, kWhite);
+        showReach(plate, false);
         enabled = false;
     } else {
         destroy(&gameObject());
@@ -167,7 +166,7 @@ void ProductMover::changeTargetsColor(const platform::ObjectRef& _target) {
     GameObject* aim = _target.get();
     if (!aim) return;
     myDistance = platform::distance(aim->position(), gameObject().position());
-    tint(aim, myDistance < minDeliveryDistance ? kWithinReach : kWhite);
+    showReach(aim, myDistance < minDeliveryDistance);
 }
 
 // ---- the grill ----
@@ -177,14 +176,14 @@ void ProductMover::checkCorrectPlacementOnProcessor() {
     GrillController* controller = grillController();
     if (!g || !controller || !controller->isEmpty) {
         // The grill takes one ingredient at a time.
-        tint(g, kWhite);
+        showReach(g, false);
         destroy(&gameObject());
         return;
     }
     if (platform::distance(g->position(), gameObject().position()) < minDeliveryDistance) {
         gameObject().setParent(g);
         gameObject().setPosition(grillSeat(g->position()));
-        tint(g, kWhite);
+        showReach(g, false);
         startSequence(processRawIngredient());
     } else {
         destroy(&gameObject());
@@ -279,7 +278,7 @@ void ProductMover::landOnThePlate() {
         stackingPosition(plate->position(), MainGameController::deliveryQueueItems));
     gameObject().setParent(plate);
     MainGameController::stackIngredient(factoryID);
-    tint(plate, kWhite);
+    showReach(plate, false);
     enabled = false;
 }
 

@@ -59,7 +59,8 @@ private:
     void burn();
     void throwAway();
     void wear(std::size_t look);
-    void tint(platform::GameObject* object, const platform::Color& colour);
+    // The plate or grill greyed and framed while the ingredient held would land on it.
+    void showReach(platform::GameObject* object, bool withinReach);
     GrillController* grillController() const;
     bool targetIs(const platform::ObjectRef& object) const;
 

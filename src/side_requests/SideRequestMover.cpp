@@ -4,6 +4,7 @@
 #include "game/HandOverState.h"
 #include "game/HandOverTaker.h"
 #include "game/PointerInput.h"
+#include "game/ReachCue.h"
 #include "game/SceneTags.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -23,11 +24,10 @@ constexpr const char* kMachineTag = scene_tags::kCoffeeMaker;
 constexpr const char* kCustomerTag = scene_tags::kCustomer;
 constexpr const char* kPickableTag = scene_tags::kSideRequest;
 constexpr const char* kDeliverableTag = scene_tags::kDeliverySideRequest;
-const platform::Color kShaded{0.5f, 0.5f, 0.5f, 1.0f};
-const platform::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-void tint(GameObject* object, const platform::Color& color) {
-    if (object && object->renderer) object->renderer->material.color = color;
+// The coffee maker greyed and framed while the cup held would go on it.
+void showReach(GameObject* object, bool withinReach) {
+    if (object) bunstack::ReachCue::show(*object, withinReach);
 }
 
 }  // namespace
@@ -117,14 +117,14 @@ void SideRequestMover::checkCorrectPlacementOnProcessor() {
     }
     if (!coffeeMaker->isEmpty) {
         destroy(&gameObject());
-        tint(machineObject, kWhite);
+        showReach(machineObject, false);
         return;
     }
     GameObject& cup = gameObject();
     if (platform::distance(machineObject->position(), cup.position()) < minDeliveryDistance) {
         cup.setParent(machineObject);
         cup.setPosition(machineObject->position() + kBrewingSeat);
-        tint(machineObject, kWhite);
+        showReach(machineObject, false);
         cup.localScale = cup.localScale.get() * (1.0f / kSeatShrink);
         startSequence(processRawSideReq());
     } else {
@@ -165,7 +165,7 @@ void SideRequestMover::manageSecondDrag() {
 
 void SideRequestMover::freeTheMachine() {
     if (CoffeeMakerController* coffeeMaker = machine()) coffeeMaker->emptied();
-    tint(processorMachine.get(), kWhite);
+    showReach(processorMachine.get(), false);
     SideRequestsController::canDeliverSideRequest = false;
 }
 
@@ -210,7 +210,7 @@ platform::Sequence SideRequestMover::followInputTimeIndependent() {
 void SideRequestMover::changeTargetsColor(GameObject& machineObject) {
     if (!HandOverState::itemIsInHand) return;
     myDistance = platform::distance(machineObject.position(), gameObject().position());
-    tint(&machineObject, myDistance < minDeliveryDistance ? kShaded : kWhite);
+    showReach(&machineObject, myDistance < minDeliveryDistance);
 }
 
 }  // namespace bunstack

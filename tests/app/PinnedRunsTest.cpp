@@ -32,7 +32,7 @@ struct Pinned {
 // clang-format off
 const Pinned kPinned[] = {
     {"docs/screenshots/payment.txt", "Game-c#", 5, 452, "$149", "00 : 10", 6746496824187352062ull},
-    {"docs/screenshots/bot-level1.txt", "", 6, 1664, "$340", "01 : 31", 480665217805559231ull},
+    {"docs/screenshots/bot-level1.txt", "", 6, 1664, "$340", "01 : 31", 2640553106641734945ull},
     {"tests/kitchen/scripts/serve_cheeseburger.txt", "Game-c#", 6, 900, "$144", "00 : 18",
      9621037315700587838ull},
     {"tests/side_requests/scripts/product_and_coffee.txt", "Game-c#", 8, 1500, "$154", "00 : 30",
