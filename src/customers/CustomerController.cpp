@@ -5,34 +5,32 @@
 #include <optional>
 
 #include "customers/CustomerMood.h"
-#include "customers/CustomerPayment.h"
+#include "customers/CustomerReach.h"
+#include "customers/CustomerSettlement.h"
 #include "customers/CustomerWalk.h"
 #include "customers/OrderBubble.h"
 #include "customers/OrderDraw.h"
+#include "customers/OrderReceipt.h"
 #include "customers/PatienceBar.h"
 #include "customers/ProductManager.h"
 #include "customers/RecipeCheck.h"
 #include "effects/TextMeshController.h"
 #include "game/HandOver.h"
-#include "game/HandOverState.h"
 #include "game/MainGameController.h"
 #include "game/PlaySettings.h"
 #include "game/SceneTags.h"
-#include "game/TextKeys.h"
-#include "host_bridge/AdvertisingSystem.h"
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/GameTime.h"
 #include "platform/Log.h"
 #include "platform/PrefsStore.h"
 #include "platform/Random.h"
-#include "platform/Saturating.h"
 
 namespace bunstack {
 
 using platform::FieldProblem;
 using platform::GameObject;
 using platform::Vec3;
+using Item = HandOver::Item;
 
 namespace {
 
@@ -44,13 +42,8 @@ constexpr std::size_t kMoodCount = CustomerMood::kLooks;
 constexpr int kMoodContent = CustomerMood::kContent;
 constexpr int kMoodPaid = CustomerMood::kPaid;
 constexpr int kMoodWrongDelivery = CustomerMood::kWrongDelivery;
-// The template of the cross over a wrong order's bubble.
-constexpr std::string_view kWrongCross = "WrongOrderCross";
 constexpr float kWayOutX = CustomerWalk::kWayOutX;
 
-// The money floats up in front of the customer, from above its head (where its bubble was)
-// rather than over its face.
-const Vec3 kMoneyTextOffset{0.0f, 1.4f, -0.8f};
 constexpr const char* kCandyTag = scene_tags::kDeliveryCandy;
 constexpr const char* kSideRequestTag = scene_tags::kDeliverySideRequest;
 
@@ -333,6 +326,11 @@ const ProductManager* CustomerController::orderedRecipe() const {
     return product ? product->getBehaviour<ProductManager>() : nullptr;
 }
 
+MainGameController* CustomerController::mainGame() const {
+    const GameObject* controllerObject = gameController.get();
+    return controllerObject ? controllerObject->getBehaviour<MainGameController>() : nullptr;
+}
+
 void CustomerController::warn(const std::string& problem) {
     log().write(customerName + ": " + problem);
 }
@@ -555,9 +553,7 @@ platform::Sequence CustomerController::leave() {
 }
 
 void CustomerController::giveSeatBack() {
-    GameObject* controllerObject = gameController.get();
-    auto* controller =
-        controllerObject ? controllerObject->getBehaviour<MainGameController>() : nullptr;
+    MainGameController* controller = mainGame();
     if (!controller || mySeat < 0) return;
     const auto seat = static_cast<std::size_t>(mySeat);
     if (seat < controller->availableSeatForCustomers.size()) {
@@ -569,69 +565,56 @@ void CustomerController::giveSeatBack() {
 
 void CustomerController::lateFrame() {
     if (isOnSeat) {
-        if (HandOverState::canDeliverOrder) checkDistanceToDelivery();
-        if (HandOverState::canDeliverCandy) checkDistanceToCandy();
-        if (HandOverState::canDeliverSideRequest && customerSideReq != -1) {
-            checkDistanceToSideRequest();
-        }
+        reachForWhatIsCarried();
     } else {
         // Still walking in: whatever is held is meant for someone already seated.
         isCloseEnoughToDelivery = false;
         isCloseEnoughToCandy = false;
         isCloseEnoughToSideRequest = false;
     }
-    if (sideRequestIsFulfilled && mainOrderIsFulfilled && !hasPaid) settle();
+    if (CustomerSettlement::isDue(mainOrderIsFulfilled, sideRequestIsFulfilled, hasPaid)) settle();
 }
 
-float CustomerController::distanceFromBubble(const GameObject& item) const {
-    const GameObject* bubble = requestBubble.get();
-    return bubble ? platform::distance(bubble->position(), item.position())
-                  : platform::distance(gameObject().position(), item.position());
+void CustomerController::reachForWhatIsCarried() {
+    const bool wantsADrink = customerSideReq != -1;
+    if (CustomerReach::isCarried(Item::Plate, wantsADrink)) checkDistanceToDelivery();
+    if (CustomerReach::isCarried(Item::Candy, wantsADrink)) checkDistanceToCandy();
+    if (CustomerReach::isCarried(Item::SideRequest, wantsADrink)) checkDistanceToSideRequest();
 }
 
 void CustomerController::checkDistanceToDelivery() {
     const GameObject* plate = deliveryPlate.get();
     if (!plate) return;
-    distanceToDelivery = platform::distance(gameObject().position(), plate->position());
-    frameDistanceToDelivery = distanceFromBubble(*plate);
-    isCloseEnoughToDelivery =
-        HandOver::withinReach(HandOver::Item::Plate, distanceToDelivery, frameDistanceToDelivery);
-    HandOver::tint(gameObject(), isCloseEnoughToDelivery);
+    const auto m = CustomerReach::measure(Item::Plate, gameObject(), requestBubble.get(), *plate);
+    distanceToDelivery = m.fromBody;
+    frameDistanceToDelivery = m.fromBubble;
+    isCloseEnoughToDelivery = m.withinReach;
 }
 
 void CustomerController::checkDistanceToCandy() {
-    if (!deliveryCandy.get()) deliveryCandy = findWithTag(kCandyTag);
-    const GameObject* candy = deliveryCandy.get();
-    if (!candy) {
-        isCloseEnoughToCandy = false;
-        return;
-    }
-    distanceToCandy = platform::distance(gameObject().position(), candy->position());
-    isCloseEnoughToCandy = HandOver::withinReach(HandOver::Item::Candy, distanceToCandy, 0.0f);
-    HandOver::tint(gameObject(), isCloseEnoughToCandy);
+    const auto m = CustomerReach::measureCarried(Item::Candy, *this, requestBubble.get(),
+                                                 deliveryCandy, kCandyTag);
+    if (m) distanceToCandy = m->fromBody;
+    isCloseEnoughToCandy = m && m->withinReach;
 }
 
 void CustomerController::checkDistanceToSideRequest() {
-    if (!deliverySideRequest.get()) deliverySideRequest = findWithTag(kSideRequestTag);
-    const GameObject* drink = deliverySideRequest.get();
-    if (!drink) {
-        isCloseEnoughToSideRequest = false;
-        return;
+    const auto m = CustomerReach::measureCarried(Item::SideRequest, *this, requestBubble.get(),
+                                                 deliverySideRequest, kSideRequestTag);
+    if (m) {
+        distanceToSideRequest = m->fromBody;
+        frameDistanceToSideRequest = m->fromBubble;
     }
-    distanceToSideRequest = platform::distance(gameObject().position(), drink->position());
-    frameDistanceToSideRequest = distanceFromBubble(*drink);
-    isCloseEnoughToSideRequest = HandOver::withinReach(
-        HandOver::Item::SideRequest, distanceToSideRequest, frameDistanceToSideRequest);
-    HandOver::tint(gameObject(), isCloseEnoughToSideRequest);
+    isCloseEnoughToSideRequest = m && m->withinReach;
 }
 
 bool CustomerController::withinReachOf(HandOver::Item item) const {
     switch (item) {
-        case HandOver::Item::Plate:
+        case Item::Plate:
             return isCloseEnoughToDelivery;
-        case HandOver::Item::SideRequest:
+        case Item::SideRequest:
             return isCloseEnoughToSideRequest;
-        case HandOver::Item::Candy:
+        case Item::Candy:
             return isCloseEnoughToCandy;
     }
     return false;
@@ -653,12 +636,7 @@ void CustomerController::orderIsCorrect() {
         settle();
         return;
     }
-    GameObject* picture = productImage.get();
-    if (picture && picture->renderer) picture->renderer->enabled = false;
-    for (const auto& icon : helperIngredients) {
-        GameObject* o = icon.get();
-        if (o && o->renderer) o->renderer->enabled = false;
-    }
+    OrderReceipt::hideProduct(productImage, helperIngredients);
     mainOrderIsFulfilled = true;
     noteWholeOrder();
     playSfx(receivedSomethingGoodSfx);
@@ -668,33 +646,19 @@ void CustomerController::OrderIsIncorrect() {
     log().write("Order is not correct.");
     partWasWrong = true;
     moodIndex = kMoodWrongDelivery;
-    crossOutTheBubble();
+    OrderReceipt::crossOut(*this, requestBubble.get());
     playSfx(orderIsNotOkSfx);
     startSequence(leave());
 }
 
-// A wrong order shows by a shape as well as by the face: a cross over the bubble as it goes.
-void CustomerController::crossOutTheBubble() {
-    GameObject* bubble = requestBubble.get();
-    if (!bubble || bubble->findChild(kWrongCross)) return;
-    GameObject* look = engine().findTemplate(kWrongCross);
-    GameObject* cross = look ? instantiate(look, bubble->position(), {}) : nullptr;
-    if (!cross) return;
-    cross->setParent(bubble, false);
-    cross->localPosition = look->localPosition;
-    cross->localScale = look->localScale;
-}
-
 void CustomerController::receiveSideRequest(int _ID) {
-    const int index = platform::saturatingSub(_ID, 1);
-    log().write(gameObject().name + " received a side-request, ID: " + std::to_string(index) +
-                " - Original request ID was: " + std::to_string(customerSideReq));
+    const int index = OrderReceipt::drinkIndex(_ID);
+    log().write(OrderReceipt::drinkLine(gameObject().name, index, customerSideReq));
     if (index != customerSideReq) {
         OrderIsIncorrect();
         return;
     }
-    GameObject* picture = sideReq.get();
-    if (picture && picture->renderer) picture->renderer->enabled = false;
+    OrderReceipt::hidePicture(sideReq);
     playSfx(receivedSomethingGoodSfx);
     sideRequestIsFulfilled = true;
     noteWholeOrder();
@@ -712,62 +676,24 @@ void CustomerController::settle() {
     if (hasPaid || !earnedPayment()) return;
     hasPaid = true;
     moodIndex = kMoodPaid;
-    const Payment paid = payment();
+    const float waited = time().time() - creationTime - heldSeconds;
+    const auto paid = CustomerSettlement::reckon(orderedRecipe(), mainGame(), prefs(),
+                                                 customerPatience, normalPatience, waited);
     MainGameController::earnMoney(paid.total);
-    hideBubble();
-    showPayment(paid);
+    CustomerSettlement::hideBubble(requestBubble.get());
+    CustomerSettlement::show(*this, money3dText, paid);
     playSfx(orderIsOkSfx);
     startSequence(leave());
 }
 
-// A customer without a drink walking out unpaid (out of patience, or served wrong first) still
-// pays for a right burger. One who wants a drink pays nothing once either part was wrong, or
-// once its patience ran out before the last part came; in the very frame it ran out still counts.
 bool CustomerController::earnedPayment() const {
-    if (customerSideReq == -1) return true;
-    if (partWasWrong) return false;
-    return patienceEndFrame < 0 || wholeOrderFrame <= patienceEndFrame;
+    return CustomerSettlement::earned(customerSideReq != -1, partWasWrong, wholeOrderFrame,
+                                      patienceEndFrame);
 }
 
 void CustomerController::noteWholeOrder() {
     if (mainOrderIsFulfilled && sideRequestIsFulfilled && wholeOrderFrame < 0)
         wholeOrderFrame = time().frameCount();
-}
-
-CustomerController::Payment CustomerController::payment() const {
-    Payment paid;
-    const ProductManager* recipe = orderedRecipe();
-    paid.price = recipe ? recipe->price : 0;
-    const GameObject* controllerObject = gameController.get();
-    const auto* controller =
-        controllerObject ? controllerObject->getBehaviour<MainGameController>() : nullptr;
-    paid.tips = controller ? CustomerPayment::tips(prefs(), controller->shopUpgrades) : 0;
-    const float waited = time().time() - creationTime - heldSeconds;
-    paid.bonus = MainGameController::relaxedPace
-                     ? CustomerPayment::relaxedSpeedBonus(normalPatience, waited)
-                     : CustomerPayment::speedBonus(customerPatience, waited);
-    paid.total = CustomerPayment::total(paid.price, paid.tips, paid.bonus);
-    return paid;
-}
-
-// Everything in it has arrived: an empty bubble would only say nothing until it pops away. Its
-// place is kept, as the reach to what is held is measured from there.
-void CustomerController::hideBubble() {
-    if (GameObject* bubble = requestBubble.get()) bubble->setActive(false);
-}
-
-void CustomerController::showPayment(const Payment& paid) {
-    GameObject* text =
-        money3dText.get() ? instantiate(money3dText, gameObject().position() + kMoneyTextOffset, {})
-                          : nullptr;
-    AdvertisingSystem::ADShowPop();
-    log().write("FinalMoney: " + std::to_string(paid.total));
-    if (auto* floating = text ? text->getBehaviour<TextMeshController>() : nullptr) {
-        floating->myText = "$" + std::to_string(paid.total);
-        floating->showBreakdown(
-            text_keys::kPaymentParts,
-            {std::to_string(paid.price), std::to_string(paid.tips), std::to_string(paid.bonus)});
-    }
 }
 
 void CustomerController::playSfx(const platform::SoundClip& clip) {

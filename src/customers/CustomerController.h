@@ -13,6 +13,7 @@
 
 namespace bunstack {
 
+class MainGameController;
 class ProductManager;
 
 // One customer: on creation it names itself, draws its order, shows it in a speech bubble and
@@ -99,23 +100,14 @@ private:
     void giveSeatBack();
     void walkStep(float phase);
     void warn(const std::string& problem);
+    MainGameController* mainGame() const;
     platform::GameObject* orderedProduct() const;
     const ProductManager* orderedRecipe() const;
     platform::GameObject* pictureHolder() const;
     platform::Vec3 anchorPosition() const;
-    float distanceFromBubble(const platform::GameObject& item) const;
-    struct Payment {
-        int price = 0;
-        int tips = 0;
-        int bonus = 0;
-        int total = 0;
-    };
-    Payment payment() const;
+    void reachForWhatIsCarried();
     bool earnedPayment() const;
     void noteWholeOrder();
-    void showPayment(const Payment& paid);
-    void hideBubble();
-    void crossOutTheBubble();
 
     int moodIndex = 0;
     platform::ObjectRef gameController;
