@@ -21,7 +21,8 @@ constexpr int kOddTimeOdds = 60;
 const char* const kScenes[] = {scene_names::kLoading, scene_names::kMenu, scene_names::kCareerMap,
                                scene_names::kGame,    scene_names::kShop, scene_names::kCoinPacks,
                                scene_names::kSetting, "NoSuchScreen"};
-const char* const kKeys[] = {"escape", "p", "r"};
+// Only the keys of play: the focus keys would only move a ring the soak never looks at.
+const platform::Key kKeys[] = {platform::Key::Escape, platform::Key::P, platform::Key::R};
 const char* const kTouchEnds[] = {"ended", "canceled"};
 const char* const kArguments[] = {"",
                                   "0",
@@ -151,10 +152,12 @@ void SoakInput::touch(long frame) {
 }
 
 void SoakInput::key(long frame) {
-    const char* name = kKeys[die_.range(0, 3)];
-    write(frame, std::string("key ") + name);
+    const platform::Key key = kKeys[die_.range(0, 3)];
+    write(frame, std::string("key ") + platform::keyName(key));
     if (frame >= busyUntil_) busyUntil_ = frame + 1 + die_.range(0, 20);
-    count(name[0] == 'e' ? "back key" : name[0] == 'p' ? "pause key" : "restart key");
+    count(key == platform::Key::Escape ? "back key"
+          : key == platform::Key::P    ? "pause key"
+                                       : "restart key");
 }
 
 void SoakInput::hostCallback() {

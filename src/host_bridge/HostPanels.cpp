@@ -150,10 +150,12 @@ HostPanels::HostPanels(Engine& engine, InputSource* inner)
         if (const auto panels = self.lock(); panels && *panels && (*panels)->showing())
             (*panels)->build();
     });
+    engine_.focus().setLayer(this);
 }
 
 HostPanels::~HostPanels() {
     *self_ = nullptr;
+    engine_.focus().dropLayer(this);
     if (GameObject* root = root_.get()) engine_.destroy(root);
 }
 
@@ -342,8 +344,9 @@ void HostPanels::poll(long frame, Input& input) {
     }
     if (inner_) inner_->poll(frame, mine_);
     mine_.notePresses();
-    mine_.mirrorTouchAsMouse();
     build();  // in case a scene load took it away
+    engine_.focus().play(mine_, frame);
+    mine_.mirrorTouchAsMouse();
     handle(mine_);
     hideFromGame(input, mine_, showing());
 }
@@ -356,7 +359,7 @@ void HostPanels::hideFromGame(Input& input, const Input& panelSide, bool stillSh
     input.mouseDown = false;
     input.mouseUp = false;
     input.mouseHeld = stillShowing ? false : panelSide.mouseHeld;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < platform::kKeyCount; ++i)
         input.keysDown[i] = input.keysUp[i] = false;
 }
 
@@ -429,6 +432,15 @@ void HostPanels::dismiss() {
 GameObject* HostPanels::pick(const Vec2& screen) const {
     const auto hit = engine_.raycast(engine_.camera().screenPointToRay(screen));
     return hit ? hit->object : nullptr;
+}
+
+std::vector<GameObject*> HostPanels::layerButtons() const {
+    std::vector<GameObject*> out;
+    if (GameObject* root = root_.get()) {
+        for (GameObject* child : root->children())
+            if (isButton(child)) out.push_back(child);
+    }
+    return out;
 }
 
 bool HostPanels::isButton(const GameObject* object) const {

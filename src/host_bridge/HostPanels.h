@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ButtonFocus.h"
 #include "platform/Input.h"
 #include "platform/ObjectRef.h"
 
@@ -21,7 +22,7 @@ namespace bunstack {
 // so every front-end draws them as it draws the scene. One shows at a time; while it shows it
 // takes the player's input and the game hears none. A scene load under it (the coin screen
 // reloads itself while the advert plays) does not take it away.
-class HostPanels : public platform::InputSource {
+class HostPanels : public platform::InputSource, public platform::ButtonLayer {
 public:
     static constexpr const char* kQuestion = "Panel-Question";
     static constexpr const char* kPage = "Panel-Page";
@@ -60,6 +61,10 @@ public:
     double scroll() const { return scroll_; }
 
     void poll(long frame, platform::Input& input) override;
+    // While a panel shows, its buttons are the screen's (the keyboard's focus ring goes round
+    // them).
+    bool layerShows() const override { return showing(); }
+    std::vector<platform::GameObject*> layerButtons() const override;
 
     // Paragraphs joined and cut into lines of at most `width` world units for a text of
     // `characterSize` (a Latin letter is taken as 0.45 of a line high, a Chinese one as a whole).

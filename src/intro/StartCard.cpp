@@ -44,7 +44,7 @@ void StartCard::describe(platform::TypeBuilder<StartCard>& t) {
         .field("clock", &StartCard::clock)
         .field("starRows", &StartCard::starRows)
         .field("prize", &StartCard::prize)
-        .field("buttons", &StartCard::buttons)
+        .buttons("buttons", &StartCard::buttons)
         .buttonOperation("begin", &StartCard::begin)
         .check([](const StartCard& c) { return c.buttons.check("buttons", c.gameObject()); });
 }

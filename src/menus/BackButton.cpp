@@ -21,7 +21,7 @@ void BackButton::describe(platform::TypeBuilder<BackButton>& t) {
     t.name("BackButton")
         .field("backTo", &BackButton::backTo)
         .field("menuClickSfx", &BackButton::menuClickSfx)
-        .field("buttons", &BackButton::buttons)
+        .buttons("buttons", &BackButton::buttons)
         .buttonOperation("back", &BackButton::back)
         .check([](const BackButton& b) -> std::optional<platform::FieldProblem> {
             if (b.backTo.empty()) return platform::FieldProblem{"backTo", "names no scene"};

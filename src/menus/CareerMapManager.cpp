@@ -41,7 +41,7 @@ void CareerMapManager::describe(platform::TypeBuilder<CareerMapManager>& t) {
         .required("menuTap", &CareerMapManager::menuTap)
         .field("canTap", &CareerMapManager::canTap)
         .field("buttonAnimationSpeed", &CareerMapManager::buttonAnimationSpeed)
-        .field("buttons", &CareerMapManager::buttons)
+        .buttons("buttons", &CareerMapManager::buttons)
         .buttonOperation("chooseLevel", &CareerMapManager::chooseLevel)
         .buttonOperation("nextPage", &CareerMapManager::nextPage)
         .buttonOperation("previousPage", &CareerMapManager::previousPage)

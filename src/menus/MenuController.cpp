@@ -27,7 +27,7 @@ void MenuController::describe(platform::TypeBuilder<MenuController>& t) {
         .field("canTap", &MenuController::canTap)
         .required("tapSfx", &MenuController::tapSfx)
         .required("playerMoney", &MenuController::playerMoney)
-        .field("buttons", &MenuController::buttons)
+        .buttons("buttons", &MenuController::buttons)
         .buttonOperation("playFreeplay", &MenuController::playFreeplay)
         .buttonOperation("openCareer", &MenuController::openCareer)
         .buttonOperation("openShop", &MenuController::openShop)

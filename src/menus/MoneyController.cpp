@@ -32,7 +32,7 @@ void MoneyController::describe(platform::TypeBuilder<MoneyController>& t) {
         .required("tapSfx", &MoneyController::tapSfx)
         .required("playerMoney", &MoneyController::playerMoney)
         .field("availableMoney", &MoneyController::availableMoney)
-        .field("buttons", &MoneyController::buttons)
+        .buttons("buttons", &MoneyController::buttons)
         .buttonOperation("takeSmallPack", &MoneyController::takeSmallPack)
         .buttonOperation("takeBigPack", &MoneyController::takeBigPack)
         .buttonOperation("watchAdvert", &MoneyController::watchAdvert)

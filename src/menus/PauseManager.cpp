@@ -23,7 +23,7 @@ void PauseManager::describe(platform::TypeBuilder<PauseManager>& t) {
         .field("keyHints", &PauseManager::keyHints)
         .field("takingsNote", &PauseManager::takingsNote)
         .appPause(&PauseManager::pauseWhileAway)
-        .field("buttons", &PauseManager::buttons)
+        .buttons("buttons", &PauseManager::buttons)
         .buttonOperation("pauseButton", &PauseManager::pauseButton)
         .buttonOperation("toggle", &PauseManager::toggle)
         .buttonOperation("restart", &PauseManager::restart)

@@ -33,7 +33,7 @@ void ShopController::describe(platform::TypeBuilder<ShopController>& t) {
         .field("timer", &ShopController::timer)
         .field("CountNum", &ShopController::CountNum)
         .field("saveName", &ShopController::saveName)
-        .field("buttons", &ShopController::buttons)
+        .buttons("buttons", &ShopController::buttons)
         .buttonOperation("tapItem", &ShopController::tapItem)
         .buttonOperation("back", &ShopController::back)
         .check([](const ShopController& s) -> std::optional<platform::FieldProblem> {

@@ -12,6 +12,7 @@
 namespace platform {
 
 class Behaviour;
+struct ButtonTable;
 
 // A method the host activity may call by name, with no argument or one text.
 using HostMethod = std::function<void(Behaviour&, const std::optional<std::string>&)>;
@@ -37,6 +38,8 @@ struct BehaviourType {
     // Fields whose templates the behaviour copies while its own object is being created: the
     // loader follows them to find templates whose copies would create copies without end.
     std::vector<std::string> copiedAtCreation;
+    // The behaviour's table of the screen's buttons, if its class declares one (see ButtonFocus).
+    std::function<const ButtonTable*(const Behaviour&)> buttonTable;
     // Called when the app loses the player (focus lost, minimised, hidden, a panel over it).
     std::function<void(Behaviour&)> appPause;
     // Whether the class has its own frame or late-frame update; the frame loop skips the
@@ -107,6 +110,16 @@ public:
     // What the class does when the app loses the player: a running game pauses.
     TypeBuilder& appPause(void (T::*fn)()) {
         type_.appPause = [fn](Behaviour& b) { (static_cast<T&>(b).*fn)(); };
+        return *this;
+    }
+
+    // The field that says which of the screen's buttons does what: the keyboard's focus ring and
+    // the page's accessible layer find the screen's buttons there.
+    TypeBuilder& buttons(std::string fieldName, ButtonTable T::*member) {
+        field(std::move(fieldName), member);
+        type_.buttonTable = [member](const Behaviour& b) {
+            return &(static_cast<const T&>(b).*member);
+        };
         return *this;
     }
 

@@ -160,6 +160,33 @@ void DrawList::build(Engine& engine) {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;
     });
+    if (const auto ring = engine.focus().ring()) addRing(*ring, height);
+}
+
+// The keyboard's focus ring, over everything: a light band inside a dark one, so it shows on the
+// menus' light cards and on the game's dark panels alike.
+void DrawList::addRing(const PictureRect& box, float pictureHeight) {
+    const float band = std::max(3.0f, std::round(pictureHeight / 150.0f));
+    const auto frame = [&](float out, float width, const Color& color) {
+        const float left = box.x - out, top = box.y - out;
+        const float right = box.x + box.w + out, bottom = box.y + box.h + out;
+        const PictureRect sides[] = {{left, top, right - left, width},
+                                     {left, bottom - width, right - left, width},
+                                     {left, top + width, width, bottom - top - 2 * width},
+                                     {right - width, top + width, width, bottom - top - 2 * width}};
+        for (const PictureRect& r : sides) {
+            DrawItem item;
+            item.kind = DrawItem::Kind::Quad;
+            item.clipped = false;
+            item.color = color;
+            item.quad.corners = {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h},
+                                 Vec2{r.x + r.w, r.y + r.h}};
+            item.depth = items_.empty() ? 0.0f : items_.back().depth;
+            items_.push_back(item);
+        }
+    };
+    frame(2.0f * band, band, Color{0.12f, 0.08f, 0.05f, 1.0f});
+    frame(band, band, Color{1.0f, 0.98f, 0.9f, 1.0f});
 }
 
 bool DrawList::faceOnScreen(const GameObject& object, const Camera& camera, DrawItem& item) {

@@ -17,7 +17,7 @@ class GameObject;
 struct DrawItem {
     enum class Kind { Quad, Text };
     Kind kind = Kind::Quad;
-    const GameObject* object = nullptr;  // good until the next frame
+    const GameObject* object = nullptr;  // good until the next frame; none for the focus ring
     float depth = 0.0f;                  // world z: bigger is further
     int order = 0;                       // the renderer's sort order
 
@@ -83,6 +83,7 @@ private:
     bool addQuad(const GameObject& object, const Camera& camera, DrawItem& item);
     bool addText(const GameObject& object, const Camera& camera, DrawItem& item);
     void addBackdrop(const GameObject& object, const Camera& camera, DrawItem item);
+    void addRing(const PictureRect& box, float pictureHeight);
 
     std::vector<DrawItem> items_;
     PictureRect stage_;

@@ -687,6 +687,7 @@ void Engine::step(double realStep) {
     sound_.advance(time_.unscaledDeltaTimeExact());
     if (inputSource_) inputSource_->poll(time_.frameCount(), input_);
     input_.notePresses();
+    focus_.play(input_, time_.frameCount());
     input_.mirrorTouchAsMouse();
     if (!hostCallbacks_.empty()) deliverHostCallbacks();
 
@@ -798,6 +799,7 @@ bool Engine::commitScene(const std::string& name, std::string* error) {
         sceneTemplates_.push_back(t);
     activeScene_ = name;
     input_.newScreen();
+    focus_.newScreen();
     time_.resetSceneClock();
     // A copy: the watcher may put itself down while it is told.
     if (sceneWatcher_) {

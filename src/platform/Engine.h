@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/BehaviourRegistry.h"
+#include "platform/ButtonFocus.h"
 #include "platform/Camera.h"
 #include "platform/Components.h"
 #include "platform/GameObject.h"
@@ -55,6 +56,10 @@ public:
     PrefsStore& prefs() { return *prefs_; }
     // Taps brought to the object they hit, once per frame after the frame updates.
     TapDelivery& taps() { return taps_; }
+    // The screen's buttons as the keyboard and the page's accessible layer reach them, and the
+    // focus ring on one of them.
+    ButtonFocus& focus() { return focus_; }
+    const ButtonFocus& focus() const { return focus_; }
     // The on-screen texts of every language; the language is the whole app's, like the volume.
     const TextCatalogue& texts() const { return texts_; }
     TextCatalogue& texts() { return texts_; }
@@ -238,6 +243,7 @@ private:
     HostActivity* host_ = nullptr;
     SceneSource* scenes_ = nullptr;
     TapDelivery taps_;
+    ButtonFocus focus_{*this};
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;

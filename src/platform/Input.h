@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -13,7 +15,16 @@ struct Touch {
     Vec2 position;  // screen pixels, origin bottom left
 };
 
-enum class Key { Escape, P, R };
+// The keys the game hears. Tab, Shift+Tab and the arrows move the focus ring between a screen's
+// buttons, Enter and Space tap the one it is on (see ButtonFocus).
+enum class Key { Escape, P, R, Tab, ShiftTab, Up, Down, Left, Right, Enter, Space };
+inline constexpr int kKeyCount = 11;
+
+// The keys' names in input scripts ("escape", "shift+tab", ...), one table for reading and writing.
+const char* keyName(Key key);
+bool keyNamed(std::string_view name, Key& key);
+// The names, joined by ", ", for a line that says which keys there are.
+std::string keyNames();
 
 // What the player did this frame, as every behaviour reads it.
 class Input {
@@ -46,8 +57,8 @@ public:
     bool mouseHeld = false;
     bool mouseUp = false;
     Vec2 mouse;
-    bool keysDown[3] = {};
-    bool keysUp[3] = {};
+    bool keysDown[kKeyCount] = {};
+    bool keysUp[kKeyCount] = {};
 
     // Told by the front-end, for hints that name keys: the desktop has a keyboard, a phone and
     // a headless run have none.
@@ -68,7 +79,7 @@ public:
     static int index(Key k) { return static_cast<int>(k); }
 
 private:
-    bool pressedHere_[3] = {};
+    bool pressedHere_[kKeyCount] = {};
 };
 
 class Camera;

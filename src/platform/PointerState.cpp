@@ -81,7 +81,7 @@ void PointerState::keyUp(Key key) {
 void PointerState::poll(long /*frame*/, Input& input) {
     pollFingers(input);
     pollMouse(input);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kKeyCount; ++i) {
         input.keysDown[i] = keysDown_[i];
         input.keysUp[i] = keysUp_[i];
         keysDown_[i] = keysUp_[i] = false;

@@ -61,8 +61,8 @@ private:
     Vec2 mouse_;  // as the game sees it
     bool held_ = false;
     std::vector<Heard> heard_;  // the mouse since the last frame, in order, not yet shown
-    bool keysDown_[3] = {};
-    bool keysUp_[3] = {};
+    bool keysDown_[kKeyCount] = {};
+    bool keysUp_[kKeyCount] = {};
     std::vector<Finger> fingers_;  // in the order they touched
 };
 

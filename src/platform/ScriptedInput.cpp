@@ -75,18 +75,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
                    parseNumber(w[i + 1], e.world.y);
         };
 
-        auto readKey = [&]() {
-            if (w.size() != 3) return false;
-            if (w[2] == "escape")
-                e.key = Key::Escape;
-            else if (w[2] == "p")
-                e.key = Key::P;
-            else if (w[2] == "r")
-                e.key = Key::R;
-            else
-                return false;
-            return true;
-        };
+        auto readKey = [&]() { return w.size() == 3 && keyNamed(w[2], e.key); };
         if (a == "down" || a == "move" || a == "tap") {
             e.action = a == "down" ? Action::Down : a == "move" ? Action::Move : Action::Tap;
             if (const std::string* bad = notFinitePoint(2)) return failNotFinite(*bad);
@@ -114,7 +103,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(const std::string& text,
             if (!readPosition(3)) return fail("touch needs PHASE and X Y, @NAME or #TAG");
         } else if (a == "key" || a == "keydown" || a == "keyup") {
             e.action = a == "key" ? Action::Key : a == "keydown" ? Action::KeyDown : Action::KeyUp;
-            if (!readKey()) return fail(a + " needs one of escape, p, r");
+            if (!readKey()) return fail(a + " needs one of " + keyNames());
         } else if (a == "host") {
             e.action = Action::Host;
             if (w.size() < 4 || w.size() > 5)

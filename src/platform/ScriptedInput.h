@@ -18,7 +18,8 @@ class Engine;
 //   down X Y | move X Y | up | tap X Y | touch PHASE X Y | key NAME | keydown NAME | keyup NAME
 //   host OBJECT METHOD [TEXT]   (the host activity calls back, as a phone's would)
 // X Y are world units on the counter's plane, or one target: @NAME (first live object with that
-// name) or #TAG (first live object with that tag), looked up on that frame. Keys: escape, p, r.
+// name) or #TAG (first live object with that tag), looked up on that frame. Keys: escape, p, r,
+// tab, shift+tab, up, down, left, right, enter, space.
 // Touch phases: began, moved, stationary, ended, canceled. Blank lines and // lines are skipped.
 // The mouse lines of one frame are what the player did before that frame, and reach the game as
 // the window's would: a press or release on its frame where it happened, and what follows it in

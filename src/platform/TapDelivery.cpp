@@ -49,6 +49,14 @@ void TapDelivery::tap(GameObject& hit) {
     }
 }
 
+std::vector<GameObject*> TapDelivery::listenedObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& [object, entry] : entries_) {
+        if (GameObject* live = entry.object.get()) out.push_back(live);
+    }
+    return out;
+}
+
 std::optional<Vec2> TapDelivery::pressPoint(const Input& input) {
     if (input.touchCount() > 0 && input.touch(0).phase == TouchPhase::Began) {
         return input.touch(0).position;

@@ -59,6 +59,9 @@ public:
         if (entries_.empty()) press_.forget();
     }
 
+    // The live objects someone listens on, in no order.
+    std::vector<GameObject*> listenedObjects() const;
+
     // Where a finger landed this frame: the first touch beginning, else mouse button 0 going down.
     static std::optional<Vec2> pressPoint(const Input& input);
     // Where a finger lifted this frame: the first touch ending, else mouse button 0 coming up.

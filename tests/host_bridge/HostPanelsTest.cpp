@@ -55,6 +55,36 @@ TEST_F(HostPanelsTest, QuestionTakesTheHandAndAnswersOnRelease) {
     EXPECT_EQ(ear().ups, 1);
 }
 
+// The question is a screen of its own for the keyboard: the ring goes round its two answers
+// only, and Enter or Space answers as a tap does, the game hearing none of it.
+TEST_F(HostPanelsTest, TheQuestionIsAnsweredByKeyboard) {
+    int yes = 0;
+    panels->ask("Quit?", [&] { ++yes; });
+    const auto focused = [&] {
+        const GameObject* on = engine.focus().focused();
+        return on ? on->name : std::string("(none)");
+    };
+    act("key tab");
+    EXPECT_EQ(focused(), "Yes");
+    act("key tab");
+    EXPECT_EQ(focused(), "No");
+    act("key tab");
+    EXPECT_EQ(focused(), "Yes") << "round again, never behind the panel";
+    act("key right");
+    act("key enter");
+    idle(2);
+    EXPECT_FALSE(panels->showing());
+    EXPECT_EQ(yes, 0) << "No only closes";
+
+    panels->ask("Quit?", [&] { ++yes; });
+    idle();
+    EXPECT_EQ(focused(), "Yes") << "the ring comes back on the new question's first answer";
+    act("key space");
+    idle(2);
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(ear().downs + ear().ups, 0) << "the game heard none of the panel's keys";
+}
+
 TEST_F(HostPanelsTest, BackKeyClosesButNotThePressThatOpenedIt) {
     act("keydown escape");
     panels->ask("Quit?", [] {});

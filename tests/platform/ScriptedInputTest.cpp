@@ -120,6 +120,31 @@ TEST_F(ScriptedInputTest, TargetsAreLookedUpOnTheirFrame) {
     EXPECT_TRUE(engine.input().keyUp(Key::P));
 }
 
+// Every key a script can name is the key the game hears, on its frame, and the name the soak
+// writes for it reads back as the same key.
+TEST_F(ScriptedInputTest, EveryKeyIsReadByTheNameItIsWrittenBy) {
+    for (int i = 0; i < platform::kKeyCount; ++i) {
+        const auto key = static_cast<Key>(i);
+        SCOPED_TRACE(platform::keyName(key));
+        platform::Engine fresh;
+        std::string error;
+        auto s = ScriptedInput::parse("2 key " + std::string(platform::keyName(key)), "keys.txt",
+                                      fresh, error);
+        ASSERT_TRUE(s) << error;
+        fresh.setInputSource(s.get());
+        fresh.step(0.02);
+        EXPECT_FALSE(fresh.input().keyDown(key));
+        fresh.step(0.02);
+        for (int k = 0; k < platform::kKeyCount; ++k)
+            EXPECT_EQ(fresh.input().keysDown[k], k == i) << platform::keyName(static_cast<Key>(k));
+        fresh.step(0.02);
+        EXPECT_TRUE(fresh.input().keyUp(key));
+    }
+    Key read = Key::Escape;
+    EXPECT_FALSE(platform::keyNamed("Tab", read));  // names are as written, lower case
+    EXPECT_FALSE(platform::keyNamed("shift", read));
+}
+
 // The host activity's callbacks, played at a chosen frame as a phone's host would send them.
 TEST_F(ScriptedInputTest, HostCallbacksArriveOnTheirFrame) {
     class Bank : public Behaviour {
@@ -144,7 +169,9 @@ TEST_F(ScriptedInputTest, ErrorsNameTheLine) {
         {"1 jump 0 0", "play.txt line 1: unknown action 'jump'"},
         {"\n0 up", "play.txt line 2: expected a frame number from 1, got '0'"},
         {"3 down 1", "play.txt line 1: down needs X Y, @NAME or #TAG"},
-        {"3 key q", "play.txt line 1: key needs one of escape, p, r"},
+        {"3 key q",
+         "play.txt line 1: key needs one of escape, p, r, tab, shift+tab, up, down, left, "
+         "right, enter, space"},
         {"3 touch pressed 0 0", "play.txt line 1: unknown touch phase 'pressed'"},
         {"3 up now", "play.txt line 1: up takes no arguments"},
         {"2 tap nan 0", "play.txt line 1: X and Y must be finite numbers, got 'nan'"},

@@ -297,6 +297,19 @@ test('the back gesture leaves the shop', async () => {
   await close(p);
 });
 
+// The keyboard plays the menus on the page as in the window: Tab round to the shop, Enter taps
+// it, and Escape is back.
+test('Tab and Enter open the shop and Escape comes back', async () => {
+  const p = await page('phone', '?seed=2');
+  await toMenu(p);
+  for (let i = 0; i < 4; ++i) { await p.keyboard.press('Tab'); await h.nextFrame(p); }
+  await p.keyboard.press('Enter');
+  await h.waitFor(p, 'the shop', sceneIs('Shop-c#'));
+  await p.keyboard.press('Escape');
+  await h.waitFor(p, 'the menu again', sceneIs('Menu-c#'));
+  await close(p);
+});
+
 // A page cannot close itself: Quit asks in the game's own panel, and a yes ends on thanks.
 test('Quit asks in the game\'s own panel and a yes ends on the thanks screen', async () => {
   const p = await page('phone', '?seed=2');

@@ -42,11 +42,30 @@ function pageInput(canvas, game, sound) {
     }
   }
 
-  // Keys: Escape (and the back gesture), P, R.
-  const keyCodes = { Escape: 0, p: 1, P: 1, r: 2, R: 2 };
+  // Keys: Escape (and the back gesture), P, R, and the focus ring's: Tab, Shift+Tab, the arrows,
+  // Enter and Space (numbered as the engine's keys).
+  const keyCodes = { Escape: 0, p: 1, P: 1, r: 2, R: 2, Tab: 3, ArrowUp: 5, ArrowDown: 6,
+    ArrowLeft: 7, ArrowRight: 8, Enter: 9, ' ': 10 };
+  const focusKeys = new Set(['Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Enter', ' ']);
+  let tabDownAs = 3;  // Shift may come up before the Tab it changed
   function key(code, down, repeat) { if (game.started) Module._bunstack_key(code, down ? 1 : 0, repeat ? 1 : 0); }
-  window.addEventListener('keydown', (e) => { if (e.key in keyCodes) { e.preventDefault(); key(keyCodes[e.key], true, e.repeat); } });
-  window.addEventListener('keyup', (e) => { if (e.key in keyCodes) { e.preventDefault(); key(keyCodes[e.key], false, false); } });
+  // A control of the page's own (a button, a field) keeps the focus keys for itself.
+  function ownsKeys(e) {
+    return focusKeys.has(e.key) && e.target instanceof Element &&
+      e.target.matches('button, input, select, textarea, a[href], [tabindex]');
+  }
+  function codeOf(e, down) {
+    if (e.key !== 'Tab') return keyCodes[e.key];
+    if (down && !e.repeat) tabDownAs = e.shiftKey ? 4 : 3;
+    return tabDownAs;
+  }
+  for (const [type, down] of [['keydown', true], ['keyup', false]]) {
+    window.addEventListener(type, (e) => {
+      if (!(e.key in keyCodes) || ownsKeys(e)) return;
+      e.preventDefault();
+      key(codeOf(e, down), down, down && e.repeat);
+    });
+  }
   // The phone's back gesture walks back through the page's history: one entry is kept in hand,
   // and each step back is the game's back key, released after the frame that saw it pressed.
   let backPending = false;

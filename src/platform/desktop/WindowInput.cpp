@@ -57,14 +57,38 @@ std::optional<Key> WindowInput::keyOf(const SDL_Keysym& key) {
     // The phone's back key is the game's Escape.
     if (key.sym == SDLK_ESCAPE || key.sym == SDLK_AC_BACK || key.scancode == SDL_SCANCODE_AC_BACK)
         return Key::Escape;
-    if (key.sym == SDLK_p) return Key::P;
-    if (key.sym == SDLK_r) return Key::R;
-    return std::nullopt;
+    switch (key.sym) {
+        case SDLK_p:
+            return Key::P;
+        case SDLK_r:
+            return Key::R;
+        case SDLK_TAB:
+            return (key.mod & KMOD_SHIFT) != 0 ? Key::ShiftTab : Key::Tab;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        default:
+            return std::nullopt;
+    }
 }
 
 void WindowInput::handleKey(const SDL_KeyboardEvent& e) {
-    const auto key = keyOf(e.keysym);
+    auto key = keyOf(e.keysym);
     if (!key) return;
+    if (e.keysym.sym == SDLK_TAB) {
+        if (e.type == SDL_KEYDOWN && e.repeat == 0) tabWentDownAs_ = *key;
+        if (e.type == SDL_KEYUP) key = tabWentDownAs_;
+    }
     if (e.type == SDL_KEYDOWN)
         pointer_.keyDown(*key, e.repeat != 0);
     else

@@ -27,6 +27,8 @@ private:
 
     const PictureFit& fit_;
     PointerState pointer_;
+    // What the Tab that is down went down as (Shift may come up first).
+    Key tabWentDownAs_ = Key::Tab;
 };
 
 }  // namespace platform::desktop

@@ -166,10 +166,11 @@ EMSCRIPTEN_KEEPALIVE void bunstack_pointer(int kind, int id, int isMouse, double
     if (kind == 3) p.fingerCancel(id);
 }
 
-// key: 0 Escape (and the back gesture), 1 P, 2 R.
+// key: as platform::Key counts them: 0 Escape (and the back gesture), 1 P, 2 R, 3 Tab,
+// 4 Shift+Tab, 5 to 8 the arrows up, down, left, right, 9 Enter, 10 Space.
 EMSCRIPTEN_KEEPALIVE void bunstack_key(int key, int down, int repeat) {
     WebGame* g = WebGame::running();
-    if (!g || key < 0 || key > 2) return;
+    if (!g || key < 0 || key >= platform::kKeyCount) return;
     const auto k = static_cast<platform::Key>(key);
     if (down)
         g->frontend().pointer().keyDown(k, repeat != 0);
