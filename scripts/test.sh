@@ -20,7 +20,7 @@ if [ "$preset" = web ]; then
   cmake --build --preset web
   ctest --preset web
   # The browser tests compare with the desktop's pictures when the default build is there.
-  xvfb-run -a -s "-screen 0 1280x720x24" node --test --test-concurrency=1 tests/web/web.test.js tests/web/site.test.js
+  xvfb-run -a -s "-screen 0 1280x720x24" node --test --test-concurrency=1 tests/web/web.test.js tests/web/site.test.js tests/web/phone.test.js
   exit 0
 fi
 scripts/setup-debian.sh

@@ -30,9 +30,13 @@ function playPage() {
     window.bunstack.drawn = true;
     loading.shown();
     setTimeout(pictures.readTheRest, 0);
+    // The site is kept for offline play once the page has drawn: the worker's install then finds
+    // every file in the browser's cache.
+    updates.keepSite();
   }
   const loop = pageLoop(options, display, pictures, renderer, input, shownFirst);
   window.bunstack = pageHooks(loading.ready, game, pictures, renderer);
+  const updates = pageUpdates(params);
 
   const args = [];  // filled once the link is read
 
@@ -54,6 +58,8 @@ function playPage() {
       stopClip: sound.stopClip,
       setVolume: sound.setVolume,
       failed: (line) => loading.fail(line),
+      leave: input.leave,
+      sceneShown: updates.sceneShown,
     },
     setStatus: () => {},
     onAbort: (what) => loading.fail('游戏出错了。\nThe game stopped: ' + what),
@@ -109,9 +115,6 @@ function playPage() {
     document.body.appendChild(script);
   }).catch((e) => loading.fail(e.message || String(e)));
 
-  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === '127.0.0.1' || location.hostname === 'localhost') && !params.has('nosw')) {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.log('Offline play is off: ' + e.message));
-  }
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().then((kept) => { if (!kept) console.log('The browser may clear the saved game when it runs short of space'); });
 }
 playPage();

@@ -82,12 +82,17 @@ inline constexpr std::string_view kEndCareerDoneMoney = "end.careerDoneMoney";
 inline constexpr std::string_view kEndPrizeNotSaved = "end.prizeNotSaved";
 inline constexpr std::string_view kEndPrizeOnly = "end.prizeOnly";
 
-// The host's panels write these (the Quit question, the privacy page, the advert card).
+// The host's panels write these (the Quit question, the privacy page, the advert card, the answer
+// to log out).
 inline constexpr std::string_view kQuitQuestion = "panels.quit";
 inline constexpr std::string_view kPrivacyTitle = "panels.privacyTitle";
 inline constexpr std::string_view kPrivacyText = "panels.privacyText";
+// The page's own: the game kept in the browser's storage, and how to clear it.
+inline constexpr std::string_view kPrivacyTextWeb = "panels.privacyTextWeb";
 // Takes the award.
 inline constexpr std::string_view kAdvert = "panels.advert";
+inline constexpr std::string_view kLogoutTitle = "panels.logoutTitle";
+inline constexpr std::string_view kNoAccount = "panels.noAccount";
 
 // The line beneath a payment's floating amount: the product's price, the tips and the speed bonus.
 inline constexpr std::string_view kPaymentParts = "pay.breakdown";
@@ -149,7 +154,10 @@ inline constexpr std::array kAll{kMenuMoney,
                                  kQuitQuestion,
                                  kPrivacyTitle,
                                  kPrivacyText,
+                                 kPrivacyTextWeb,
                                  kAdvert,
+                                 kLogoutTitle,
+                                 kNoAccount,
                                  kPaymentParts,
                                  kShopTip};
 

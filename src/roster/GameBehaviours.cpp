@@ -91,11 +91,20 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
 
 void registerThePage(platform::BehaviourRegistry& registry) {
     registerGameBehaviours(registry);
-    registry.setHostMaker(&PanelHost::make);
+    // The page's panels tell its own privacy policy, and a confirmed Quit thanks the player
+    // before the page tries to leave (a tab opened on the game cannot).
+    registry.setHostMaker(
+        [](platform::Engine& engine, std::function<void()> quit, std::string& error) {
+            return PanelHost::make(engine, std::move(quit), error, PanelHost::kPage);
+        });
 }
 
 void registerTheGame(platform::BehaviourRegistry& registry) {
-    registerThePage(registry);
+    registerGameBehaviours(registry);
+    registry.setHostMaker(
+        [](platform::Engine& engine, std::function<void()> quit, std::string& error) {
+            return PanelHost::make(engine, std::move(quit), error, PanelHost::kWindow);
+        });
     for (const char* scene : scene_names::kAll)
         registry.needScene(scene);
 }

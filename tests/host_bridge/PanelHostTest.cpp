@@ -66,6 +66,56 @@ TEST_F(PanelHostTest, PrivacyPolicyIsOurOwnPage) {
     EXPECT_EQ(pageLines().front(), "Bunstack 隐私政策");
 }
 
+// Each front-end tells its own truth: where the game is kept and how to clear it, and what a
+// confirmed Quit leaves on the screen (the page may stay open though it tries to leave).
+TEST_F(PanelHostTest, EachFrontEndHasItsOwnPolicyAndQuit) {
+    struct Case {
+        const char* name;
+        PanelHost::Front front;
+        const char* policySays;
+        const char* policyNeverSays;
+        bool thanks;
+    };
+    const Case cases[] = {
+        {"window", PanelHost::kWindow, "prefs.sqlite", "浏览器", false},
+        {"page", PanelHost::kPage, "清除本网站的数据", "prefs.sqlite", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quits = 0;
+        const auto quit = [this] { ++quits; };
+        PanelHost front(engine, *panels, quit, c.front);
+        front.call("YinSiZhengCe", std::nullopt);
+        std::string policy;
+        for (const std::string& line : pageLines())
+            policy += line;
+        EXPECT_NE(policy.find(c.policySays), std::string::npos) << policy;
+        EXPECT_EQ(policy.find(c.policyNeverSays), std::string::npos) << policy;
+        act("tap @Close");
+        idle();
+        front.call("ADShowQuit", std::nullopt);
+        act("tap @Yes");
+        idle();
+        EXPECT_EQ(quits, 1);
+        EXPECT_EQ(shown().starts_with(HostPanels::kThanks), c.thanks) << shown();
+    }
+}
+
+// There is no account: log out answers so, rather than doing nothing the player can see.
+TEST_F(PanelHostTest, LogOutSaysThereIsNoAccount) {
+    host->call("Logout", std::nullopt);
+    ASSERT_TRUE(shown().starts_with(HostPanels::kPage)) << shown();
+    EXPECT_EQ(part("Title")->text->text, "退出登录");
+    std::string text;
+    for (const std::string& line : pageLines())
+        text += line;
+    EXPECT_NE(text.find("没有账号"), std::string::npos) << text;
+    act("tap @Close");
+    idle();
+    EXPECT_FALSE(panels->showing());
+    EXPECT_EQ(quits, 0);
+}
+
 // Every panel says what it says in the player's language, its buttons too.
 TEST_F(PanelHostTest, PanelsSpeakThePlayersLanguage) {
     struct Case {
@@ -118,11 +168,11 @@ TEST_F(PanelHostTest, RewardedAdvertPaysTheCoinScreenAfterItHasPlayed) {
 TEST_F(PanelHostTest, AdvertCallsOnlyLog) {
     const std::size_t before = engine.log().lines().size();
     for (const char* method : {"ADShowPop", "ADShowTable", "ADShowNative", "ADShowSceneNative",
-                               "MoreExciting", "ADShowMobileType", "Logout"})
+                               "MoreExciting", "ADShowMobileType"})
         host->call(method, std::nullopt);
     EXPECT_FALSE(panels->showing());
     EXPECT_EQ(quits, 0);
-    ASSERT_EQ(engine.log().lines().size(), before + 7);
+    ASSERT_EQ(engine.log().lines().size(), before + 6);
     EXPECT_EQ(engine.log().lines()[before], "[host] ADShowPop()");
 }
 

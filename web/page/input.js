@@ -3,7 +3,6 @@
 function pageInput(canvas, game, sound) {
   // Only the first pointer down counts until it lifts.
   let finger = null;
-  let firstTouch = true;
   function pointer(kind, e) {
     if (!game.started) return;
     Module._bunstack_pointer(kind, e.pointerId, e.pointerType === 'mouse' ? 1 : 0, e.clientX, e.clientY);
@@ -11,7 +10,6 @@ function pageInput(canvas, game, sound) {
   canvas.addEventListener('pointerdown', (e) => {
     e.preventDefault();
     sound.start();
-    if (firstTouch) { firstTouch = false; goFullscreen(); }
     if (finger !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
     finger = e.pointerId;
     try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable */ }
@@ -24,6 +22,7 @@ function pageInput(canvas, game, sound) {
   for (const [type, kind] of [['pointerup', 2], ['pointercancel', 3]]) {
     canvas.addEventListener(type, (e) => {
       e.preventDefault();
+      if (type === 'pointerup') askFullscreen();
       if (finger !== e.pointerId) return;
       finger = null;
       pointer(kind, e);
@@ -33,13 +32,19 @@ function pageInput(canvas, game, sound) {
     document.addEventListener(type, (e) => e.preventDefault());
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 
-  function goFullscreen() {
+  canvas.addEventListener('touchend', askFullscreen);
+
+  // Fullscreen, and landscape locked where the browser allows it. Browsers grant it only on a
+  // gesture, which for a touch is its release; one refused is asked again on the next release,
+  // and once granted it is not asked again (a player who leaves it stays out).
+  let fullscreenAsked = false;
+  function askFullscreen() {
     const el = document.documentElement;
-    if (!document.fullscreenElement && el.requestFullscreen) {
-      el.requestFullscreen({ navigationUI: 'hide' }).then(() => {
-        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
-      }).catch(() => {});
-    }
+    if (fullscreenAsked || document.fullscreenElement || !el.requestFullscreen) return;
+    fullscreenAsked = true;
+    el.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
+    }, () => { fullscreenAsked = false; });
   }
 
   // Keys: Escape (and the back gesture), P, R, and the focus ring's: Tab, Shift+Tab, the arrows,
@@ -68,16 +73,28 @@ function pageInput(canvas, game, sound) {
   }
   // The phone's back gesture walks back through the page's history: one entry is kept in hand,
   // and each step back is the game's back key, released after the frame that saw it pressed.
+  // Once the player has quit, back leaves instead.
   let backPending = false;
+  let leaving = false;
   history.replaceState({ bunstack: 'base' }, '');
   history.pushState({ bunstack: 'game' }, '');
   window.addEventListener('popstate', () => {
+    if (leaving) { history.back(); return; }
     history.pushState({ bunstack: 'game' }, '');
     key(0, true, false);
     backPending = true;
   });
+  // A confirmed Quit: an installed app closes; in a tab the page goes back past its own two
+  // entries to where the player came from. Where neither can be (a tab opened on the game), the
+  // thanks screen shows and the next back leaves.
+  function leave() {
+    leaving = true;
+    if (window.matchMedia && matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches) window.close();
+    history.go(-2);
+  }
 
   return {
+    leave,
     // The finger is gone (the page was hidden or left): the next press is a new one.
     letGo: () => { finger = null; },
     frameDone: () => { if (backPending) { backPending = false; key(0, false, false); } },

@@ -19,7 +19,7 @@ from fontTools.ttLib import TTFont
 # The page's code: its parts, one concern each, then page.js that joins them. The site has them in
 # one file (one request), inside one closure.
 PAGE_PARTS = ["loading.js", "store.js", "link.js", "pictures.js", "renderer.js", "screen.js",
-              "sound.js", "input.js", "visibility.js", "loop.js", "hooks.js"]
+              "sound.js", "input.js", "visibility.js", "loop.js", "updates.js", "hooks.js"]
 BUILT_FILES = ["bunstack.js", "bunstack.wasm", "bunstack.data"]
 DEFAULT_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 
@@ -98,8 +98,10 @@ def make_icons(assets, site):
         logo = f.read()
     start = logo.index(">", logo.index("<svg")) + 1
     body = logo[start:logo.rindex("</svg>")]
+    # The 512 x 256 logo within the middle 80 % circle that a phone's mask always keeps, on a
+    # square of the page's brown: the same icon serves as is and masked.
     square = ('<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" '
-              'viewBox="0 -128 512 512"><rect x="0" y="-128" width="512" height="512" '
+              'viewBox="-110 -238 732 732"><rect x="-110" y="-238" width="732" height="732" '
               'fill="#3b2414"/>' + body + "</svg>")
     with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".svg", delete=False) as f:
         f.write(square)
@@ -147,10 +149,11 @@ def main():
         f.write(page)
 
     # Everything the site is, named by its content: a new build is a new cache.
-    cached = ["./", "index.html", "page.css", "page.js", "manifest.webmanifest", "art.json",
+    # The page is cached as "./", the address it is opened at (start_url), not twice.
+    cached = ["./", "page.css", "page.js", "manifest.webmanifest", "art.json",
               "font.woff2", "icon-192.png", "icon-512.png"] + BUILT_FILES
     digest = hashlib.sha256()
-    for name in cached[1:]:
+    for name in ["index.html"] + cached[1:]:
         with open(os.path.join(a.site, name), "rb") as f:
             digest.update(name.encode() + b"\0" + f.read())
     with open(os.path.join(a.page, "sw.js"), encoding="utf-8") as f:

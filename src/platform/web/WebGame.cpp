@@ -27,6 +27,12 @@ EM_JS(int, browserPrefersLessMotion, (), {
 EM_JS(void, pageFailed, (const char* line), {
     if (Module.page) Module.page.failed(UTF8ToString(line));
 });
+EM_JS(void, pageLeave, (), {
+    if (Module.page && Module.page.leave) Module.page.leave();
+});
+EM_JS(void, pageSceneShown, (const char* name), {
+    if (Module.page && Module.page.sceneShown) Module.page.sceneShown(UTF8ToString(name));
+});
 // clang-format on
 
 // The run set-up's error, one line after the program's name.
@@ -98,13 +104,15 @@ bool WebGame::start(const std::vector<std::string>& args,
         game->sound_ = std::make_unique<WebSound>(*clips);
         game->engine_.sound().setBackend(game->sound_.get());
     }
-    // The player's page shows the host's panels (Quit, privacy, the advert); a page cannot close
-    // itself, so a confirmed Quit ends on the thanks screen. A scripted page keeps the logging
-    // host, as a scripted window does.
+    // The player's page shows the host's panels (Quit, privacy, the advert). A confirmed Quit
+    // leaves the page where it can; the game's page host shows the thanks screen meanwhile, and
+    // for good where the page cannot be left. A scripted page keeps the logging host, as a
+    // scripted window does.
     if (!game->run_.script()) {
         game->engine_.setInputSource(&game->frontend_.pointer());
         game->engine_.input().prefersLessMotion = browserPrefersLessMotion() != 0;
-        if (!game->run_.showPanels(game->engine_, nullptr, errors)) return fail(firstLine(errors));
+        const auto leave = [] { pageLeave(); };
+        if (!game->run_.showPanels(game->engine_, leave, errors)) return fail(firstLine(errors));
         // The player's own games are kept as runs, the input heard as the game hears it.
         if (!runs.scene.empty()) {
             game->recorder_ =
@@ -120,6 +128,27 @@ bool WebGame::start(const std::vector<std::string>& args,
 void WebGame::frame(double realSeconds) {
     loop_.runRealTime(realSeconds);
     std::cout.flush();
+    // The page takes a new version of itself only at a safe point: it is told each scene.
+    if (engine_.activeSceneName() != sceneShown_) {
+        sceneShown_ = engine_.activeSceneName();
+        pageSceneShown(sceneShown_.c_str());
+    }
+}
+
+platform::Vec2 WebGame::pointerAt(int kind, int id, bool mouse, double x, double y) {
+    // The camera as the page is now (a resize is otherwise seen at the next frame).
+    frontend_.pumpEvents();
+    const Vec2 at = frontend_.fromPage(static_cast<float>(x), static_cast<float>(y));
+    const bool same = press_ && press_->id == id && press_->mouse == mouse;
+    if (kind == 0) {
+        press_ = Press{id, mouse, x, y, engine_.camera().screenToWorld(at), false};
+        return at;
+    }
+    if (!same) return at;
+    if (x != press_->x || y != press_->y) press_->moved = true;
+    const Vec2 kept = press_->moved ? at : engine_.camera().worldToScreen(press_->world);
+    if (kind == 2 || kind == 3) press_.reset();
+    return kept;
 }
 
 void WebGame::hidden() {
@@ -153,7 +182,7 @@ EMSCRIPTEN_KEEPALIVE void bunstack_pointer(int kind, int id, int isMouse, double
     WebGame* g = WebGame::running();
     if (!g) return;
     auto& p = g->frontend().pointer();
-    const platform::Vec2 at = g->frontend().fromPage(static_cast<float>(x), static_cast<float>(y));
+    const platform::Vec2 at = g->pointerAt(kind, id, isMouse != 0, x, y);
     if (isMouse) {
         if (kind == 0) p.pressMouse(at);
         if (kind == 1) p.moveMouse(at);

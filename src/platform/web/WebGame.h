@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
     // page stepping by the fixed step passes exactly that, and gets one step).
     void frame(double realSeconds);
     long frames() const { return loop_.frames(); }
+    // A pointer event's point on the screen (kind 0 press, 1 move, 2 release, 3 cancel, at the
+    // page's CSS pixel x, y). A finger that has not moved since its press stays at the press's
+    // place in the world, though the page changed size between (the browser's bars hiding),
+    // so its release taps what the press began on.
+    Vec2 pointerAt(int kind, int id, bool mouse, double x, double y);
     std::string dump();
     Engine& engine() { return engine_; }
     // The page was hidden: the game so far is kept, as it may never come back.
@@ -46,6 +52,15 @@ private:
     FrameLoop loop_;
     std::unique_ptr<WebSound> sound_;
     std::unique_ptr<RunRecorder> recorder_;
+    std::string sceneShown_;  // the scene the page was last told of
+    struct Press {
+        int id = 0;
+        bool mouse = false;
+        double x = 0.0, y = 0.0;  // on the page
+        Vec3 world;
+        bool moved = false;
+    };
+    std::optional<Press> press_;
 };
 
 }  // namespace platform::web

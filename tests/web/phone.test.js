@@ -1,0 +1,223 @@
+// The page at home on a phone, in Debian's chromium: fullscreen asked on a touch's release, a
+// Quit that leaves, a press that keeps its place while the page resizes under the finger, the
+// worker installed once the page has drawn, a new version taken only at a safe point, zoom kept
+// off without locking it in the viewport, the page's own privacy text and log out's answer.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const h = require('./harness');
+
+const port = 9300 + (process.pid % 200);
+const base = 'http://127.0.0.1:' + port;
+let server, browser;
+before(async () => { server = await h.serve(port); browser = await h.browser(); });
+after(async () => { if (browser) await browser.close(); if (server) server.kill(); });
+
+async function page(screen, query) {
+  const c = await browser.createBrowserContext();
+  const p = await h.open(c, port, screen, query);
+  p.context = c;
+  return p;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const showing = (text) => (d) => d.objects.some((o) => o.active && o.text === text) && d;
+const labelled = (d, label) => d.objects.find((o) => o.active && o.text === label && o.path.endsWith('/Label'));
+const buttonOf = (d, label) => {
+  const o = labelled(d, label);
+  assert.ok(o, 'a button labelled ' + label);
+  return h.object(d, o.path.slice(0, o.path.lastIndexOf('/')));
+};
+const tapLabel = async (p, label) => h.tap(p, buttonOf(await h.dump(p), label).position, 'phone');
+
+test('fullscreen is asked on a touch\'s release, never on its press', async () => {
+  const context = await browser.createBrowserContext();
+  const p = await context.newPage();
+  await p.evaluateOnNewDocument(() => {
+    window.fullscreenAsks = [];
+    Element.prototype.requestFullscreen = function () {
+      window.fullscreenAsks.push(window.event ? window.event.type : 'none');
+      return Promise.reject(new Error('not in a test'));
+    };
+  });
+  await p.setViewport(h.phones.phone);
+  await p.goto(base + '/?seed=3');
+  await p.evaluate(() => window.bunstack.ready);
+  await p.touchscreen.touchStart(400, 300);
+  await sleep(100);
+  assert.deepStrictEqual(await p.evaluate(() => window.fullscreenAsks), [], 'nothing asked on the press');
+  await p.touchscreen.touchEnd();
+  await sleep(100);
+  const asks = await p.evaluate(() => window.fullscreenAsks);
+  assert.ok(asks.length >= 1 && asks.every((t) => t === 'pointerup' || t === 'touchend'), 'asked on the release: ' + asks);
+  await context.close();
+});
+
+// The game opened from another page: a confirmed Quit (from the Quit button or the back
+// gesture on the menu) goes back there, and so does back on the thanks screen.
+async function fromAnotherPage() {
+  const context = await browser.createBrowserContext();
+  const p = await context.newPage();
+  await p.setViewport(h.phones.phone);
+  const from = base + '/manifest.webmanifest';
+  await p.goto(from);
+  await p.goto(base + '/?seed=2');
+  await p.evaluate(() => window.bunstack.ready);
+  await h.waitFor(p, 'the menu', (d) => d.scene === 'Menu-c#');
+  p.context = context;
+  return { p, from };
+}
+
+for (const how of ['the Quit button', 'the back gesture']) {
+  test('after ' + how + ' and a yes, the page goes back to where the player came from', async () => {
+    const { p, from } = await fromAnotherPage();
+    if (how === 'the back gesture') await p.goBack(); else await tapLabel(p, '退出');
+    await h.waitFor(p, 'the question', showing('退出游戏?'));
+    // The yes by hand: the page is gone before a tap's frames after the release.
+    const at = await h.where(p, buttonOf(await h.dump(p), '是').position);
+    const left = p.waitForNavigation({ timeout: 10000 });
+    await p.touchscreen.touchStart(at.x, at.y);
+    for (let i = 0; i < 3; ++i) await h.nextFrame(p);
+    await p.touchscreen.touchEnd();
+    await left;
+    assert.strictEqual(p.url(), from);
+    await p.context.close();
+  });
+}
+
+test('back on the thanks screen leaves the game for the page it was opened from', async () => {
+  const { p, from } = await fromAnotherPage();
+  // Held on the thanks screen: the page's own leave is stopped, as where a tab cannot be left.
+  await p.evaluate(() => { window.history.go = () => {}; });
+  await tapLabel(p, '退出');
+  await h.waitFor(p, 'the question', showing('退出游戏?'));
+  await tapLabel(p, '是');
+  await h.waitFor(p, 'the thanks screen', showing('谢谢游玩!'));
+  assert.strictEqual(p.url(), base + '/?seed=2', 'still on the game');
+  // One step back leaves the page's own entry; the page then goes on back by itself.
+  await p.goBack();
+  for (let i = 0; i < 100 && p.url() !== from; ++i) await sleep(100);
+  assert.strictEqual(p.url(), from);
+  await p.context.close();
+});
+
+test('a finger that has not moved taps what it pressed, though the page resized between', async () => {
+  const p = await page('phone', '?seed=2');
+  const d = await h.waitFor(p, 'the menu', (x) => x.scene === 'Menu-c#' && x);
+  const quit = buttonOf(d, '退出').position;
+  const at = await h.where(p, quit);
+  await p.touchscreen.touchStart(at.x, at.y);
+  for (let i = 0; i < 3; ++i) await h.nextFrame(p);
+  // The browser's bars hide: the page grows and the button moves from under the finger.
+  await p.setViewport({ ...h.phones.phone, height: h.phones.phone.height + 120 });
+  for (let i = 0; i < 3; ++i) await h.nextFrame(p);
+  const moved = await h.where(p, quit);
+  assert.ok(Math.abs(moved.y - at.y) > 20, 'the button moved: ' + at.y + ' to ' + moved.y);
+  await p.touchscreen.touchEnd();
+  await h.waitFor(p, 'the question', showing('退出游戏?'), 5000);
+  await p.context.close();
+});
+
+test('the worker is installed only after the first frame is drawn', async () => {
+  const context = await browser.createBrowserContext();
+  const p = await context.newPage();
+  await p.evaluateOnNewDocument(() => {
+    window.drawnAtRegister = [];
+    const register = navigator.serviceWorker.register.bind(navigator.serviceWorker);
+    navigator.serviceWorker.register = (...args) => {
+      window.drawnAtRegister.push(!!(window.bunstack && window.bunstack.drawn));
+      return register(...args);
+    };
+  });
+  await p.setViewport(h.phones.phone);
+  await p.goto(base + '/?seed=3');
+  await p.evaluate(() => navigator.serviceWorker.ready);
+  assert.deepStrictEqual(await p.evaluate(() => window.drawnAtRegister), [true]);
+  await context.close();
+});
+
+test('the page leaves zoom to touch handling, describes itself and has a maskable icon', async () => {
+  const html = fs.readFileSync(path.join(h.site, 'index.html'), 'utf8');
+  const viewport = html.match(/<meta name="viewport" content="([^"]*)"/)[1];
+  assert.doesNotMatch(viewport, /user-scalable|maximum-scale/);
+  assert.match(html, /<meta name="description" content="[^"]{20,}"/);
+  const manifest = JSON.parse(fs.readFileSync(path.join(h.site, 'manifest.webmanifest'), 'utf8'));
+  assert.ok(manifest.icons.some((i) => i.purpose.split(' ').includes('maskable')), 'a maskable icon');
+  // A pinch on the page zooms nothing: the canvas takes no browser gesture.
+  const p = await page('phone', '?seed=3');
+  assert.strictEqual(await p.evaluate(() => getComputedStyle(document.getElementById('game')).touchAction), 'none');
+  await p.context.close();
+});
+
+test('the privacy page says the game is kept in this browser and how to clear it', async () => {
+  const p = await page('phone', '?seed=3&scene=Setting');
+  const d = await h.waitFor(p, 'the settings', (x) => x.scene === 'Setting' && x);
+  await h.tap(p, h.object(d, 'PrivacyButton').position, 'phone');
+  const shown = await h.waitFor(p, 'the privacy page', (x) => x.objects.some((o) => o.active && /浏览器/.test(o.text || '')) && x);
+  const text = shown.objects.filter((o) => o.active && o.text).map((o) => o.text).join('\n');
+  assert.match(text, /清除本网站的数据/, 'how to clear it');
+  assert.doesNotMatch(text, /prefs\.sqlite|广告服务/, 'not the desktop\'s or the phone app\'s text');
+  await p.context.close();
+});
+
+test('the settings\' log out answers that there is no account to log out of', async () => {
+  const p = await page('phone', '?seed=3&scene=Setting');
+  const d = await h.waitFor(p, 'the settings', (x) => x.scene === 'Setting' && x);
+  await h.tap(p, h.object(d, 'LogoutButton').position, 'phone');
+  const shown = await h.waitFor(p, 'the answer', (x) => x.objects.some((o) => o.active && /没有账号/.test(o.text || '')) && x);
+  assert.ok(shown.objects.some((o) => o.active && o.text === '退出登录' && o.path.startsWith('Panel-Page')), 'titled as the button');
+  await p.context.close();
+});
+
+test('a new version waits through a game left open and is taken at its next return to the menu', async () => {
+  // A site of its own, so that a new build of it can be made in place.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'bunstack-site-'));
+  fs.cpSync(h.site, dir, { recursive: true });
+  const own = await h.serve(port + 1, dir);
+  const at = 'http://127.0.0.1:' + (port + 1);
+  const context = await browser.createBrowserContext();
+  try {
+    const settings = await context.newPage();
+    await settings.setViewport(h.phones.phone);
+    await settings.goto(at + '/?seed=3&scene=Setting');
+    await settings.evaluate(() => navigator.serviceWorker.ready);
+    // Opened again, the page is the worker's: an old version for the new one to take over from.
+    await settings.reload();
+    await settings.evaluate(() => window.bunstack.ready);
+    const d = await h.waitFor(settings, 'the settings', (x) => x.scene === 'Setting' && x);
+    assert.ok(await settings.evaluate(() => !!navigator.serviceWorker.controller));
+    await settings.evaluate(() => {
+      window.sameLoad = true;
+      window.takenOver = new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r));
+    });
+
+    // A new build; a second tab opened on it is a start: the new version is taken there.
+    const sw = path.join(dir, 'sw.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace("const CACHE = 'bunstack-", "const CACHE = 'bunstack-next-"));
+    const other = await context.newPage();
+    await other.setViewport(h.phones.phone);
+    await other.goto(at + '/?seed=3');
+    await settings.evaluate(() => window.takenOver);
+    // The tab in the settings goes on as it was, on the version it began with.
+    await sleep(500);
+    assert.strictEqual(await settings.evaluate(() => window.sameLoad), true, 'not started again away from the menu');
+    await settings.bringToFront();
+    await sleep(300);
+    assert.strictEqual(await settings.evaluate(() => window.sameLoad), true, 'not started again when shown');
+    const back = await h.where(settings, h.object(d, 'BackButton').position);
+    const restarted = settings.waitForNavigation({ timeout: 20000 });
+    await settings.touchscreen.touchStart(back.x, back.y);
+    await sleep(100);
+    await settings.touchscreen.touchEnd();
+    await restarted;
+    await settings.evaluate(() => window.bunstack.ready);
+    assert.strictEqual(await settings.evaluate(() => window.sameLoad), undefined, 'started again');
+    assert.ok((await settings.evaluate(() => caches.keys())).some((n) => n.startsWith('bunstack-next-')));
+  } finally {
+    await context.close();
+    own.kill();
+  }
+});
+
