@@ -311,9 +311,11 @@ test('Tab and Enter open the shop and Escape comes back', async () => {
 });
 
 // A page cannot close itself: Quit asks in the game's own panel, and a yes ends on thanks.
-test('Quit asks in the game\'s own panel and a yes ends on the thanks screen', async () => {
+test('Quit asks in the game\'s own panel and a yes, where the page cannot be left, ends on the thanks screen', async () => {
   const p = await page('phone', '?seed=2');
   await toMenu(p);
+  // A tab with nowhere to go back to: the page's leave goes nowhere.
+  await p.evaluate(() => { window.history.go = () => {}; });
   const showing = (text) => (d) => d.objects.some((o) => o.active && o.text === text) && d;
   await tapLabel(p, 'phone', '退出');
   await h.waitFor(p, 'the question', showing('退出游戏?'));
