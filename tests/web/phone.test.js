@@ -221,3 +221,61 @@ test('a new version waits through a game left open and is taken at its next retu
   }
 });
 
+// Every byte the browser takes from the site, the service worker's too: a proxy in front of the
+// test's server counts each answer, its headers and its body as sent (brotli, as the server
+// sends it to a browser that takes it).
+async function countingProxy(listenPort, to) {
+  const http = require('http');
+  const seen = [];
+  const proxy = http.createServer((req, res) => {
+    const up = http.request({ host: '127.0.0.1', port: to, path: req.url, method: req.method, headers: req.headers }, (answer) => {
+      const entry = { path: new URL(req.url, 'http://x').pathname, url: req.url, status: answer.statusCode, bytes: 0, encoding: answer.headers['content-encoding'] || '' };
+      // The status line and headers as they cross the wire.
+      entry.bytes += Buffer.byteLength('HTTP/1.1 ' + answer.statusCode + ' ' + answer.statusMessage + '\r\n');
+      for (let i = 0; i < answer.rawHeaders.length; i += 2) entry.bytes += Buffer.byteLength(answer.rawHeaders[i] + ': ' + answer.rawHeaders[i + 1] + '\r\n');
+      entry.bytes += 2;
+      seen.push(entry);
+      res.writeHead(answer.statusCode, answer.statusMessage, answer.rawHeaders);
+      answer.on('data', (chunk) => { entry.bytes += chunk.length; });
+      answer.pipe(res);
+    });
+    up.on('error', () => res.destroy());
+    req.pipe(up);
+  });
+  await new Promise((r) => proxy.listen(listenPort, '127.0.0.1', r));
+  return { seen, close: () => new Promise((r) => proxy.close(r)) };
+}
+
+for (const query of ['', '?seed=3']) {
+  test('a first visit' + (query ? ' at ' + query : '') + ' with the worker on downloads each file once, at most 400 KiB in all', async () => {
+    const proxy = await countingProxy(port + 2, port);
+    const context = await browser.createBrowserContext();
+    try {
+      const p = await context.newPage();
+      await p.setViewport(h.phones.phone);
+      await p.goto('http://127.0.0.1:' + (port + 2) + '/' + query);
+      await p.evaluate(() => window.bunstack.ready);
+      // The worker's install has kept the whole site once it is active.
+      await p.evaluate(() => navigator.serviceWorker.ready);
+      const files = JSON.parse(fs.readFileSync(path.join(h.site, 'sw.js'), 'utf8').match(/const FILES = (\[.*?\]);/)[1]);
+      const kept = await p.evaluate(async (names) => {
+        const cache = await caches.open((await caches.keys()).find((n) => n.startsWith('bunstack-')));
+        return Promise.all(names.map(async (n) => !!(await cache.match(n))));
+      }, files);
+      assert.deepStrictEqual(kept, files.map(() => true), 'the worker keeps every file: ' + files);
+      await sleep(300);  // the page's own last asks
+      const seen = proxy.seen;
+      const bodies = new Map();
+      for (const e of seen) if (e.status === 200) bodies.set(e.path, (bodies.get(e.path) || 0) + 1);
+      const twice = [...bodies].filter(([, n]) => n > 1).map(([name]) => name);
+      assert.deepStrictEqual(twice, [], 'no file downloaded twice: ' + seen.map((e) => e.status + ' ' + e.url).join(', '));
+      const total = seen.reduce((a, e) => a + e.bytes, 0);
+      assert.ok(seen.filter((e) => e.status === 200 && e.path.match(/\.(wasm|js|data|json)$/)).every((e) => e.encoding === 'br'), 'sent as brotli');
+      assert.ok(total <= 400 * 1024, 'a first visit takes ' + (total / 1024).toFixed(0) + ' KiB in ' + seen.length + ' answers: ' +
+        seen.map((e) => e.status + ' ' + e.url + ' ' + e.bytes).join(', '));
+    } finally {
+      await context.close();
+      await proxy.close();
+    }
+  });
+}

@@ -70,13 +70,16 @@ def page_code(page):
 
 
 def make_font(font_path, chars, out):
-    """A woff2 subset of the font, and the line metrics the page draws texts with."""
+    """A woff2 subset of the font, and the line metrics the page draws texts with.
+
+    Without the font's hinting: phones draw text unhinted, and the hints are a sixth of its size."""
     with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as f:
         f.write(chars)
         text_file = f.name
     try:
         subprocess.run(["pyftsubset", font_path, "--font-number=0", "--text-file=" + text_file,
-                        "--flavor=woff2", "--layout-features=*", "--drop-tables+=FFTM", "--output-file=" + out],
+                        "--flavor=woff2", "--layout-features=*", "--drop-tables+=FFTM", "--no-hinting",
+                        "--output-file=" + out],
                        check=True)
     finally:
         os.unlink(text_file)
@@ -149,11 +152,13 @@ def main():
         f.write(page)
 
     # Everything the site is, named by its content: a new build is a new cache.
-    # The page is cached as "./", the address it is opened at (start_url), not twice.
+    # The page is cached as "./", the address it is opened at (start_url), not twice. The large
+    # icon is only for installing (a splash screen), which fetches it then: a first visit
+    # does not download it.
     cached = ["./", "page.css", "page.js", "manifest.webmanifest", "art.json",
-              "font.woff2", "icon-192.png", "icon-512.png"] + BUILT_FILES
+              "font.woff2", "icon-192.png"] + BUILT_FILES
     digest = hashlib.sha256()
-    for name in ["index.html"] + cached[1:]:
+    for name in ["index.html", "icon-512.png"] + cached[1:]:
         with open(os.path.join(a.site, name), "rb") as f:
             digest.update(name.encode() + b"\0" + f.read())
     with open(os.path.join(a.page, "sw.js"), encoding="utf-8") as f:
