@@ -32,13 +32,19 @@ const buttonOf = (d, label) => {
 };
 const tapLabel = async (p, label) => h.tap(p, buttonOf(await h.dump(p), label).position, 'phone');
 
-test('fullscreen is asked on a touch\'s release, never on its press', async () => {
+// Asked on the release's gesture, and only once the game's frame has taken the release: a
+// browser that grants it at once (Firefox, on a mouse's release) resizes the page, and a tap
+// still waiting for its frame would land elsewhere.
+test('fullscreen is asked after a touch\'s release, once the game has taken it, never on its press', async () => {
   const context = await browser.createBrowserContext();
   const p = await context.newPage();
   await p.evaluateOnNewDocument(() => {
     window.fullscreenAsks = [];
+    window.releasedAt = [];
+    const frames = () => (window.Module && Module._bunstack_frames ? Module._bunstack_frames() : -1);
+    window.addEventListener('pointerup', () => window.releasedAt.push(frames()), true);
     Element.prototype.requestFullscreen = function () {
-      window.fullscreenAsks.push(window.event ? window.event.type : 'none');
+      window.fullscreenAsks.push({ frame: frames(), gesture: navigator.userActivation.isActive });
       return Promise.reject(new Error('not in a test'));
     };
   });
@@ -50,8 +56,13 @@ test('fullscreen is asked on a touch\'s release, never on its press', async () =
   assert.deepStrictEqual(await p.evaluate(() => window.fullscreenAsks), [], 'nothing asked on the press');
   await p.touchscreen.touchEnd();
   await sleep(100);
-  const asks = await p.evaluate(() => window.fullscreenAsks);
-  assert.ok(asks.length >= 1 && asks.every((t) => t === 'pointerup' || t === 'touchend'), 'asked on the release: ' + asks);
+  const [asks, released] = await p.evaluate(() => [window.fullscreenAsks, window.releasedAt]);
+  assert.strictEqual(released.length, 1);
+  assert.ok(asks.length >= 1, 'asked after the release');
+  for (const ask of asks) {
+    assert.ok(ask.gesture, 'while the release\'s gesture holds');
+    assert.ok(ask.frame > released[0], 'after the frame that took the release (released at ' + released[0] + ', asked at ' + ask.frame + ')');
+  }
   await context.close();
 });
 

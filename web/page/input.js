@@ -22,7 +22,7 @@ function pageInput(canvas, game, sound) {
   for (const [type, kind] of [['pointerup', 2], ['pointercancel', 3]]) {
     canvas.addEventListener(type, (e) => {
       e.preventDefault();
-      if (type === 'pointerup') askFullscreen();
+      if (type === 'pointerup') wantFullscreen();
       if (finger !== e.pointerId) return;
       finger = null;
       pointer(kind, e);
@@ -32,12 +32,18 @@ function pageInput(canvas, game, sound) {
     document.addEventListener(type, (e) => e.preventDefault());
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 
-  canvas.addEventListener('touchend', askFullscreen);
+  canvas.addEventListener('touchend', () => wantFullscreen());
 
-  // Fullscreen, and landscape locked where the browser allows it. Browsers grant it only on a
-  // gesture, which for a touch is its release; one refused is asked again on the next release,
-  // and once granted it is not asked again (a player who leaves it stays out).
+  // Fullscreen, and landscape locked where the browser allows it. Browsers grant it only after a
+  // gesture, which for a touch is its release; one refused is asked again after the next
+  // release, and once granted it is not asked again (a player who leaves it stays out). It is
+  // asked once the game's frame has taken the release: granted at once (as a mouse's release is
+  // in Firefox), the page resizes, and a tap still waiting for its frame would land elsewhere.
+  let fullscreenAfter = null;  // the game's frame count at the release
   let fullscreenAsked = false;
+  function wantFullscreen() {
+    if (game.started && fullscreenAfter === null) fullscreenAfter = Module._bunstack_frames();
+  }
   function askFullscreen() {
     const el = document.documentElement;
     if (fullscreenAsked || document.fullscreenElement || !el.requestFullscreen) return;
@@ -97,6 +103,12 @@ function pageInput(canvas, game, sound) {
     leave,
     // The finger is gone (the page was hidden or left): the next press is a new one.
     letGo: () => { finger = null; },
-    frameDone: () => { if (backPending) { backPending = false; key(0, false, false); } },
+    frameDone: () => {
+      if (backPending) { backPending = false; key(0, false, false); }
+      if (fullscreenAfter !== null && Module._bunstack_frames() > fullscreenAfter) {
+        fullscreenAfter = null;
+        askFullscreen();
+      }
+    },
   };
 }
