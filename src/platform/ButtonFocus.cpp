@@ -280,10 +280,11 @@ void ButtonFocus::playFinger(Input& input) {
 }
 
 void ButtonFocus::move(Key key, const std::vector<GameObject*>& list) {
+    // From where the ring shows (on a new screen, its first button); after a pointer put the
+    // ring away, from the button it was on.
+    GameObject* from = shown_ ? focused() : focused_.get();
     shown_ = true;
     if (list.empty()) return;
-    // After a pointer put the ring away, the keys go on from the button it was on.
-    GameObject* from = focused_.get();
     const auto at = std::find(list.begin(), list.end(), from);
     if (at == list.end()) {
         focused_ = (key == Key::ShiftTab ? list.back() : list.front())->ref();

@@ -137,25 +137,38 @@ TEST_F(InputFrames, SdlsOwnStandInsAndOtherButtonsAreIgnored) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
-TEST_F(InputFrames, EscapeBackPAndRKeys) {
+TEST_F(InputFrames, TheGamesKeys) {
     struct Case {
         SDL_Keycode sym;
         int key;  // Input::index, -1 for none
+        Uint16 mod = KMOD_NONE;
     };
     const Case cases[] = {{SDLK_ESCAPE, Input::index(Key::Escape)},
                           {SDLK_AC_BACK, Input::index(Key::Escape)},  // the phone's back key
                           {SDLK_p, Input::index(Key::P)},
                           {SDLK_r, Input::index(Key::R)},
+                          {SDLK_TAB, Input::index(Key::Tab)},
+                          {SDLK_TAB, Input::index(Key::ShiftTab), KMOD_LSHIFT},
+                          {SDLK_UP, Input::index(Key::Up)},
+                          {SDLK_DOWN, Input::index(Key::Down)},
+                          {SDLK_LEFT, Input::index(Key::Left)},
+                          {SDLK_RIGHT, Input::index(Key::Right)},
+                          {SDLK_RETURN, Input::index(Key::Enter)},
+                          {SDLK_KP_ENTER, Input::index(Key::Enter)},
+                          {SDLK_SPACE, Input::index(Key::Space)},
                           {SDLK_x, -1}};
     for (const Case& c : cases) {
-        frame({key(SDL_KEYDOWN, c.sym)});
-        for (int k = 0; k < 3; ++k)
+        SDL_Event down = key(SDL_KEYDOWN, c.sym);
+        down.key.keysym.mod = c.mod;
+        frame({down});
+        for (int k = 0; k < platform::kKeyCount; ++k)
             EXPECT_EQ(input.keysDown[k], k == c.key) << SDL_GetKeyName(c.sym) << " " << k;
         frame({key(SDL_KEYDOWN, c.sym, 1)});  // held down: repeats are not presses
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < platform::kKeyCount; ++k)
             EXPECT_FALSE(input.keysDown[k]) << SDL_GetKeyName(c.sym);
+        // Let go with Shift already up: Shift+Tab still comes up as the key it went down as.
         frame({key(SDL_KEYUP, c.sym)});
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < platform::kKeyCount; ++k)
             EXPECT_EQ(input.keysUp[k], k == c.key) << SDL_GetKeyName(c.sym) << " " << k;
     }
 }
@@ -315,4 +328,27 @@ TEST(WindowPlays, TheBackKeyHeldOffAScreenLandsOnTheMenuWithoutTheQuitQuestion) 
         w.frames(3, {key(SDL_KEYUP, SDLK_ESCAPE)});
         EXPECT_TRUE(w.logged("ADShowQuit"));
     }
+}
+
+// The window's own keys play the menu: Shift+Tab from the start lands on Quit, Tab goes round
+// to the shop, Return holds the finger on it and opens the shop once let go.
+TEST(WindowPlays, TabAndReturnOpenTheShop) {
+    WindowPlay w;
+    ASSERT_TRUE(w.open("Menu-c#"));
+    w.frames(2);
+    SDL_Event shiftTab = key(SDL_KEYDOWN, SDLK_TAB);
+    shiftTab.key.keysym.mod = KMOD_LSHIFT;
+    w.frames(1, {shiftTab});
+    w.frames(1, {key(SDL_KEYUP, SDLK_TAB)});
+    ASSERT_TRUE(w.game.engine.focus().focused());
+    EXPECT_EQ(w.game.engine.focus().focused()->name, "Button-05");
+    for (int i = 0; i < 4; ++i) {
+        w.frames(1, {key(SDL_KEYDOWN, SDLK_TAB)});
+        w.frames(1, {key(SDL_KEYUP, SDLK_TAB)});
+    }
+    EXPECT_EQ(w.game.engine.focus().focused()->name, "Button-03");
+    w.frames(30, {key(SDL_KEYDOWN, SDLK_RETURN)});
+    EXPECT_EQ(w.game.engine.activeSceneName(), "Menu-c#") << "held: the finger has not lifted";
+    w.frames(90, {key(SDL_KEYUP, SDLK_RETURN)});
+    EXPECT_EQ(w.game.engine.activeSceneName(), "Shop-c#");
 }

@@ -188,6 +188,21 @@ TEST(KeyboardPlay, ArrowsGoTheirWayAndShiftTabGoesBack) {
     EXPECT_EQ(back.focused(), "Button-05") << "Shift+Tab first starts from the last";
 }
 
+// The ring goes on to the next screen, on its first button, and Tab goes on from there.
+TEST(KeyboardPlay, TheRingGoesOnToTheNextScreen) {
+    KeyboardGame k("Menu-c#");
+    for (int i = 0; i < 4; ++i)
+        k.press(Key::Tab);
+    ASSERT_EQ(k.focused(), "Button-03");
+    k.press(Key::Enter);
+    k.finger.run(80);
+    ASSERT_EQ(k.engine().activeSceneName(), "Shop-c#");
+    EXPECT_EQ(k.focused(), "BackButton");
+    EXPECT_TRUE(k.engine().focus().ring());
+    k.press(Key::Tab);
+    EXPECT_EQ(k.focused(), "shopItem-1");
+}
+
 // A real finger or mouse puts the ring away; the next focus key brings it back and goes on from
 // where it was.
 TEST(KeyboardPlay, APointerPutsTheRingAway) {
