@@ -11,8 +11,9 @@ packages=(
   fonts-wqy-microhei xvfb xauth clang clang-format
 )
 # The web build: Debian's emscripten and node, fonttools for the font subset, librsvg for the
-# icons, brotli for the size budget, and chromium for the browser tests.
-packages+=(emscripten nodejs fonttools python3-fonttools python3-brotli librsvg2-bin chromium)
+# icons, brotli for the size budget, and chromium and Firefox ESR for the browser tests.
+packages+=(emscripten nodejs fonttools python3-fonttools python3-brotli librsvg2-bin chromium
+  firefox-esr)
 # npm comes with some node builds (nodesource's); Debian's own node needs its npm package.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 # The fuzz targets: clang with libFuzzer, which comes in clang's runtime package of the same

@@ -37,9 +37,26 @@ async function serve(port, dir = servedSite()) {
   return server;
 }
 
+// BROWSER=firefox runs the tests in Debian's Firefox ESR (FIREFOX names another build) over
+// WebDriver BiDi; a test that needs what only Chromium offers (its DevTools protocol, touch and
+// phone emulation) says so with chromiumOnly and is skipped there.
+const browserName = process.env.BROWSER || 'chromium';
+if (!['chromium', 'firefox'].includes(browserName)) throw new Error('BROWSER is chromium or firefox, not ' + browserName);
+const inFirefox = browserName === 'firefox';
+const chromiumOnly = (why) => (inFirefox ? 'Chromium only: ' + why : false);
+
 // Without a GPU the canvas is drawn by the processor on the page's main thread; `gpu` gives it
 // Chromium's software GPU (SwiftShader), which draws it elsewhere, as a phone's GPU does.
 async function browser({ gpu = false } = {}) {
+  if (inFirefox) {
+    return puppeteer.launch({
+      browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true,
+      // Sound may start without a gesture, as Chromium's flag allows; brotli is asked for over
+      // plain http too, as over the https a real host serves.
+      extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0,
+        'network.http.accept-encoding': 'gzip, deflate, br' },
+    });
+  }
   const args = ['--autoplay-policy=no-user-gesture-required'];
   args.push(...(gpu ? ['--ignore-gpu-blocklist', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] : ['--disable-gpu']));
   // Chromium refuses to start as root inside its sandbox.
@@ -91,7 +108,7 @@ const where = (page, pos) => page.evaluate((x, y) => window.bunstack.toScreen(x,
 async function drag(page, from, to, screen) {
   const a = await where(page, from);
   const b = await where(page, to);
-  const touch = phones[screen].hasTouch;
+  const touch = touches(screen);
   if (touch) await page.touchscreen.touchStart(a.x, a.y); else { await page.mouse.move(a.x, a.y); await page.mouse.down(); }
   for (let i = 0; i < 3; ++i) await nextFrame(page);
   const steps = 8;
@@ -107,6 +124,17 @@ async function drag(page, from, to, screen) {
 
 async function tap(page, pos, screen) {
   await drag(page, pos, pos, screen);
+}
+
+// Whether a finger plays the screen: in Firefox the driver's touch actions fail headless, so the
+// mouse plays it there (the page takes both through the same pointer events).
+const touches = (screen) => phones[screen].hasTouch && !inFirefox;
+// A finger (or the mouse) down at the page's CSS point, and up again wherever it is.
+async function press(page, x, y, screen = 'phone') {
+  if (touches(screen)) await page.touchscreen.touchStart(x, y); else { await page.mouse.move(x, y); await page.mouse.down(); }
+}
+async function release(page, screen = 'phone') {
+  if (touches(screen)) await page.touchscreen.touchEnd(); else await page.mouse.up();
 }
 
 // The saved game as the page keeps it (the browser's IndexedDB), read or written from a page of
@@ -137,4 +165,4 @@ function keepSavedGame(page, text) {
   }), typeof text === 'string' ? text : JSON.stringify({ format: 1, entries: text }));
 }
 
-module.exports = { savedGame, keepSavedGame, serve, script, browser, open, dump, frames, nextFrame, waitFor, object, fields, where, drag, tap, phones, root, site };
+module.exports = { inFirefox, chromiumOnly, press, release, savedGame, keepSavedGame, serve, script, browser, open, dump, frames, nextFrame, waitFor, object, fields, where, drag, tap, phones, root, site };

@@ -44,17 +44,17 @@ test('fullscreen is asked after a touch\'s release, once the game has taken it, 
     const frames = () => (window.Module && Module._bunstack_frames ? Module._bunstack_frames() : -1);
     window.addEventListener('pointerup', () => window.releasedAt.push(frames()), true);
     Element.prototype.requestFullscreen = function () {
-      window.fullscreenAsks.push({ frame: frames(), gesture: navigator.userActivation.isActive });
+      window.fullscreenAsks.push({ frame: frames(), gesture: navigator.userActivation ? navigator.userActivation.isActive : 'unknown' });
       return Promise.reject(new Error('not in a test'));
     };
   });
   await p.setViewport(h.phones.phone);
   await p.goto(base + '/?seed=3');
   await p.evaluate(() => window.bunstack.ready);
-  await p.touchscreen.touchStart(400, 300);
+  await h.press(p, 400, 300);
   await sleep(100);
   assert.deepStrictEqual(await p.evaluate(() => window.fullscreenAsks), [], 'nothing asked on the press');
-  await p.touchscreen.touchEnd();
+  await h.release(p);
   await sleep(100);
   const [asks, released] = await p.evaluate(() => [window.fullscreenAsks, window.releasedAt]);
   assert.strictEqual(released.length, 1);
@@ -72,13 +72,25 @@ async function fromAnotherPage() {
   const context = await browser.createBrowserContext();
   const p = await context.newPage();
   await p.setViewport(h.phones.phone);
-  const from = base + '/manifest.webmanifest';
+  // A page of the site that every browser shows as a page (Firefox offers a manifest as a file).
+  const from = base + '/icon-192.png';
   await p.goto(from);
   await p.goto(base + '/?seed=2');
   await p.evaluate(() => window.bunstack.ready);
   await h.waitFor(p, 'the menu', (d) => d.scene === 'Menu-c#');
   p.context = context;
   return { p, from };
+}
+
+// Where the tab is, asked of the page there: Firefox's driver does not hear of a page that
+// comes back from the browser's cache of pages gone back past.
+async function arrivesAt(p, url) {
+  let at = null;
+  for (const until = Date.now() + 10000; Date.now() < until; await sleep(100)) {
+    at = await p.evaluate(() => location.href).catch(() => null);
+    if (at === url) return;
+  }
+  assert.strictEqual(at, url, 'the tab went back to where the player came from');
 }
 
 for (const how of ['the Quit button', 'the back gesture']) {
@@ -88,12 +100,10 @@ for (const how of ['the Quit button', 'the back gesture']) {
     await h.waitFor(p, 'the question', showing('退出游戏?'));
     // The yes by hand: the page is gone before a tap's frames after the release.
     const at = await h.where(p, buttonOf(await h.dump(p), '是').position);
-    const left = p.waitForNavigation({ timeout: 10000 });
-    await p.touchscreen.touchStart(at.x, at.y);
+    await h.press(p, at.x, at.y);
     for (let i = 0; i < 3; ++i) await h.nextFrame(p);
-    await p.touchscreen.touchEnd();
-    await left;
-    assert.strictEqual(p.url(), from);
+    await h.release(p);
+    await arrivesAt(p, from);
     await p.context.close();
   });
 }
@@ -109,8 +119,7 @@ test('back on the thanks screen leaves the game for the page it was opened from'
   assert.strictEqual(p.url(), base + '/?seed=2', 'still on the game');
   // One step back leaves the page's own entry; the page then goes on back by itself.
   await p.goBack();
-  for (let i = 0; i < 100 && p.url() !== from; ++i) await sleep(100);
-  assert.strictEqual(p.url(), from);
+  await arrivesAt(p, from);
   await p.context.close();
 });
 
@@ -119,14 +128,14 @@ test('a finger that has not moved taps what it pressed, though the page resized 
   const d = await h.waitFor(p, 'the menu', (x) => x.scene === 'Menu-c#' && x);
   const quit = buttonOf(d, '退出').position;
   const at = await h.where(p, quit);
-  await p.touchscreen.touchStart(at.x, at.y);
+  await h.press(p, at.x, at.y);
   for (let i = 0; i < 3; ++i) await h.nextFrame(p);
   // The browser's bars hide: the page grows and the button moves from under the finger.
   await p.setViewport({ ...h.phones.phone, height: h.phones.phone.height + 120 });
   for (let i = 0; i < 3; ++i) await h.nextFrame(p);
   const moved = await h.where(p, quit);
   assert.ok(Math.abs(moved.y - at.y) > 20, 'the button moved: ' + at.y + ' to ' + moved.y);
-  await p.touchscreen.touchEnd();
+  await h.release(p);
   await h.waitFor(p, 'the question', showing('退出游戏?'), 5000);
   await p.context.close();
 });
@@ -219,9 +228,9 @@ test('a new version waits through a game left open and is taken at its next retu
     assert.strictEqual(await settings.evaluate(() => window.sameLoad), true, 'not started again when shown');
     const back = await h.where(settings, h.object(d, 'BackButton').position);
     const restarted = settings.waitForNavigation({ timeout: 20000 });
-    await settings.touchscreen.touchStart(back.x, back.y);
+    await h.press(settings, back.x, back.y);
     await sleep(100);
-    await settings.touchscreen.touchEnd();
+    await h.release(settings);
     await restarted;
     await settings.evaluate(() => window.bunstack.ready);
     assert.strictEqual(await settings.evaluate(() => window.sameLoad), undefined, 'started again');

@@ -47,7 +47,7 @@ test('once visited, the site plays with no network', async () => {
   fs.rmSync(site.dir, { recursive: true, force: true });
 });
 
-test('the browser finds the site installable: its manifest, icons and service worker', async () => {
+test('the browser finds the site installable: its manifest, icons and service worker', { skip: h.chromiumOnly('installability is read through its DevTools protocol') }, async () => {
   // Not in a context of its own: those are private windows, where nothing installs.
   const p = await h.open(browser, port, 'phone', '?seed=3');
   await workerReady(p);

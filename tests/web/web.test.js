@@ -43,7 +43,10 @@ test('boots to the menu', async () => {
   const p = await page('desktop', '?seed=3');
   const d = await toMenu(p);
   assert.strictEqual(textOf(d, 'MoneyBar/MoneyText'), '金钱: $0');
-  assert.ok(p.lines.some((l) => l.length > 0), 'the game log reaches the console');
+  // The menu writes nothing until asked: back there asks to quit, which the host writes down.
+  await p.keyboard.press('Escape');
+  await h.waitFor(p, 'the question', (x) => x.objects.some((o) => o.active && o.text === '退出游戏?'));
+  assert.ok(p.lines.includes('[host] ADShowQuit()'), 'the game log reaches the console: ' + p.lines);
   await close(p);
 });
 
@@ -407,6 +410,8 @@ test('turned upright, a running game pauses and waits paused once turned back', 
   const p = await page('phone', '?seed=12&scene=Game-c%23');
   await tapTheStartCard(p, 'phone');
   await h.waitFor(p, 'the game running', (d) => d.scene === 'Game-c#' && d.frame > 20);
+  // Firefox's driver cannot resize a fullscreen window, which the tap asked for.
+  if (h.inFirefox) await p.evaluate(() => document.fullscreenElement && document.exitFullscreen());
   await p.setViewport(h.phones.portrait);
   await new Promise((r) => setTimeout(r, 200));
   assert.ok(await p.evaluate(() => !document.getElementById('turn').hidden), 'the portrait card shows');
@@ -477,8 +482,9 @@ for (const shot of pictures) {
       return off / (w * hgt);
     }, fs.readFileSync(png).toString('base64'));
     fs.rmSync(tmp, { recursive: true, force: true });
-    // Texts come from two rasterisers: at most 2% of the pixels may differ beyond that.
-    assert.ok(diff < 0.02, shot.name + ': ' + (diff * 100).toFixed(2) + '% of the pixels differ');
+    // Texts come from two rasterisers: at most 2% of the pixels may differ beyond that (3% in
+    // Firefox, whose text edges fall further from the desktop's).
+    assert.ok(diff < (h.inFirefox ? 0.03 : 0.02), shot.name + ': ' + (diff * 100).toFixed(2) + '% of the pixels differ');
     await close(p);
   });
 }
@@ -510,7 +516,7 @@ for (const [screen, until] of [['phone', 1300], ['desktop', 700]]) {
 }
 
 // The browser's reduced-motion wish is the less-motion setting's default, until the player sets it.
-test('the browser\'s reduced-motion wish switches less motion on by default', async () => {
+test('the browser\'s reduced-motion wish switches less motion on by default', { skip: h.chromiumOnly('media features are emulated through its DevTools protocol') }, async () => {
   for (const [wish, shown] of [['reduce', 'switch_on'], ['no-preference', 'switch_off']]) {
     const context = await browser.createBrowserContext();
     const p = await context.newPage();
