@@ -238,6 +238,7 @@ test('a new version waits through a game left open and is taken at its next retu
   } finally {
     await context.close();
     own.kill();
+    fs.rmSync(dir, { recursive: true, force: true });
   }
 });
 
