@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/CareerProgress.h"
+#include "game/LevelBests.h"
 #include "game/NextGame.h"
 #include "game/PlaySettings.h"
 #include "game/PrefsKeys.h"
@@ -424,7 +425,8 @@ void MainGameController::winTheGame() {
     if (auto* button = nextButton.get()) button->setActive(true);
 }
 
-// Progress, prize and time are one event: a crash or a failed write keeps all or none of them.
+// Progress, prize, time and bests are one event: a crash or a failed write keeps all or none of
+// them.
 // A level the career does not have gets its prize but no progress and no time.
 void MainGameController::saveTheWin() {
     platform::PrefsStore& store = prefs();
@@ -444,6 +446,8 @@ void MainGameController::saveTheWin() {
             const std::string relaxedKey = keys::levelRelaxedKey(level);
             if (relaxedPace || store.hasKey(relaxedKey))
                 store.setInt(relaxedKey, relaxedPace ? 1 : 0);
+            // The time left as the clock shows it on the winning frame.
+            LevelBests::keepWin(store, log(), level, totalMoneyMade, minutes * 60 + seconds);
         }
     });
 }

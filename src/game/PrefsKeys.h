@@ -63,6 +63,14 @@ inline std::string levelTimeKey(int levelId) {
 inline std::string levelRelaxedKey(int levelId) {
     return "Level-" + std::to_string(levelId) + "-relaxed";
 }
+// The most money made in a win of the level, and the most whole seconds left on its clock in a
+// win (as the clock showed them); absent for a level never won since bests were kept.
+inline std::string bestMoneyKey(int levelId) {
+    return "Best-" + std::to_string(levelId) + "-money";
+}
+inline std::string bestTimeLeftKey(int levelId) {
+    return "Best-" + std::to_string(levelId) + "-timeLeft";
+}
 // 1 when shop item n (from 1) is owned.
 inline std::string shopItemKey(int itemIndex) {
     return "shopItem-" + std::to_string(itemIndex);

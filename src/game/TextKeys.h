@@ -23,6 +23,9 @@ inline constexpr std::string_view kShopTip = "shop.tip";
 // A career card's goal and time lines, given the amount ("$300") and the clock ("2:00").
 inline constexpr std::string_view kCardGoal = "career.goal";
 inline constexpr std::string_view kCardTime = "career.time";
+// A won level's card and start card: its best money made and most seconds left.
+inline constexpr std::string_view kCardBest = "career.best";
+inline constexpr std::string_view kStartBest = "card.best";
 // The career map's page indicator, given the page and the number of pages.
 inline constexpr std::string_view kMapPage = "career.page";
 
@@ -104,6 +107,8 @@ inline constexpr std::array kAll{kMenuMoney,
                                  kLocked,
                                  kCardGoal,
                                  kCardTime,
+                                 kCardBest,
+                                 kStartBest,
                                  kOwned,
                                  kMapPage,
                                  kStartLevel,

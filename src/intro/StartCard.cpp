@@ -1,6 +1,7 @@
 #include "intro/StartCard.h"
 
 #include "game/IntroSwitch.h"
+#include "game/LevelBests.h"
 #include "game/MainGameController.h"
 #include "game/PointerInput.h"
 #include "game/PrefsKeys.h"
@@ -18,6 +19,9 @@ namespace say = intro_texts;
 namespace words = text_keys;
 
 namespace {
+
+// The scene's template of the line of the level's bests.
+constexpr std::string_view kBestLine = "CardBest";
 
 void show(const platform::ObjectRef& holder, bool shown) {
     if (platform::GameObject* o = holder.get()) o->setActive(shown);
@@ -80,6 +84,22 @@ void StartCard::fillCareer() {
              {say::money(MainGameController::requiredBalance)});
     say::say(texts(), clock.get(), words::kStartTime, {clockOf(level.seconds)});
     say::say(texts(), prize.get(), words::kStartPrize, {say::money(level.prize)});
+    showBest(level.id);
+}
+
+// A line of its own, made from the scene's template only for a level won before, so the card of
+// a level never won is as it always was.
+void StartCard::showBest(int levelId) {
+    const LevelBest best = LevelBests::read(prefs(), log(), levelId);
+    if (!best.any()) return;
+    platform::GameObject* look = engine().findTemplate(kBestLine);
+    platform::GameObject* line = look ? instantiate(look, gameObject().position(), {}) : nullptr;
+    if (!line) return;
+    line->setParent(&gameObject(), false);
+    line->localPosition = look->localPosition;
+    say::say(texts(), line, words::kStartBest,
+             {best.money ? say::money(*best.money) : "-",
+              best.timeLeft ? std::to_string(*best.timeLeft) : "-"});
 }
 
 void StartCard::fillFreeplay() {

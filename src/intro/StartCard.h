@@ -8,9 +8,10 @@
 
 namespace bunstack {
 
-// The card before every game: the level, its goal, its time, what each star needs and its prize
-// (freeplay: its goal and a clock that counts up). While it shows, the game's time stands still,
-// so the game begins at the tap; the back key on it goes back to where the player came from.
+// The card before every game: the level, its goal, its time, what each star needs, its prize and
+// the player's best of it (freeplay: its goal and a clock that counts up). While it shows, the
+// game's time stands still, so the game begins at the tap; the back key on it goes back to where
+// the player came from.
 class StartCard : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<StartCard>& t);
@@ -33,6 +34,7 @@ public:
 
 private:
     void fillCareer();
+    void showBest(int levelId);
     void fillFreeplay();
     void goBack();
     bool career() const;

@@ -4,6 +4,7 @@
 
 #include "effects/HeartBeatAnimationEffect.h"
 #include "game/CareerProgress.h"
+#include "game/LevelBests.h"
 #include "game/PlaySettings.h"
 #include "game/PrefsKeys.h"
 #include "game/TextKeys.h"
@@ -23,6 +24,8 @@ constexpr platform::Color kHalfSeen{1.0f, 1.0f, 1.0f, 0.5f};
 constexpr platform::Color kFullySeen{1.0f, 1.0f, 1.0f, 1.0f};
 // The map's template of the sign of a relaxed win.
 constexpr std::string_view kRelaxedSign = "RelaxedSign";
+// The map's template of the line of a won level's bests.
+constexpr std::string_view kBestLine = "BestLine";
 
 std::optional<platform::FieldProblem> checkCard(const CareerLevelSetup& card) {
     using P = platform::FieldProblem;
@@ -104,6 +107,7 @@ void CareerLevelSetup::showPlayable(int advance) {
     timeDifference = secondsLeftAtWin(prefs(), levelID, careerAvailableTime);
     showStars(starsFor(timeDifference), nullptr);
     if (relaxed && prefs().hasKey(keys::levelTimeKey(levelID))) showRelaxedSign();
+    showBest();
     // The next level to play invites a tap; the others stay as the map set them.
     if (levelID == advance + 1) beat(true);
 }
@@ -177,16 +181,31 @@ void CareerLevelSetup::showStars(int stars, const platform::Color* tint) const {
     if (tint) renderer.material.color = *tint;
 }
 
-void CareerLevelSetup::showRelaxedSign() {
+platform::GameObject* CareerLevelSetup::addSign(std::string_view templateName) {
     platform::GameObject& card = gameObject();
-    if (card.findChild(kRelaxedSign)) return;
-    platform::GameObject* look = engine().findTemplate(kRelaxedSign);
-    if (!look) return;
+    if (card.findChild(templateName)) return nullptr;
+    platform::GameObject* look = engine().findTemplate(templateName);
+    if (!look) return nullptr;
     platform::GameObject* sign = instantiate(look, card.position(), {});
-    if (!sign) return;
+    if (!sign) return nullptr;
     sign->setParent(&card, false);
     sign->localPosition = look->localPosition;
     sign->localScale = look->localScale;
+    return sign;
+}
+
+void CareerLevelSetup::showRelaxedSign() {
+    addSign(kRelaxedSign);
+}
+
+void CareerLevelSetup::showBest() {
+    const LevelBest best = LevelBests::read(prefs(), log(), levelID);
+    if (!best.any()) return;
+    platform::GameObject* line = addSign(kBestLine);
+    if (!line || !line->text) return;
+    texts().show(*line->text, text_keys::kCardBest,
+                 {best.money ? goalAmount(*best.money) : "-",
+                  best.timeLeft ? std::to_string(*best.timeLeft) : "-"});
 }
 
 void CareerLevelSetup::beat(bool on) const {

@@ -14,7 +14,7 @@ class PrefsStore;
 namespace bunstack {
 
 // One level card of the career map: its level's settings, and how the card looks on the map
-// (locked, next to play, stars of the last win).
+// (locked, next to play, stars of the last win, the player's bests).
 class CareerLevelSetup : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<CareerLevelSetup>& t);
@@ -59,6 +59,9 @@ private:
     // The small sign on a card whose last win was played at the relaxed pace, made from the
     // map's template only then, so a card without one is as it always was.
     void showRelaxedSign();
+    // The line of the level's best money and time left, made the same way for a won level only.
+    void showBest();
+    platform::GameObject* addSign(std::string_view templateName);
     void beat(bool on) const;
 };
 

@@ -2,12 +2,14 @@
 // level asks, and its back key goes back. Headless runs without --intro never show it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "customers/CustomerController.h"
 #include "game/MainGameController.h"
 #include "intro/IntroGame.h"
 #include "platform/Camera.h"
+#include "platform/PrefsStore.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -113,6 +115,47 @@ TEST(StartCard, SaysWhatTheGameAsks) {
         EXPECT_EQ(g.shown("CardStars-1"), c.stars);
         EXPECT_EQ(g.text("CardTap"), "点击开始");
     }
+}
+
+// The level's bests show on a line of their own, only once the level has one, in the player's
+// language; a damaged best is no best.
+TEST(StartCard, ShowsTheLevelsBestsOnceItHasThem) {
+    namespace keys = bunstack::prefs_keys;
+    struct Case {
+        const char* language;
+        std::optional<int> money;
+        std::optional<int> timeLeft;
+        const char* line;  // empty: no line
+    };
+    const Case cases[] = {
+        {"zh", std::nullopt, std::nullopt, ""},
+        {"zh", 341, 92, "你的最佳: 赚到 $341, 剩余 92 秒"},
+        {"en", 341, 92, "Your best: $341 made, 92 s left"},
+        {"en", 341, std::nullopt, "Your best: $341 made, - s left"},
+        {"en", -7, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.line);
+        IntroGame g(true);
+        g.career(3, 400, 140, 80);
+        platform::PrefsStore& store = g.game.engine.prefs();
+        if (c.money) store.setInt(keys::bestMoneyKey(3), *c.money);
+        if (c.timeLeft) store.setInt(keys::bestTimeLeftKey(3), *c.timeLeft);
+        store.setInt(keys::bestMoneyKey(2), 999);  // another level's
+        g.game.engine.setLanguage(c.language);
+        ASSERT_TRUE(g.open());
+        g.step(5);
+        EXPECT_EQ(g.shown("CardBest"), *c.line != '\0');
+        EXPECT_EQ(g.text("CardBest"), c.line);
+        EXPECT_EQ(g.text("CardPrize"),
+                  c.language == std::string("en") ? "Prize: $80" : "奖励: $80");
+    }
+    IntroGame g(true);
+    g.freeplay();
+    g.game.engine.prefs().setInt(keys::bestMoneyKey(0), 5);
+    ASSERT_TRUE(g.open());
+    g.step(5);
+    EXPECT_FALSE(g.named("CardBest"));
 }
 
 TEST(StartCard, TheClockShowsMinutesAndSecondsInTwoDigits) {

@@ -33,7 +33,9 @@ class CareerMap {
 public:
     // The map opened on a store that holds `advance` levels passed (none when absent).
     explicit CareerMap(std::optional<int> advance,
-                       const std::function<void(platform::PrefsStore&)>& more = {}) {
+                       const std::function<void(platform::PrefsStore&)>& more = {},
+                       std::string_view language = "zh") {
+        game.engine.setLanguage(language);
         if (advance) game.engine.prefs().setInt(keys::kUserLevelAdvance, *advance);
         if (more) more(game.engine.prefs());
         game.open("LevelSelection-c#");
@@ -164,6 +166,39 @@ TEST(CareerMap, StarsShowTheTimeLeftAtTheLastWin) {
         ASSERT_EQ(m.setup(1).careerAvailableTime, 120);
         EXPECT_EQ(m.card(1).findChild("Stars")->renderer->material.mainTexture.name, c.stars);
     }
+}
+
+// A won level's card shows its bests in the player's language; a level without a sane best shows
+// no line, and a bad best is said once.
+TEST(CareerMap, WonCardsShowTheirBests) {
+    CareerMap m(3, [](platform::PrefsStore& s) {
+        s.setInt(keys::bestMoneyKey(1), 379);
+        s.setInt(keys::bestTimeLeftKey(1), 92);
+        s.setInt(keys::bestTimeLeftKey(2), 40);
+        s.setString(keys::bestMoneyKey(3), "lots");
+        s.setInt(keys::bestMoneyKey(9), 500);  // locked: shows nothing
+    });
+    auto line = [&](int level) -> std::string {
+        const platform::GameObject* best = m.card(level).findChild("BestLine");
+        return best && best->text ? best->text->text : "(none)";
+    };
+    EXPECT_EQ(line(1), "最佳 $379, 92秒");
+    EXPECT_EQ(line(2), "最佳 -, 40秒");
+    EXPECT_EQ(line(3), "(none)");
+    EXPECT_EQ(line(4), "(none)");
+    EXPECT_EQ(line(9), "(none)");
+    EXPECT_EQ(m.lines("Best-3-money holds no whole number; read as no best"), 1);
+
+    CareerMap english(
+        3,
+        [](platform::PrefsStore& s) {
+            s.setInt(keys::bestMoneyKey(1), 379);
+            s.setInt(keys::bestTimeLeftKey(1), 92);
+        },
+        "en");
+    const platform::GameObject* best = english.card(1).findChild("BestLine");
+    ASSERT_TRUE(best && best->text);
+    EXPECT_EQ(best->text->text, "Best $379, 92s");
 }
 
 TEST(CareerMap, APickedCardHandsItsLevelToTheGame) {

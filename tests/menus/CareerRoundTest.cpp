@@ -81,6 +81,12 @@ TEST(CareerRound, WinningLevelOneOpensLevelTwoAndShowsTheStars) {
         EXPECT_EQ(behaviour(*card, "HeartBeatAnimationEffect")["enabled"], c.beats);
         EXPECT_EQ((*stars)["renderer"]["texture"], c.stars);
     }
+    // The win's bests, saved with it and shown on its card.
+    const nlohmann::json* best = objectAt(dump, "Pages/Page-1/Level-1/BestLine");
+    ASSERT_TRUE(best);
+    EXPECT_EQ((*best)["text"], "最佳 $" + storeValue(prefs, "Best-1-money") + ", " +
+                                   storeValue(prefs, "Best-1-timeLeft") + "秒");
+    EXPECT_FALSE(objectAt(dump, "Pages/Page-1/Level-2/BestLine"));
 
     EXPECT_EQ(storeValue(prefs, "userLevelAdvance"), "1");
     EXPECT_EQ(storeValue(prefs, "PlayerMoney"), "50") << "level 1's prize";
@@ -88,4 +94,7 @@ TEST(CareerRound, WinningLevelOneOpensLevelTwoAndShowsTheStars) {
     const float took = std::stof(storeValue(prefs, "Level-1"));
     EXPECT_GT(took, 20.0f);
     EXPECT_LT(took, 59.0f);
+    // The game's three payments (124, 84 and 126 in its log) and the clock at the win.
+    EXPECT_EQ(storeValue(prefs, "Best-1-money"), "334");
+    EXPECT_EQ(storeValue(prefs, "Best-1-timeLeft"), "90");
 }
