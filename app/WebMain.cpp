@@ -1,4 +1,5 @@
-// The game in a web page: boots from the page's arguments and stays up between animation frames.
+// The game in a web page: begins its boot from the page's arguments, which the page then runs a
+// part at a time, and stays up between animation frames.
 #include <algorithm>
 #include <string>
 #include <vector>

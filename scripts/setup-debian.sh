@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks to build, test and play Bunstack (`--web`: also the
-# browser tests' npm package).
+# browser tests' npm package; `--bench`: also the page's Lighthouse bench's).
 set -euo pipefail
 
 packages=(
@@ -41,4 +41,9 @@ fi
 # Debian's chromium: no browser is downloaded.
 if [ "${1:-}" = "--web" ] && [ ! -d tests/web/node_modules/puppeteer-core ]; then
   (cd "$(dirname "$0")/../tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+fi
+# --bench: npm's lighthouse for bench/lighthouse.mjs, as its lock file pins it; it too drives
+# Debian's chromium.
+if [ "${1:-}" = "--bench" ] && [ ! -d bench/node_modules/lighthouse ]; then
+  (cd "$(dirname "$0")/../bench" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi

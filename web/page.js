@@ -33,6 +33,23 @@ function playPage() {
     // The site is kept for offline play once the page has drawn: the worker's install then finds
     // every file in the browser's cache.
     updates.keepSite();
+    setTimeout(makeTheSounds, 0);
+  }
+  // The game boots a part at a time, each a short task, so a tap or the loading bar is never
+  // held behind the whole boot; the browser's turn comes between parts.
+  const turn = new MessageChannel();
+  turn.port1.onmessage = startInParts;
+  function startInParts() {
+    const r = Module._bunstack_start_some(6);
+    if (r === 0) { turn.port2.postMessage(0); return; }
+    if (r < 0 || loading.failed()) return;
+    game.started = true;
+    loading.started();
+    loop.start();
+  }
+  // The sounds are made one by one while the first screen shows.
+  function makeTheSounds() {
+    if (Module._bunstack_make_sound()) setTimeout(makeTheSounds, 0);
   }
   const loop = pageLoop(options, display, pictures, renderer, input, shownFirst);
   window.bunstack = pageHooks(loading.ready, game, pictures, renderer);
@@ -71,12 +88,7 @@ function playPage() {
     },
     getPreloadedPackage: (name) => dataBytes && dataBytes.buffer,
     onRuntimeInitialized: () => {},
-    postRun: [() => {
-      if (loading.failed()) return;
-      game.started = true;
-      loading.started();
-      loop.start();
-    }],
+    postRun: [() => { if (!loading.failed()) startInParts(); }],
   };
 
   const fetchWithProgress = loading.fetchWithProgress;

@@ -10,34 +10,76 @@ namespace platform {
 
 bool GameBoot::boot(Engine& engine, const BootOptions& options,
                     const RegisterBehaviours& registerAll, std::string& error) {
-    registerAll(engine.registry());
-    if (options.seeded) {
-        engine.random().setSeed(options.seed);
+    begin(engine, options, registerAll);
+    while (!booted()) {
+        if (!next(error)) return false;
+    }
+    return true;
+}
+
+void GameBoot::begin(Engine& engine, const BootOptions& options, RegisterBehaviours registerAll) {
+    engine_ = &engine;
+    options_ = options;
+    registerAll_ = std::move(registerAll);
+    part_ = 0;
+}
+
+bool GameBoot::next(std::string& error) {
+    if (booted()) return true;
+    if (!runPart(error)) {
+        part_ = kBooted;
+        return false;
+    }
+    return true;
+}
+
+// The parts in order; each checks the scenes one at a time, the slowest work of the boot.
+bool GameBoot::runPart(std::string& error) {
+    Engine& engine = *engine_;
+    const int part = part_++;
+    switch (part) {
+        case 0:
+            registerAll_(engine.registry());
+            openStore(engine);
+            return true;
+        case 1:
+            library_ = SceneLibrary::open(options_.assetsDir, error);
+            return library_ != nullptr;
+        case 2:
+            return readClips(engine, options_.assetsDir, error);
+        case 3:
+            return library_->loadTexts(engine.texts(), error);
+        case 4:
+            for (const auto& step : engine.registry().bootSteps())
+                step(engine);
+            engine.setSceneSource(library_.get());
+            return library_->loadSharedTemplates(engine, error);
+        default:
+            break;
+    }
+    const auto scene = static_cast<std::size_t>(part - 5);
+    if (scene < library_->scenes().size()) return library_->validate(engine, scene, error);
+    part_ = kBooted;
+    return hasEveryNeededScene(engine, error);
+}
+
+void GameBoot::openStore(Engine& engine) {
+    if (options_.seeded) {
+        engine.random().setSeed(options_.seed);
     } else {
         const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
         engine.random().setSeed(static_cast<std::uint64_t>(now));
     }
-    if (options.throwawayStore) {
+    if (options_.throwawayStore) {
         engine.setPrefs(PrefsStore::openInMemory());
     } else {
         const std::string prefsPath =
-            options.prefsPath.empty() ? PrefsStore::defaultPath() : options.prefsPath;
+            options_.prefsPath.empty() ? PrefsStore::defaultPath() : options_.prefsPath;
         engine.setPrefs(PrefsStore::open(
             prefsPath, [&engine](const std::string& line) { engine.log().write(line); }));
     }
     host_ = std::make_unique<LoggingHost>(engine.log());
     engine.setHost(host_.get());
-
-    library_ = SceneLibrary::open(options.assetsDir, error);
-    if (!library_) return false;
-    if (!readClips(engine, options.assetsDir, error)) return false;
-    if (!library_->loadTexts(engine.texts(), error)) return false;
-    for (const auto& step : engine.registry().bootSteps())
-        step(engine);
-    engine.setSceneSource(library_.get());
-    if (!library_->loadSharedTemplates(engine, error)) return false;
-    if (!library_->validateAll(engine, error)) return false;
-    return hasEveryNeededScene(engine, error);
 }
 
 // A scene the game loads by name and the list lacks would leave the player stuck.

@@ -36,6 +36,13 @@ public:
     // On failure returns false with one line in `error`.
     bool boot(Engine& engine, const BootOptions& options, const RegisterBehaviours& registerAll,
               std::string& error);
+    // The same boot one part at a time, for a front-end that must not hold the screen for the
+    // whole of it (the page gives the browser a turn between parts): begin(), then next() until
+    // booted(). next() returns false with one line in `error` on failure. The engine must
+    // outlive the boot.
+    void begin(Engine& engine, const BootOptions& options, RegisterBehaviours registerAll);
+    bool next(std::string& error);
+    bool booted() const { return part_ == kBooted; }
     // Loads the named scene, or the one at index 0 when the name is empty.
     bool loadFirstScene(Engine& engine, const std::string& sceneName, std::string& error);
 
@@ -44,12 +51,19 @@ public:
     const ClipCatalogue* clips() const { return clips_ ? &*clips_ : nullptr; }
 
 private:
+    static constexpr int kBooted = -1;
+    bool runPart(std::string& error);
+    void openStore(Engine& engine);
     bool readClips(Engine& engine, const std::string& assetsDir, std::string& error);
     bool hasEveryNeededScene(Engine& engine, std::string& error) const;
 
     std::unique_ptr<SceneLibrary> library_;
     std::optional<ClipCatalogue> clips_;
     std::unique_ptr<LoggingHost> host_;
+    Engine* engine_ = nullptr;
+    BootOptions options_;
+    RegisterBehaviours registerAll_;
+    int part_ = kBooted;
 };
 
 }  // namespace platform

@@ -63,7 +63,40 @@ RunSetup::~RunSetup() {
 bool RunSetup::prepare(Engine& engine, const HeadlessOptions& options,
                        const GameBoot::RegisterBehaviours& registerAll, std::ostream& out,
                        std::ostream& err) {
+    startPreparing(engine, options, registerAll, out, err);
+    while (!prepared()) {
+        if (!prepareNext()) return false;
+    }
+    return true;
+}
+
+void RunSetup::startPreparing(Engine& engine, const HeadlessOptions& options,
+                              GameBoot::RegisterBehaviours registerAll, std::ostream& out,
+                              std::ostream& err) {
+    preparing_ = std::make_unique<Preparing>(Preparing{engine, options, err});
     logOut_ = &out;
+    boot_.begin(engine, options.boot, std::move(registerAll));
+}
+
+bool RunSetup::prepareNext() {
+    if (!preparing_) return true;
+    Preparing& p = *preparing_;
+    bool ok = true;
+    if (!p.logOpen) {
+        p.logOpen = true;
+        ok = openLog(p.engine, p.options, p.err);
+    } else if (!boot_.booted()) {
+        std::string error;
+        ok = boot_.next(error) || fail(p.err, error);
+    } else {
+        ok = readScript(p.engine, p.options, p.err);
+        preparing_.reset();
+    }
+    if (!ok) preparing_.reset();
+    return ok;
+}
+
+bool RunSetup::openLog(Engine& engine, const HeadlessOptions& options, std::ostream& err) {
     if (!options.logFile.empty()) {
         logFile_.open(options.logFile, std::ios::trunc);
         if (!logFile_) return fail(err, "cannot write the log file " + options.logFile);
@@ -72,10 +105,12 @@ bool RunSetup::prepare(Engine& engine, const HeadlessOptions& options,
     std::ostream* sink = logOut_;
     engine.log().addSink([sink](const std::string& line) { *sink << line << '\n'; });
     engine.log().setKeepLimit(10000);
-
-    std::string error;
     engine.camera().setScreenSize(options.screenWidth, options.screenHeight);
-    if (!boot_.boot(engine, options.boot, registerAll, error)) return fail(err, error);
+    return true;
+}
+
+bool RunSetup::readScript(Engine& engine, const HeadlessOptions& options, std::ostream& err) {
+    std::string error;
     if (options.inputText) {
         script_ = ScriptedInput::parse(*options.inputText, options.inputLabel, engine, error);
         if (!script_) return fail(err, error);

@@ -26,6 +26,13 @@ public:
     bool prepare(Engine& engine, const HeadlessOptions& options,
                  const GameBoot::RegisterBehaviours& registerAll, std::ostream& out,
                  std::ostream& err);
+    // The same one part at a time (see GameBoot::begin): startPreparing(), then prepareNext()
+    // until prepared(). The engine, the options and `err` must outlive it.
+    void startPreparing(Engine& engine, const HeadlessOptions& options,
+                        GameBoot::RegisterBehaviours registerAll, std::ostream& out,
+                        std::ostream& err);
+    bool prepareNext();
+    bool prepared() const { return preparing_ == nullptr; }
     // The game's own host (its panels) in place of the logging host, over the input the engine
     // has now. `quit` is what a confirmed Quit does; without one the game decides.
     bool showPanels(Engine& engine, std::function<void()> quit, std::ostream& err);
@@ -38,6 +45,16 @@ public:
     ScriptedInput* script() const { return script_.get(); }
 
 private:
+    bool openLog(Engine& engine, const HeadlessOptions& options, std::ostream& err);
+    bool readScript(Engine& engine, const HeadlessOptions& options, std::ostream& err);
+
+    struct Preparing {
+        Engine& engine;
+        const HeadlessOptions& options;
+        std::ostream& err;
+        bool logOpen = false;
+    };
+    std::unique_ptr<Preparing> preparing_;
     std::ofstream logFile_;
     std::ostream* logOut_ = nullptr;
     GameBoot boot_;

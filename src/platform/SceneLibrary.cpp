@@ -369,14 +369,20 @@ bool SceneLibrary::stage(Engine& engine, const std::string& name, StagedScene& o
 }
 
 bool SceneLibrary::validateAll(Engine& engine, std::string& error) {
-    for (const auto& e : scenes_) {
-        StagedScene staged;
-        if (!stage(engine, e.name, staged, error)) return false;
-        for (GameObject* r : staged.roots)
-            engine.destroy(r);
-        for (GameObject* t : staged.templates)
-            engine.destroy(t);
+    for (std::size_t i = 0; i < scenes_.size(); ++i) {
+        if (!validate(engine, i, error)) return false;
     }
+    return true;
+}
+
+bool SceneLibrary::validate(Engine& engine, std::size_t index, std::string& error) {
+    if (index >= scenes_.size()) return true;
+    StagedScene staged;
+    if (!stage(engine, scenes_[index].name, staged, error)) return false;
+    for (GameObject* r : staged.roots)
+        engine.destroy(r);
+    for (GameObject* t : staged.templates)
+        engine.destroy(t);
     return true;
 }
 

@@ -52,6 +52,8 @@ public:
     // Builds every scene of the list once and throws the result away: a bad file is found at
     // start-up, not when the player reaches it.
     bool validateAll(Engine& engine, std::string& error);
+    // The same for the scene at `index` of the list alone.
+    bool validate(Engine& engine, std::size_t index, std::string& error);
 
     const std::vector<Entry>& scenes() const { return scenes_; }
     const std::vector<Language>& languages() const { return languages_; }

@@ -86,43 +86,64 @@ bool readArguments(const std::vector<std::string>& args, HeadlessOptions& o, std
 WebGame::WebGame() : frontend_(engine_), loop_(engine_, frontend_) {}
 
 WebGame* WebGame::running() {
-    return g_game.get();
+    return g_game && g_game->ready_ ? g_game.get() : nullptr;
 }
 
 bool WebGame::start(const std::vector<std::string>& args,
-                    const GameBoot::RegisterBehaviours& registerAll, const RunRules& runs) {
+                    GameBoot::RegisterBehaviours registerAll, const RunRules& runs) {
     std::unique_ptr<WebGame> game(new WebGame());
     HeadlessOptions& o = game->options_;
     o.boot.assetsDir = "/assets";
     o.boot.prefsPath = "bunstack.prefs";
     std::string error;
     if (!readArguments(args, o, error)) return fail(error);
-    std::ostringstream errors;
-    if (!game->run_.prepare(game->engine_, o, registerAll, std::cout, errors))
-        return fail(firstLine(errors));
-    if (const ClipCatalogue* clips = game->run_.boot().clips()) {
-        game->sound_ = std::make_unique<WebSound>(*clips);
-        game->engine_.sound().setBackend(game->sound_.get());
+    game->runs_ = runs;
+    game->run_.startPreparing(game->engine_, o, std::move(registerAll), std::cout, game->errors_);
+    g_game = std::move(game);
+    return true;
+}
+
+WebGame::Starting WebGame::startSome(double budgetMs) {
+    if (!g_game) return Starting::Failed;
+    if (g_game->ready_) return Starting::Ready;
+    const double until = emscripten_get_now() + budgetMs;
+    do {
+        if (!g_game->startPart()) {
+            fail(firstLine(g_game->errors_));
+            g_game.reset();
+            return Starting::Failed;
+        }
+    } while (!g_game->ready_ && emscripten_get_now() < until);
+    return g_game->ready_ ? Starting::Ready : Starting::More;
+}
+
+bool WebGame::startPart() {
+    if (!run_.prepared()) return run_.prepareNext();
+    ready_ = finishStart();
+    return ready_;
+}
+
+bool WebGame::finishStart() {
+    if (const ClipCatalogue* clips = run_.boot().clips()) {
+        sound_ = std::make_unique<WebSound>(*clips);
+        engine_.sound().setBackend(sound_.get());
     }
     // The player's page shows the host's panels (Quit, privacy, the advert). A confirmed Quit
     // leaves the page where it can; the game's page host shows the thanks screen meanwhile, and
     // for good where the page cannot be left. A scripted page keeps the logging host, as a
     // scripted window does.
-    if (!game->run_.script()) {
-        game->engine_.setInputSource(&game->frontend_.pointer());
-        game->engine_.input().prefersLessMotion = browserPrefersLessMotion() != 0;
+    if (!run_.script()) {
+        engine_.setInputSource(&frontend_.pointer());
+        engine_.input().prefersLessMotion = browserPrefersLessMotion() != 0;
         const auto leave = [] { pageLeave(); };
-        if (!game->run_.showPanels(game->engine_, leave, errors)) return fail(firstLine(errors));
+        if (!run_.showPanels(engine_, leave, errors_)) return false;
         // The player's own games are kept as runs, the input heard as the game hears it.
-        if (!runs.scene.empty()) {
-            game->recorder_ =
-                std::make_unique<RunRecorder>(game->engine_, game->engine_.inputSource(), runs);
-            game->engine_.setInputSource(game->recorder_.get());
+        if (!runs_.scene.empty()) {
+            recorder_ = std::make_unique<RunRecorder>(engine_, engine_.inputSource(), runs_);
+            engine_.setInputSource(recorder_.get());
         }
     }
-    if (!game->run_.loadFirstScene(game->engine_, o, errors)) return fail(firstLine(errors));
-    g_game = std::move(game);
-    return true;
+    return run_.loadFirstScene(engine_, options_, errors_);
 }
 
 void WebGame::frame(double realSeconds) {
@@ -167,6 +188,26 @@ using platform::web::WebGame;
 
 // What the page calls.
 extern "C" {
+
+// The boot's next parts for about `budgetMs`: 0 while there is more, 1 once the game is ready,
+// -1 when it failed (the page has been told why).
+EMSCRIPTEN_KEEPALIVE int bunstack_start_some(double budgetMs) {
+    switch (WebGame::startSome(budgetMs)) {
+        case WebGame::Starting::More:
+            return 0;
+        case WebGame::Starting::Ready:
+            return 1;
+        case WebGame::Starting::Failed:
+            break;
+    }
+    return -1;
+}
+
+// The next sound clip made for the page: 1 while more remain.
+EMSCRIPTEN_KEEPALIVE int bunstack_make_sound() {
+    WebGame* g = WebGame::running();
+    return g && g->makeOneSound() ? 1 : 0;
+}
 
 EMSCRIPTEN_KEEPALIVE void bunstack_frame(double step) {
     if (WebGame* g = WebGame::running()) g->frame(step);

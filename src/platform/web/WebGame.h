@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,17 @@ namespace platform::web {
 // page's animation frames. The page reaches it through the functions WebGame.cpp exports.
 class WebGame {
 public:
-    // Reads the page's query as arguments (--seed N, --input FILE, --scene NAME), boots and
-    // loads the first scene. A bad argument or bad data is one line on the console and on the
-    // page, and no game.
+    // Reads the page's query as arguments (--seed N, --input FILE, --scene NAME) and begins
+    // the boot; the page then calls startSome() until the game is ready, each call a part of the
+    // boot, so the browser is never held for the whole of it. A bad argument or bad data is one
+    // line on the console and on the page, and no game.
     // The player's own games are kept as runs by `runs`.
     static bool start(const std::vector<std::string>& args,
-                      const GameBoot::RegisterBehaviours& registerAll, const RunRules& runs);
+                      GameBoot::RegisterBehaviours registerAll, const RunRules& runs);
+    enum class Starting { More, Ready, Failed };
+    // Parts of the boot for about `budgetMs` (at least one part), then the first scene.
+    static Starting startSome(double budgetMs);
+    // The game, once it is ready.
     static WebGame* running();
 
     // One animation frame, `realSeconds` after the last: the fixed steps that time calls for (a
@@ -42,8 +48,13 @@ public:
     void hidden();
     WebFrontend& frontend() { return frontend_; }
 
+    // A sound clip not yet made for the page, made now; false once every clip is there.
+    bool makeOneSound() { return sound_ && sound_->makeOne(); }
+
 private:
     WebGame();
+    bool startPart();
+    bool finishStart();
 
     Engine engine_;
     RunSetup run_;
@@ -61,6 +72,9 @@ private:
         bool moved = false;
     };
     std::optional<Press> press_;
+    RunRules runs_;
+    std::ostringstream errors_;
+    bool ready_ = false;
 };
 
 }  // namespace platform::web

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "platform/ClipCatalogue.h"
 #include "platform/ClipSynth.h"
 
@@ -22,16 +24,31 @@ EM_JS(void, setVolume, (double volume), { if (Module.page) Module.page.setVolume
 
 }  // namespace
 
-WebSound::WebSound(const ClipCatalogue& clips) {
-    for (const std::string& name : clips.names()) {
-        const ClipRecipe* recipe = clips.find(name);
-        if (!recipe) continue;
-        const auto samples = ClipSynth::synthesize(*recipe, kSampleRate);
-        addClip(name.c_str(), samples.data(), static_cast<int>(samples.size()), kSampleRate);
-    }
+WebSound::WebSound(const ClipCatalogue& clips) : clips_(clips), toMake_(clips.names()) {
+    std::reverse(toMake_.begin(), toMake_.end());
+}
+
+bool WebSound::makeOne() {
+    if (toMake_.empty()) return false;
+    const std::string name = std::move(toMake_.back());
+    toMake_.pop_back();
+    make(name);
+    return !toMake_.empty();
+}
+
+void WebSound::make(const std::string& name) {
+    const ClipRecipe* recipe = clips_.find(name);
+    if (!recipe) return;
+    const auto samples = ClipSynth::synthesize(*recipe, kSampleRate);
+    addClip(name.c_str(), samples.data(), static_cast<int>(samples.size()), kSampleRate);
 }
 
 void WebSound::play(int sourceId, const std::string& clip, float volume) {
+    if (const auto waiting = std::find(toMake_.begin(), toMake_.end(), clip);
+        waiting != toMake_.end()) {
+        toMake_.erase(waiting);
+        make(clip);
+    }
     playClip(sourceId, clip.c_str(), static_cast<double>(volume));
 }
 
