@@ -214,7 +214,7 @@ void HostPanels::open(Kind kind) {
     root_ = nullptr;
     kind_ = kind;
     fresh_ = true;
-    pressed_ = nullptr;
+    press_.forget();
     dragging_ = false;
     build();
     // A game under a panel cannot be played: it pauses as it would if the player looked away.
@@ -380,9 +380,9 @@ void HostPanels::handleKeys(const Input& in) {
 
 void HostPanels::handlePointer(const Input& in) {
     const Vec2 at = in.mousePosition();
+    press_.note(engine_, in);
     if (in.mouseButtonDown()) {
-        GameObject* hit = pick(at);
-        pressed_ = isButton(hit) ? hit : nullptr;
+        const GameObject* hit = press_.pressed();
         dragging_ = kind_ == Kind::Page && hit && hit->name == "Body";
         dragY_ = engine_.camera().screenToWorld(at).y;
     }
@@ -392,13 +392,12 @@ void HostPanels::handlePointer(const Input& in) {
         dragY_ = y;
         layoutPage();
     }
-    showPressed(in.mouseButton() && pressed_ && pick(at) == pressed_.get());
+    GameObject* pressed = isButton(press_.pressed()) ? press_.pressed() : nullptr;
+    showPressed(in.mouseButton() && pressed && pick(at) == pressed ? pressed : nullptr);
     if (!in.mouseButtonUp()) return;
-    GameObject* released = pick(at);
-    GameObject* button = pressed_.get();
-    pressed_ = nullptr;
+    GameObject* tapped = press_.tap(engine_, in);
     dragging_ = false;
-    if (button && released == button) press(*button);
+    if (isButton(tapped)) press(*tapped);
 }
 
 void HostPanels::tickAdvert(double seconds) {
@@ -449,14 +448,13 @@ bool HostPanels::isButton(const GameObject* object) const {
     return object->parent() == root_.get();
 }
 
-void HostPanels::showPressed(bool pressed) {
-    GameObject* button = pressed_.get();
+void HostPanels::showPressed(const GameObject* shaded) {
     GameObject* root = root_.get();
     if (!root) return;
     for (const char* name : {"Yes", "No", "Close"}) {
         GameObject* b = root->findChild(name);
         if (!b || !b->renderer) continue;
-        const float shade = pressed && b == button ? 0.8f : 1.0f;
+        const float shade = b == shaded ? 0.8f : 1.0f;
         b->renderer->material.color = {shade, shade, shade, 1.0f};
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/ButtonFocus.h"
 #include "platform/Input.h"
 #include "platform/ObjectRef.h"
+#include "platform/TapDelivery.h"
 
 namespace platform {
 class Engine;
@@ -86,7 +87,7 @@ private:
     void dismiss();
     platform::GameObject* pick(const platform::Vec2& screen) const;
     bool isButton(const platform::GameObject* object) const;
-    void showPressed(bool pressed);
+    void showPressed(const platform::GameObject* shaded);
     static void hideFromGame(platform::Input& input, const platform::Input& panelSide,
                              bool stillShowing);
 
@@ -105,7 +106,8 @@ private:
 
     platform::Input mine_;  // the player's input while a panel has it
     bool fresh_ = true;
-    platform::ObjectRef pressed_;
+    // Its buttons take the mouse's lift over the one the press began on, as the game's do.
+    platform::TapDelivery::Press press_{{.on = platform::TapDelivery::On::Lift, .mouseOnly = true}};
     bool dragging_ = false;
     float dragY_ = 0.0f;
 };

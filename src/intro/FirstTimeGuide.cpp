@@ -175,12 +175,7 @@ void FirstTimeGuide::frame() {
 // Like every button, only where the press began: a bun carried from its dispenser and let go
 // over the skip button skips nothing.
 bool FirstTimeGuide::skipTapped() {
-    const platform::Input& pointer = input();
-    const auto at = [&](bool now) {
-        return now ? std::optional(pointer.mousePosition()) : std::nullopt;
-    };
-    skipPress.press(engine(), at(pointer.mouseButtonDown()));
-    const GameObject* hit = skipPress.release(engine(), at(pointer.mouseButtonUp()));
+    const GameObject* hit = skipPress.take(engine(), input());
     return hit && hit == skipButton.get() && !step.empty();
 }
 

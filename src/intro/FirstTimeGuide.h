@@ -5,7 +5,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/ObjectRef.h"
-#include "platform/TapPress.h"
+#include "platform/TapDelivery.h"
 
 namespace bunstack {
 
@@ -76,7 +76,8 @@ private:
     platform::ObjectRef pupil;  // the customer the lesson is about
     std::string lastStep;
     double strokeTime = 0.0;
-    platform::TapPress skipPress;
+    platform::TapDelivery::Press skipPress{
+        {.on = platform::TapDelivery::On::Lift, .mouseOnly = true}};
 };
 
 }  // namespace bunstack

@@ -3,7 +3,6 @@
 #include "game/IntroSwitch.h"
 #include "game/LevelBests.h"
 #include "game/MainGameController.h"
-#include "game/PointerInput.h"
 #include "game/PrefsKeys.h"
 #include "game/SceneNames.h"
 #include "game/TextKeys.h"
@@ -126,10 +125,13 @@ void StartCard::frame() {
         goBack();
         return;
     }
-    if (!pointer.mouseButtonUp()) return;
-    platform::GameObject* hit = PointerInput::pick(engine(), pointer.mousePosition());
-    const platform::ButtonBinding* button = hit ? buttons.choose(*hit) : nullptr;
-    if (button) platform::ButtonTable::invoke(gameObject(), *button, hit->ref());
+    // Any lift of the mouse over the card, wherever it went down.
+    engine().taps().take(*this, *this,
+                         {.on = platform::TapDelivery::On::AnyLift, .mouseOnly = true});
+}
+
+void StartCard::tapped(platform::GameObject& hit) {
+    platform::TapDelivery::invoke(*this, buttons, hit);
 }
 
 void StartCard::begin() {

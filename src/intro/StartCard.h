@@ -5,6 +5,7 @@
 #include "platform/Behaviour.h"
 #include "platform/ButtonTable.h"
 #include "platform/ObjectRef.h"
+#include "platform/TapDelivery.h"
 
 namespace bunstack {
 
@@ -12,7 +13,7 @@ namespace bunstack {
 // the player's best of it (freeplay: its goal and a clock that counts up). While it shows, the
 // game's time stands still, so the game begins at the tap; the back key on it goes back to where
 // the player came from.
-class StartCard : public platform::Behaviour {
+class StartCard : public platform::Behaviour, public platform::TapDelivery::Screen {
 public:
     static void describe(platform::TypeBuilder<StartCard>& t);
 
@@ -21,6 +22,9 @@ public:
 
     // Hides the card and lets the game's time run.
     void begin();
+
+    const platform::ButtonTable& tapTable() const override { return buttons; }
+    void tapped(platform::GameObject& hit) override;
 
     // Scene data: the card's lines.
     platform::ObjectRef title;

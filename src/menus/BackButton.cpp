@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "game/MotionSetting.h"
-#include "game/PointerInput.h"
 #include "menus/MenuTaps.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -35,14 +34,13 @@ void BackButton::frame() {
 }
 
 platform::Sequence BackButton::tapManager() {
-    const auto point = PointerInput::touchDownPoint(input());
-    if (!point) co_return;
-    platform::GameObject* hit = PointerInput::pick(engine(), *point);
-    const platform::ButtonBinding* button = hit ? buttons.choose(*hit) : nullptr;
-    if (!button) co_return;
-    if (!platform::ButtonTable::invoke(gameObject(), *button, hit->ref())) {
-        log().write("Button " + hit->name + ": " + button->label() + " is no longer there");
-    }
+    engine().taps().take(*this, *this,
+                         {.on = platform::TapDelivery::On::Press, .mouseOnly = false});
+    co_return;
+}
+
+void BackButton::tapped(platform::GameObject& hit) {
+    platform::TapDelivery::invoke(*this, buttons, hit);
 }
 
 platform::Sequence BackButton::back(platform::ObjectRef button) {

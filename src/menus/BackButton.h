@@ -5,13 +5,14 @@
 #include "platform/Behaviour.h"
 #include "platform/ButtonTable.h"
 #include "platform/Components.h"
+#include "platform/TapDelivery.h"
 
 namespace bunstack {
 
 // A back button: a press on the button its scene data binds, or the Escape key (the phone's back
 // key), loads the scene it names. Unlike the screens' buttons it answers when the finger goes
 // down.
-class BackButton : public platform::Behaviour {
+class BackButton : public platform::Behaviour, public platform::TapDelivery::Screen {
 public:
     static void describe(platform::TypeBuilder<BackButton>& t);
 
@@ -24,6 +25,8 @@ public:
 
     void frame() override;
     platform::Sequence tapManager();
+    const platform::ButtonTable& tapTable() const override { return buttons; }
+    void tapped(platform::GameObject& hit) override;
     void playSFX(const platform::SoundClip& _sfx);
     // Once, not animated: the next screen replaces this one a moment later.
     static void makeButtonBigger(platform::GameObject& _objectHit);

@@ -1,7 +1,6 @@
 #include "menus/MenuTaps.h"
 
 #include "game/MotionSetting.h"
-#include "game/PointerInput.h"
 #include "host_bridge/AdvertisingSystem.h"
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
@@ -11,27 +10,34 @@ namespace bunstack {
 
 namespace {
 constexpr float kPulseGrowth = 1.1f;
-}
+// The phone's rule: the lift over the button the press began on.
+constexpr platform::TapDelivery::Mode kMenuTaps{.on = platform::TapDelivery::On::Lift,
+                                                .mouseOnly = false};
+}  // namespace
 
 MenuTaps::MenuTaps(platform::Behaviour& owner, const platform::ButtonTable& table, Options options)
     : owner_(owner), table_(table), options_(options) {}
 
+// A closed gate still notes the press, so a lift after the gate opens counts where it began.
 void MenuTaps::gate(bool canTap) {
-    press_.press(owner_.engine(), PointerInput::touchDownPoint(owner_.input()));
-    if (canTap && !leaving_) owner_.startSequence(tapManager());
+    if (canTap && !leaving_) {
+        owner_.startSequence(tapManager());
+    } else {
+        owner_.engine().taps().take(owner_, *this, kMenuTaps, false);
+    }
 }
 
 platform::Sequence MenuTaps::tapManager() {
-    platform::GameObject* hit =
-        press_.release(owner_.engine(), PointerInput::tapPoint(owner_.input()));
-    if (!hit) co_return;
-    if (options_.logHitName) owner_.log().write(hit->name);
+    owner_.engine().taps().take(owner_, *this, kMenuTaps);
+    co_return;
+}
+
+void MenuTaps::tapped(platform::GameObject& hit) {
+    // A tap given as if tapped comes outside the gate: a screen on its way out takes none.
+    if (leaving_) return;
+    if (options_.logHitName) owner_.log().write(hit.name);
     if (options_.popOnEveryHit) AdvertisingSystem::ADShowPop();
-    const platform::ButtonBinding* button = table_.choose(*hit);
-    if (!button) co_return;
-    if (!platform::ButtonTable::invoke(owner_.gameObject(), *button, hit->ref())) {
-        owner_.log().write("Button " + hit->name + ": " + button->label() + " is no longer there");
-    }
+    platform::TapDelivery::invoke(owner_, table_, hit);
 }
 
 platform::Sequence MenuTaps::animateButton(platform::ObjectRef button, float speed, bool* canTap) {

@@ -4,7 +4,7 @@
 #include "platform/Components.h"
 #include "platform/ObjectRef.h"
 #include "platform/Sequence.h"
-#include "platform/TapPress.h"
+#include "platform/TapDelivery.h"
 
 namespace platform {
 class Behaviour;
@@ -13,11 +13,11 @@ class GameObject;
 
 namespace bunstack {
 
-// How the screens outside a game turn a tap into an action. A screen controller owns one, hands
-// it the table of buttons its scene data binds (the `buttons` field), and calls gate() every
-// frame; everything else (the tap test, the pick, the choice, the pulse) is the same on every
-// screen.
-class MenuTaps {
+// How the screens outside a game take their taps from the engine's tap path. A screen controller
+// owns one, hands it the table of buttons its scene data binds (the `buttons` field), and calls
+// gate() every frame; everything else (the tap test, the pick, the choice, the pulse) is the same
+// on every screen.
+class MenuTaps final : public platform::TapDelivery::Screen {
 public:
     struct Options {
         // Writes the picked object's name to the console before the choice.
@@ -36,6 +36,10 @@ public:
     // Handles at most one tap: the lifting finger or mouse release over the object the press
     // began on, the pick, the first button of the table that matches.
     platform::Sequence tapManager();
+
+    const platform::ButtonTable& tapTable() const override { return table_; }
+    // The pick, logged or popped where the screen asks, then the table's choice.
+    void tapped(platform::GameObject& hit) override;
     // A button has started the change to another screen: the first choice wins, and the screen
     // takes no more taps.
     void leave() { leaving_ = true; }
@@ -51,7 +55,6 @@ private:
     platform::Behaviour& owner_;
     const platform::ButtonTable& table_;
     Options options_;
-    platform::TapPress press_;
     bool leaving_ = false;
 };
 

@@ -23,10 +23,8 @@ void OperationButton::firstFrame() {
 
 void OperationButton::tapped() {
     playSfx(tapSfx);
-    if (!operation.invoke(gameObject().ref())) {
-        log().write("Button " + gameObject().name + ": " + operation.label() +
-                    " is no longer there");
-    }
+    if (!operation.invoke(gameObject().ref()))
+        platform::TapDelivery::noLongerThere(log(), gameObject(), operation.label());
 }
 
 void OperationButton::playSfx(const platform::SoundClip& clip) {

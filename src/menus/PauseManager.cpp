@@ -1,9 +1,6 @@
 #include "menus/PauseManager.h"
 
-#include <optional>
-
 #include "game/MainGameController.h"
-#include "game/PointerInput.h"
 #include "game/PrefsKeys.h"
 #include "game/SceneNames.h"
 #include "host_bridge/AdvertisingSystem.h"
@@ -54,19 +51,13 @@ void PauseManager::frame() {
     if (keys.keyDown(platform::Key::R)) reloadActiveScene();
 }
 
-// Acts at once on the release: no gate, no pulse, no click, no wait.
+// Acts at once on the release: no gate, no pulse, no click, no wait. The mouse's points only.
 void PauseManager::touchManager() {
-    const platform::Input& pointer = input();
-    const auto at = [&](bool now) {
-        return now ? std::optional(pointer.mousePosition()) : std::nullopt;
-    };
-    press_.press(engine(), at(pointer.mouseButtonDown()));
-    platform::GameObject* hit = press_.release(engine(), at(pointer.mouseButtonUp()));
-    if (!hit) return;
-    const platform::ButtonBinding* button = buttons.choose(*hit);
-    if (button && !platform::ButtonTable::invoke(gameObject(), *button, hit->ref())) {
-        log().write("Button " + hit->name + ": " + button->label() + " is no longer there");
-    }
+    engine().taps().take(*this, *this, {.on = platform::TapDelivery::On::Lift, .mouseOnly = true});
+}
+
+void PauseManager::tapped(platform::GameObject& hit) {
+    platform::TapDelivery::invoke(*this, buttons, hit);
 }
 
 void PauseManager::PauseGame() {

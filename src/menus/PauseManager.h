@@ -2,14 +2,14 @@
 
 #include "platform/Behaviour.h"
 #include "platform/ButtonTable.h"
-#include "platform/TapPress.h"
+#include "platform/TapDelivery.h"
 
 namespace bunstack {
 
 // Pauses and resumes a game (the pause button, P, Escape or the phone's back key) and handles
 // every button of the game screen that leads out of play: the pause panel's, the end panel's and
 // the privacy policy. Its taps act at once: no pulse, no click, no wait.
-class PauseManager : public platform::Behaviour {
+class PauseManager : public platform::Behaviour, public platform::TapDelivery::Screen {
 public:
     static void describe(platform::TypeBuilder<PauseManager>& t);
 
@@ -36,6 +36,8 @@ public:
     void frame() override;
 
     void touchManager();
+    const platform::ButtonTable& tapTable() const override { return buttons; }
+    void tapped(platform::GameObject& hit) override;
     void PauseGame();
     void UnPauseGame();
     // The player looked away: a game still running pauses; a paused or finished one stays as
@@ -56,8 +58,6 @@ private:
     static bool canPause();
     void showPanel(bool shown);
     void reloadActiveScene();
-
-    platform::TapPress press_;
 };
 
 }  // namespace bunstack

@@ -8,7 +8,7 @@
 #include "platform/ButtonTable.h"
 #include "platform/Engine.h"
 #include "platform/RayCast.h"
-#include "platform/TapPress.h"
+#include "platform/TapDelivery.h"
 
 namespace platform {
 
@@ -104,7 +104,7 @@ bool ButtonFocus::reachableNow(const GameObject& button) const {
     if (!box) return false;
     const Vec2 m = middle(*box);
     const Vec2 screen = engine_.camera().worldToScreen({m.x, m.y, button.position().z});
-    return TapPress::hitAt(engine_, screen) == &button;
+    return TapDelivery::hitAt(engine_, screen) == &button;
 }
 
 // Rows from the top, each from the left: a button whose middle lies within half a height of a

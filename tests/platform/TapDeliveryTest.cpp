@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ButtonTable.h"
 #include "platform/Engine.h"
 #include "platform/TapDelivery.h"
 
@@ -311,6 +312,168 @@ TEST_F(TapDeliveryTest, AFreedObjectsListenersAreForgotten) {
     EXPECT_EQ(events, std::vector<std::string>(3, "button:tap"));
 }
 
+// A screen that answers for a table of buttons in its own frame update, by its mode and behind
+// its gate, as the menus, the back button, the pause panel and the start card do.
+class TableScreen : public Behaviour, public TapDelivery::Screen {
+public:
+    static void describe(TypeBuilder<TableScreen>& t) {
+        t.name("TableScreen").buttonOperation("hit", &TableScreen::hit);
+    }
+    ButtonTable buttons;
+    TapDelivery::Mode mode{};
+    bool open = true;
+    std::vector<std::string> hits;
+
+    void frame() override { engine().taps().take(*this, *this, mode, open); }
+    const ButtonTable& tapTable() const override { return buttons; }
+    void tapped(GameObject& hit) override { TapDelivery::invoke(*this, buttons, hit); }
+    void bind(const GameObject& button, const char* behaviour = "TableScreen") {
+        buttons.entries.push_back({button.ref(), "", behaviour, "hit"});
+    }
+
+private:
+    Sequence hit(ObjectRef button) {
+        hits.push_back(button ? button->name : "?");
+        co_return;
+    }
+};
+
+// Two bound buttons and a plain box, on the stage's x axis.
+struct TableStage : Stage {
+    explicit TableStage(TapDelivery::Mode mode)
+        : screen(engine.createObject("screen").addBehaviour<TableScreen>()) {
+        screen.mode = mode;
+        screen.bind(box("left", -2.0f));
+        screen.bind(box("right", 2.0f));
+        box("plain", 5.0f);
+        engine.step(0.02);
+    }
+    TableScreen& screen;
+};
+
+using Lift = TapDelivery::On;
+
+TEST(TapDeliveryScreen, TheModeDecidesWhichTapCounts) {
+    constexpr TapDelivery::Mode kLift{.on = Lift::Lift, .mouseOnly = false};
+    constexpr TapDelivery::Mode kPress{.on = Lift::Press, .mouseOnly = false};
+    constexpr TapDelivery::Mode kAnyLift{.on = Lift::AnyLift, .mouseOnly = true};
+    constexpr TapDelivery::Mode kMouseLift{.on = Lift::Lift, .mouseOnly = true};
+    using Hits = std::vector<std::string>;
+    const auto drag = [](float from, float to) {
+        return [=](TableStage& s) {
+            s.script.mouse(s.at(from), true, false);
+            s.script.mouse(s.at(to), false, true);
+        };
+    };
+    const auto touchTap = [](float x) {
+        return [=](TableStage& s) {
+            s.script.touch(s.at(x), TouchPhase::Began);
+            s.script.touch(s.at(x), TouchPhase::Ended);
+        };
+    };
+    const auto touchUnderHeldMouse = [touchTap](TableStage& s) {
+        s.script.mouse(s.at(5.0f), true, false);
+        touchTap(2.0f)(s);
+    };
+    struct Case {
+        const char* what;
+        TapDelivery::Mode mode;
+        std::function<void(TableStage&)> input;
+        Hits hits;
+    };
+    const Case cases[] = {
+        {"lift: a click", kLift, drag(-2.0f, -2.0f), {"left"}},
+        {"lift: a drag onto a button", kLift, drag(-2.0f, 2.0f), {}},
+        {"lift: from nothing onto a button", kLift, drag(0.0f, 2.0f), {}},
+        {"lift: a touch", kLift, touchTap(2.0f), {"right"}},
+        {"lift: a press on what no button is", kLift, drag(5.0f, 5.0f), {}},
+        {"press: answers as the finger lands", kPress, drag(-2.0f, 2.0f), {"left"}},
+        {"press: a touch landing", kPress, touchTap(2.0f), {"right"}},
+        {"any lift: wherever the press began", kAnyLift, drag(-2.0f, 2.0f), {"right"}},
+        {"any lift: a lift alone",
+         kAnyLift,
+         [](TableStage& s) { s.script.mouse(s.at(-2.0f), false, true); },
+         {"left"}},
+        // The mouse is down on the plain box when a finger lands on a button: the mouse did not
+        // go down again, so only a screen that reads the touch takes the tap.
+        {"lift: a touch while the mouse is held", kLift, touchUnderHeldMouse, {"right"}},
+        {"mouse only: the same touch", kMouseLift, touchUnderHeldMouse, {}},
+        {"mouse only: a click", kMouseLift, drag(2.0f, 2.0f), {"right"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableStage s(c.mode);
+        c.input(s);
+        s.play();
+        EXPECT_EQ(s.screen.hits, c.hits);
+    }
+}
+
+// A closed gate (a pulse playing) still notes the press, so the lift after it opens counts where
+// the press began; a lift while it is closed taps nothing.
+TEST(TapDeliveryScreen, AClosedGateNotesThePressButTakesNoTap) {
+    TableStage s({});
+    s.screen.open = false;
+    s.script.mouse(s.at(-2.0f), true, false);
+    s.script.frames.push_back([&](Input& in) {
+        s.screen.open = true;
+        in.mouse = s.at(-2.0f);
+        in.mouseHeld = true;
+    });
+    s.script.mouse(s.at(-2.0f), false, true);
+    s.play();
+    EXPECT_EQ(s.screen.hits, std::vector<std::string>{"left"});
+
+    s.screen.open = false;
+    s.click(2.0f);
+    s.play();
+    EXPECT_EQ(s.screen.hits, std::vector<std::string>{"left"});
+}
+
+// The one line for a button whose operation has gone: the tap picks and chooses it, and says so.
+TEST(TapDeliveryScreen, AButtonWhoseOperationWentSaysSoInOneLine) {
+    TableStage s({});
+    s.screen.buttons.entries[1].behaviour = "Gone";
+    s.engine.log().clearLines();
+    s.click(2.0f);
+    s.click(-2.0f);
+    s.play();
+    EXPECT_EQ(s.screen.hits, std::vector<std::string>{"left"});
+    EXPECT_EQ(s.engine.log().lines(),
+              std::vector<std::string>{"Button right: Gone.hit is no longer there"});
+}
+
+// A tap given as if a finger had made it (a key on the focused button, the page's accessible
+// layer): the button's own listeners, else the open screen whose table has it; nobody else.
+TEST_F(TapDeliveryTest, ATapAsIfTappedReachesWhoAnswersForTheButton) {
+    TableStage s({});
+    Listener& own = s.button("own", 8.0f);
+    GameObject& left = *s.engine.findByName("left");
+    GameObject& plain = *s.engine.findByName("plain");
+    s.engine.step(0.02);
+
+    EXPECT_TRUE(s.engine.taps().tapAsIf(own.gameObject()));
+    EXPECT_EQ(own.taps, 1);
+    EXPECT_TRUE(s.engine.taps().tapAsIf(left));
+    EXPECT_EQ(s.screen.hits, std::vector<std::string>{"left"});
+    EXPECT_FALSE(s.engine.taps().tapAsIf(plain)) << "a button of no table";
+
+    s.screen.open = false;
+    s.engine.step(0.02);
+    EXPECT_FALSE(s.engine.taps().tapAsIf(left)) << "the gate is closed";
+    s.screen.open = true;
+    s.engine.step(0.02);
+    left.setActive(false);
+    EXPECT_FALSE(s.engine.taps().tapAsIf(left)) << "the button is hidden";
+    left.setActive(true);
+    s.screen.enabled = false;
+    EXPECT_FALSE(s.engine.taps().tapAsIf(left)) << "the screen is switched off";
+    s.screen.enabled = true;
+    EXPECT_TRUE(s.engine.taps().tapAsIf(left));
+    EXPECT_EQ(s.screen.hits, (std::vector<std::string>{"left", "left"}));
+    EXPECT_EQ(own.taps, 1);
+}
+
 }  // namespace
 
 // Listening before the behaviour has started (from create(), or from outside before its first
@@ -340,6 +503,13 @@ TEST(TapDeliveryDeathTest, ListeningBeforeTheFirstFrameStopsADebugBuild) {
             Stage s;
             Listener& l = s.button("button", 0.0f);
             s.engine.taps().listen(l, [](Behaviour&) {});
+        },
+        "listen for taps from firstFrame\\(\\) on");
+    EXPECT_DEATH(
+        {
+            Stage s;
+            TableScreen& screen = s.engine.createObject("screen").addBehaviour<TableScreen>();
+            s.engine.taps().take(screen, screen, {});
         },
         "listen for taps from firstFrame\\(\\) on");
 #endif
