@@ -12,7 +12,7 @@ namespace bunstack {
 
 const char* const kUsage =
     "usage: bunstack [--scene NAME] [--seed N] [--prefs PATH] [--assets DIR] [--intro]\n"
-    "                [--size WxH]\n"
+    "                [--size WxH] [--date YYYY-MM-DD]\n"
     "       bunstack --headless [--scene NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
     "                [--input FILE] [--prefs PATH] [--assets DIR] [--log FILE] [--dump FILE]\n"
     "                [--intro] [--panels] [--size WxH]\n"
@@ -153,6 +153,14 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, st
                 return std::nullopt;
             }
             cmd.run.boot.seeded = true;
+        } else if (a == "--date") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            cmd.run.boot.today = platform::CalendarDate::parse(*v);
+            if (!cmd.run.boot.today) {
+                error = "--date needs a day as YYYY-MM-DD from 1970-01-01, got '" + *v + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;
@@ -167,6 +175,8 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, st
         error = problem;
         return std::nullopt;
     }
+    // A player's window keeps the clock's day; a headless run or a screenshot, a fixed one.
+    cmd.run.boot.todayFromClock = cmd.mode == Command::Mode::Window;
     if (cmd.mode == Command::Mode::Prefs && cmd.prefsArgs.empty()) {
         error = "prefs needs list, get KEY or set KEY TYPE VALUE";
         return std::nullopt;

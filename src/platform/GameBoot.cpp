@@ -70,6 +70,7 @@ void GameBoot::openStore(Engine& engine) {
         const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
         engine.random().setSeed(static_cast<std::uint64_t>(now));
     }
+    engine.time().setToday(dayOf(options_));
     if (options_.throwawayStore) {
         engine.setPrefs(PrefsStore::openInMemory());
     } else {
@@ -80,6 +81,18 @@ void GameBoot::openStore(Engine& engine) {
     }
     host_ = std::make_unique<LoggingHost>(engine.log());
     engine.setHost(host_.get());
+}
+
+CalendarDate GameBoot::dayOf(const BootOptions& options) {
+    if (options.today) return *options.today;
+    if (!options.todayFromClock) return CalendarDate{};
+    constexpr long kSecondsADay = 24L * 60 * 60;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const long seconds =
+        static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    // Before 1970 no clock of ours goes; floor division keeps a day whole either way.
+    const long days = seconds / kSecondsADay - (seconds % kSecondsADay < 0 ? 1 : 0);
+    return CalendarDate::fromDays(days);
 }
 
 // A scene the game loads by name and the list lacks would leave the player stuck.

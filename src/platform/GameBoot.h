@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/CalendarDate.h"
 #include "platform/ClipCatalogue.h"
 #include "platform/LoggingHost.h"
 #include "platform/SceneLibrary.h"
@@ -23,6 +24,11 @@ struct BootOptions {
     bool throwawayStore = false;
     std::uint64_t seed = 1;
     bool seeded = false;
+    // The day the game is told it is: one given (--date, date=), else the clock's day in UTC
+    // for a front-end a player plays on (the window, the page), else a fixed day, so a headless
+    // run is the same on any day.
+    std::optional<CalendarDate> today;
+    bool todayFromClock = false;
 };
 
 // Everything a run needs before its first frame: the store, the sound catalogue, the build list,
@@ -49,6 +55,9 @@ public:
     SceneLibrary& library() { return *library_; }
     // The sound catalogue, read once for the clip lengths and for the speakers; null without one.
     const ClipCatalogue* clips() const { return clips_ ? &*clips_ : nullptr; }
+
+    // The day BootOptions ask for.
+    static CalendarDate dayOf(const BootOptions& options);
 
 private:
     static constexpr int kBooted = -1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CalendarDate.h"
+
 namespace platform {
 
 // Time as behaviours see it. Everything except the real step follows the time scale.
@@ -34,6 +36,9 @@ public:
     // Screen sleep time-out: -1 never sleep, -2 the system setting (phones read it).
     int sleepTimeout() const { return sleepTimeout_; }
     void setSleepTimeout(int value) { sleepTimeout_ = value; }
+    // Today in UTC as the front-end gives it; the same all through a run.
+    const CalendarDate& today() const { return today_; }
+    void setToday(const CalendarDate& day) { today_ = day; }
 
 private:
     double delta_ = 0.0;
@@ -44,6 +49,7 @@ private:
     float timeScale_ = 1.0f;
     int targetFrameRate_ = -1;
     int sleepTimeout_ = -2;
+    CalendarDate today_;
 };
 
 }  // namespace platform

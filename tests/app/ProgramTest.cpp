@@ -102,6 +102,14 @@ TEST_F(ProgramTest, RunsThatCouldNotDoWhatWasAskedAreRefusedWithTheReason) {
          "--size needs WIDTHxHEIGHT in pixels, each from 16 to 16384, got '1600'"},
         {"--headless --size 0x720",
          "--size needs WIDTHxHEIGHT in pixels, each from 16 to 16384, got '0x720'"},
+        {"--headless --date 2027-02-29",
+         "--date needs a day as YYYY-MM-DD from 1970-01-01, got '2027-02-29'"},
+        {"--headless --date 2027-1-05",
+         "--date needs a day as YYYY-MM-DD from 1970-01-01, got '2027-1-05'"},
+        {"--headless --date 1969-12-31",
+         "--date needs a day as YYYY-MM-DD from 1970-01-01, got '1969-12-31'"},
+        {"--headless --date today",
+         "--date needs a day as YYYY-MM-DD from 1970-01-01, got 'today'"},
     };
     for (const auto& [args, expected] : cases) {
         const Result r = run(args + " " + prefs);
@@ -109,6 +117,7 @@ TEST_F(ProgramTest, RunsThatCouldNotDoWhatWasAskedAreRefusedWithTheReason) {
         EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
     }
     EXPECT_EQ(run("--headless --frames 2 --dt 0.1 " + prefs).code, 0);  // the limit itself runs
+    EXPECT_EQ(run("--headless --frames 2 --date 2028-02-29 " + prefs).code, 0);
 }
 
 // Each of these used to run silently (or on the wrong store); now one line says why, exit 2.

@@ -140,6 +140,9 @@ const failures = [
   ...['-1', '0', 'abc', '1e12', '2147483648'].map((v) => (
     { what: 'frames=' + v, query: '&frames=' + v, says: new RegExp('链接里的 frames=' + v + ' 不对：应为 1 到 2147483647 的整数') })),
   { what: 'frames=0, told in English', language: 'en', query: '&frames=0', says: /The link's frames=0 is refused: it must be a whole number from 1 to 2147483647\./ },
+  ...['2027-02-29', '2027-13-01', '2027-1-05', '1969-12-31', 'today'].map((v) => (
+    { what: 'date=' + v, query: '&date=' + v, says: new RegExp('链接里的 date=' + v + ' 不对：应为 1970-01-01 起的日期, 写作 YYYY-MM-DD') })),
+  { what: 'date given twice', query: '&date=2028-02-29&date=2028-03-01', says: /^链接里的 date 出现了不止一次。$/ },
   { what: 'step=bogus', query: '&step=bogus', says: /链接里的 step=bogus 不对：只能是 fixed/ },
   { what: 'intro=2', query: '&intro=2', says: /链接里的 intro=2 不对：只能是 1/ },
 ];

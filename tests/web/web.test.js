@@ -50,6 +50,13 @@ test('boots to the menu', async () => {
   await close(p);
 });
 
+// A day given to the page is a real day it plays on, as --date is in the window.
+test('a page given a real date boots to the menu', async () => {
+  const p = await page('desktop', '?seed=3&date=2028-02-29');
+  await toMenu(p);
+  await close(p);
+});
+
 // A game opens on its start card, as in the window; a tap on it begins the game.
 async function tapTheStartCard(p, screen) {
   const d = await h.waitFor(p, 'the start card', (x) => x.scene === 'Game-c#' && h.object(x, 'StartCard') && x);

@@ -3,9 +3,15 @@
 // game, in the player's language.
 function pageLink(params) {
   function read(says) {
-    const link = { seed: null, scene: null, input: null, fixedStep: false, frameLimit: Infinity, intro: false };
+    const link = { seed: null, date: null, scene: null, input: null, fixedStep: false, frameLimit: Infinity, intro: false };
     const checks = {
       seed: (v) => (/^[0-9]{1,20}$/.test(v) && (v.length < 20 || v <= '18446744073709551615') ? ((link.seed = v), null) : says.wholeSeed),
+      // A day of the calendar, as the game reads it: the shift of that day on any day.
+      date: (v) => {
+        const day = /^[0-9]{4}-[0-9]{2}-[0-9]{2}$/.test(v) ? new Date(v + 'T00:00:00Z') : null;
+        const real = day && !isNaN(day) && day.toISOString().slice(0, 10) === v && v >= '1970-01-01';
+        return real ? ((link.date = v), null) : says.aDay;
+      },
       scene: (v) => (v.length > 0 ? ((link.scene = v), null) : says.nameScene),
       // An input script plays what the player did not do: only one from this site.
       input: (v) => {
@@ -33,6 +39,7 @@ function pageLink(params) {
   function argumentsOf(link) {
     const out = [];
     if (link.seed !== null) out.push('--seed', link.seed);
+    if (link.date !== null) out.push('--date', link.date);
     if (link.scene !== null) out.push('--scene', link.scene);
     if (link.input) out.push('--input', '/input.txt');
     if (link.intro) out.push('--intro');

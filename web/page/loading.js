@@ -16,7 +16,7 @@ function pageLoading() {
       badValue: (name, value, want) => '链接里的 ' + name + '=' + value + ' 不对：' + want + '。',
       wholeSeed: '应为 0 或更大的整数', wholeFrames: '应为 1 到 2147483647 的整数',
       fixedStep: '只能是 fixed', introOne: '只能是 1', nameScene: '应为场景的名字',
-      ownSite: '输入脚本只能来自本站',
+      ownSite: '输入脚本只能来自本站', aDay: '应为 1970-01-01 起的日期, 写作 YYYY-MM-DD',
     },
     en: {
       loading: 'Loading…', turn: 'Turn your phone sideways to play',
@@ -24,7 +24,7 @@ function pageLoading() {
       badValue: (name, value, want) => 'The link\'s ' + name + '=' + value + ' is refused: ' + want + '.',
       wholeSeed: 'it must be a whole number 0 or more', wholeFrames: 'it must be a whole number from 1 to 2147483647',
       fixedStep: 'it can only be fixed', introOne: 'it can only be 1', nameScene: 'it must name a scene',
-      ownSite: 'an input script is taken only from this site',
+      ownSite: 'an input script is taken only from this site', aDay: 'it must be a day as YYYY-MM-DD from 1970-01-01',
     },
   };
   let says = pageTexts.zh;

@@ -67,6 +67,12 @@ bool readArguments(const std::vector<std::string>& args, HeadlessOptions& o, std
             }
             o.boot.seed = seed;
             o.boot.seeded = true;
+        } else if (a == "--date") {
+            o.boot.today = CalendarDate::parse(value);
+            if (!o.boot.today) {
+                error = "date must be a day as YYYY-MM-DD from 1970-01-01, not '" + value + "'";
+                return false;
+            }
         } else if (a == "--input") {
             // A script plays what this player did not do: never on the player's saved game.
             o.inputFile = value;
@@ -95,6 +101,7 @@ bool WebGame::start(const std::vector<std::string>& args,
     HeadlessOptions& o = game->options_;
     o.boot.assetsDir = "/assets";
     o.boot.prefsPath = "bunstack.prefs";
+    o.boot.todayFromClock = true;
     std::string error;
     if (!readArguments(args, o, error)) return fail(error);
     game->runs_ = runs;
