@@ -24,6 +24,9 @@ function playPage() {
   const sound = pageSound();
   const input = pageInput(canvas, game, sound);
   const visibility = pageVisibility(game, sound, input);
+  const access = pageAccess(game);
+  // What the loop does after each frame: the back gesture's release, the accessible layer.
+  const afterFrame = { frameDone: () => { input.frameDone(); access.frameDone(); } };
   const display = pageScreen(canvas, renderer, game, visibility);
   function shownFirst() {
     if (window.bunstack.drawn) return;
@@ -51,7 +54,7 @@ function playPage() {
   function makeTheSounds() {
     if (Module._bunstack_make_sound()) setTimeout(makeTheSounds, 0);
   }
-  const loop = pageLoop(options, display, pictures, renderer, input, shownFirst);
+  const loop = pageLoop(options, display, pictures, renderer, afterFrame, shownFirst);
   window.bunstack = pageHooks(loading.ready, game, pictures, renderer);
   const updates = pageUpdates(params);
 

@@ -538,3 +538,106 @@ test('the browser\'s reduced-motion wish switches less motion on by default', { 
     await context.close();
   }
 });
+
+// The accessible layer: each screen's buttons are real buttons of the page, invisible, taking no
+// pointer events, named in the player's language, in the game's order and over the drawn ones.
+async function layerButtons(p) {
+  // Read again after a frame or few: the layer follows the screen every few frames.
+  for (let i = 0; i < 10; ++i) await h.nextFrame(p);
+  return p.evaluate(() => [...document.querySelectorAll('#access button')].map((b) => {
+    const r = b.getBoundingClientRect();
+    const style = getComputedStyle(b);
+    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return { label: b.textContent, x: r.left + r.width / 2, y: r.top + r.height / 2, w: r.width, h: r.height,
+      opacity: style.opacity, pointer: style.pointerEvents, hitsCanvas: hit && hit.id === 'game' };
+  }));
+}
+const layerScreens = [
+  { scene: 'Menu-c%23', name: 'Menu-c#', says: '菜单', has: '商店' },
+  { scene: 'LevelSelection-c%23', name: 'LevelSelection-c#', says: '生涯模式', has: '后退' },
+  { scene: 'Shop-c%23', name: 'Shop-c#', says: '商店', has: '盆栽' },
+  { scene: 'BuyCoinPack-c%23', name: 'BuyCoinPack-c#', says: '金币', has: '一小堆金币' },
+  { scene: 'Setting', name: 'Setting', says: '设置', has: '音效开关' },
+];
+for (const s of layerScreens) {
+  test('the accessible layer of ' + s.name + ' is its buttons, named, in order, over the drawn ones', async () => {
+    const p = await page('phone', '?seed=3&scene=' + s.scene);
+    await h.waitFor(p, s.name, sceneIs(s.name));
+    const shown = await layerButtons(p);
+    const reading = await p.evaluate(() => window.bunstack.reading());
+    assert.deepStrictEqual(shown.map((b) => b.label), reading.buttons.map((b) => b.label));
+    assert.ok(shown.map((b) => b.label).includes(s.has), shown.map((b) => b.label).join(', '));
+    const d = await h.dump(p);
+    for (const [i, b] of shown.entries()) {
+      assert.ok(b.label.length > 0 && b.label !== reading.buttons[i].name, 'named from the tables: ' + reading.buttons[i].name);
+      assert.strictEqual(b.opacity, '0');
+      assert.strictEqual(b.pointer, 'none');
+      assert.ok(b.hitsCanvas, b.label + ': a finger there reaches the game');
+      // The drawn button's middle is inside the page button (of the objects of its name).
+      const ats = await Promise.all(d.objects.filter((x) => x.active && x.name === reading.buttons[i].name).map((o) => h.where(p, o.position)));
+      assert.ok(ats.some((at) => Math.abs(at.x - b.x) <= b.w / 2 && Math.abs(at.y - b.y) <= b.h / 2), b.label + ' at ' + JSON.stringify(ats) + ' vs ' + JSON.stringify(b));
+    }
+    assert.strictEqual(await p.evaluate(() => document.getElementById('said').textContent), s.says);
+    assert.strictEqual(await p.evaluate(() => document.documentElement.lang), 'zh');
+    await close(p);
+  });
+}
+
+// Activating a page button is a tap on the game's: on the menu (the shop opens), on the coin
+// packs (a pile is granted), in the settings (a switch flips), on the map (a level's card) and
+// in a panel (Quit asks, No closes the question); the game's ring follows the page's focus.
+const activate = (p, label) => p.evaluate((l) => {
+  const b = [...document.querySelectorAll('#access button')].find((x) => x.textContent === l);
+  if (!b) return false;
+  b.focus();
+  b.click();
+  return true;
+}, label);
+test('a page button of the accessible layer acts as a tap, and the ring follows its focus', async () => {
+  const p = await page('phone', '?seed=3');
+  await toMenu(p);
+  await layerButtons(p);
+  assert.ok(await p.evaluate(() => {
+    const b = [...document.querySelectorAll('#access button')].find((x) => x.textContent === '商店');
+    b.focus();
+    return document.activeElement === b;
+  }));
+  await layerButtons(p);
+  const focused = (await p.evaluate(() => window.bunstack.reading())).buttons.filter((b) => b.focused).map((b) => b.label);
+  assert.deepStrictEqual(focused, ['商店'], 'the ring is on the focused button');
+  await p.keyboard.press('Enter');
+  await h.waitFor(p, 'the shop', sceneIs('Shop-c#'));
+  await p.waitForFunction(() => document.getElementById('said').textContent === '商店', { timeout: 10000 });
+
+  assert.ok(await activate(p, '后退') || (await layerButtons(p), await activate(p, '后退')));
+  await h.waitFor(p, 'the menu again', sceneIs('Menu-c#'));
+  await layerButtons(p);
+  assert.ok(await activate(p, '退出'));
+  await h.waitFor(p, 'the question', (d) => d.objects.some((o) => o.active && o.text === '退出游戏?'));
+  const asked = await layerButtons(p);
+  assert.deepStrictEqual(asked.map((b) => b.label).sort(), ['否', '是'].sort(), 'only the panel\'s buttons');
+  assert.ok(await activate(p, '否'));
+  await h.waitFor(p, 'the question gone', (d) => !d.objects.some((o) => o.active && o.text === '退出游戏?'));
+  await close(p);
+
+  const coins = await page('phone', '?seed=3&scene=BuyCoinPack-c%23');
+  await h.waitFor(coins, 'the coin packs', sceneIs('BuyCoinPack-c#'));
+  await layerButtons(coins);
+  assert.ok(await activate(coins, '一小堆金币'));
+  await h.waitFor(coins, 'the grant', (d) => d.objects.some((o) => o.active && o.text === '金钱: 250'));
+  await close(coins);
+
+  const settings = await page('phone', '?seed=3&scene=Setting');
+  await h.waitFor(settings, 'the settings', sceneIs('Setting'));
+  await layerButtons(settings);
+  assert.ok(await activate(settings, '音效开关'));
+  await h.waitFor(settings, 'the sound off', (d) => h.object(d, 'Panel/SoundSwitch').renderer.texture === 'switch_off');
+  await close(settings);
+
+  const map = await page('phone', '?seed=3&scene=LevelSelection-c%23');
+  await h.waitFor(map, 'the map', sceneIs('LevelSelection-c#'));
+  const levels = await layerButtons(map);
+  assert.ok(await activate(map, levels.find((b) => /1/.test(b.label)).label));
+  await h.waitFor(map, 'the first level', (d) => d.scene === 'Game-c#' && d);
+  await close(map);
+});

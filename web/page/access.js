@@ -1,8 +1,5 @@
-// The accessible layer: every button of the screen showing is also a real button of the page,
-// invisible, over the one drawn, named in the player's language, in the order the screen reads,
-// taking no pointer events (a finger's taps still go to the canvas). A screen reader reads them;
-// activating one is a tap on the game's button. The game's focus ring follows the page's focus,
-// and the page's focus follows the ring the arrow keys move. A new screen is said aloud by name.
+// The accessible layer: the screen's buttons as invisible page buttons over the drawn ones, for a
+// screen reader; activating one taps the game's, the ring follows the focus. A new screen is said.
 function pageAccess(game) {
   const layer = document.createElement('div');
   layer.id = 'access';
@@ -23,8 +20,7 @@ function pageAccess(game) {
     Module._free(ptr);
     return JSON.parse(text);
   }
-  // The game's button behind a page button, by its place in the list and its name, so a list
-  // that changed meanwhile taps nothing rather than another button.
+  // By place and name: a list that changed meanwhile taps nothing rather than another button.
   function call(fn, el) {
     const name = el.dataset.name;
     const n = Module.lengthBytesUTF8(name) + 1;
@@ -41,9 +37,7 @@ function pageAccess(game) {
     el.type = 'button';
     el.addEventListener('focus', () => { if (game.started) call(Module._bunstack_focus_button, el); });
     el.addEventListener('click', () => { if (game.started) call(Module._bunstack_activate_button, el); });
-    // Tab, Enter and Space on a page button are the page's own (the focus moves, a click taps),
-    // which the page's input leaves to it; an arrow goes to the game, which moves its ring to the
-    // nearest button that way, and the focus follows the ring.
+    // Tab, Enter and Space stay the page's; an arrow moves the game's ring, the focus follows.
     for (const [type, down] of [['keydown', 1], ['keyup', 0]]) {
       el.addEventListener(type, (e) => {
         if (!(e.key in arrows) || !game.started) return;
@@ -77,13 +71,13 @@ function pageAccess(game) {
     const gone = buttons.splice(r.buttons.length);
     const focusLost = gone.includes(document.activeElement);
     for (const el of gone) el.remove();
-    // The ring moved by the arrows, or the screen changed under the focus: the focus goes along.
+    // The ring moved, or the focused button went: the focus goes along.
     const ringOn = r.buttons.findIndex((b) => b.focused);
     if ((inLayer() || focusLost) && ringOn >= 0 && document.activeElement !== buttons[ringOn]) buttons[ringOn].focus({ preventScroll: true });
   }
 
   return {
-    // Read again every few frames: buttons come and go with the screen's own timing.
+    // Every few frames: buttons come and go with the screen.
     frameDone() {
       if (--framesToRead > 0) return;
       framesToRead = 6;

@@ -12,6 +12,13 @@ function pageHooks(ready, game, pictures, renderer) {
       Module._free(ptr);
       return text;
     },
+    // The screen as the accessible layer reads it: its name and buttons (see access.js).
+    reading: () => {
+      const ptr = Module._bunstack_screen_reading();
+      const text = Module.UTF8ToString(ptr);
+      Module._free(ptr);
+      return JSON.parse(text);
+    },
     // The last frame drawn again from nothing (a frame draws only what changed since the last).
     repaint: () => { renderer.forget(); renderer.redraw(); },
     toScreen: (x, y) => {

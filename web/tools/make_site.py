@@ -19,7 +19,7 @@ from fontTools.ttLib import TTFont
 # The page's code: its parts, one concern each, then page.js that joins them. The site has them in
 # one file (one request), inside one closure.
 PAGE_PARTS = ["loading.js", "store.js", "link.js", "pictures.js", "renderer.js", "screen.js",
-              "sound.js", "input.js", "visibility.js", "loop.js", "updates.js", "hooks.js"]
+              "sound.js", "input.js", "access.js", "visibility.js", "loop.js", "updates.js", "hooks.js"]
 BUILT_FILES = ["bunstack.js", "bunstack.wasm", "bunstack.data"]
 DEFAULT_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 
@@ -56,13 +56,15 @@ def game_characters(assets, page):
 
 
 def page_code(page):
-    """The site's page.js: the parts and page.js in one closure."""
+    """The site's page.js: the parts and page.js in one closure, without their comment lines
+    (a fifth of what a first visit downloads of it)."""
     sources = [os.path.join(page, "page", name) for name in PAGE_PARTS]
     sources.append(os.path.join(page, "page.js"))
     code = ["'use strict';\n(function () {\n"]
     for path in sources:
         with open(path, encoding="utf-8") as f:
-            code.append("// " + os.path.relpath(path, page) + "\n" + f.read())
+            lines = [l for l in f.read().split("\n") if not l.lstrip().startswith("//")]
+            code.append("// " + os.path.relpath(path, page) + "\n" + "\n".join(lines))
             if not code[-1].endswith("\n"):
                 code.append("\n")
     code.append("})();\n")

@@ -8,7 +8,10 @@
 #include <iostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/SceneDump.h"
+#include "platform/ScreenReading.h"
 
 namespace platform::web {
 
@@ -95,8 +98,8 @@ WebGame* WebGame::running() {
     return g_game && g_game->ready_ ? g_game.get() : nullptr;
 }
 
-bool WebGame::start(const std::vector<std::string>& args,
-                    GameBoot::RegisterBehaviours registerAll, const RunRules& runs) {
+bool WebGame::start(const std::vector<std::string>& args, GameBoot::RegisterBehaviours registerAll,
+                    const RunRules& runs) {
     std::unique_ptr<WebGame> game(new WebGame());
     HeadlessOptions& o = game->options_;
     o.boot.assetsDir = "/assets";
@@ -185,6 +188,33 @@ void WebGame::hidden() {
     if (recorder_) recorder_->keep();
 }
 
+std::string WebGame::screenReading() {
+    // Written by hand, each text and number through the one JSON writer the dump uses: a JSON
+    // object built here would add its own code to every page's download.
+    const auto text = [](const std::string& t) { return nlohmann::json(t).dump(); };
+    const auto number = [](float v) { return nlohmann::json(v).dump(); };
+    const Area stage = engine_.camera().stageOnScreen();
+    std::string out = "{\"screen\":" + text(engine_.activeSceneName()) +
+                      ",\"screenName\":" + text(ScreenReading::screenName(engine_)) +
+                      ",\"language\":" + text(engine_.texts().language()) + ",\"buttons\":[";
+    bool first = true;
+    for (const ScreenReading::Button& b : ScreenReading::buttons(engine_)) {
+        // The box from stage units to the page's CSS pixels, through the screen's.
+        const Vec2 topLeft = frontend_.toPage(
+            {stage.left + b.box.x * stage.width(), stage.top - b.box.y * stage.height()});
+        const Vec2 bottomRight =
+            frontend_.toPage({stage.left + (b.box.x + b.box.w) * stage.width(),
+                              stage.top - (b.box.y + b.box.h) * stage.height()});
+        out += (first ? "{\"name\":" : ",{\"name\":") + text(b.name) +
+               ",\"label\":" + text(b.label) + ",\"x\":" + number(topLeft.x) +
+               ",\"y\":" + number(topLeft.y) + ",\"w\":" + number(bottomRight.x - topLeft.x) +
+               ",\"h\":" + number(bottomRight.y - topLeft.y) +
+               ",\"focused\":" + (b.focused ? "true}" : "false}");
+        first = false;
+    }
+    return out + "]}";
+}
+
 std::string WebGame::dump() {
     return dumpScene(engine_).dump(2);
 }
@@ -263,6 +293,38 @@ EMSCRIPTEN_KEEPALIVE void bunstack_hidden() {
 
 EMSCRIPTEN_KEEPALIVE void bunstack_shown() {
     if (WebGame* g = WebGame::running()) g->engine().setFocus(true);
+}
+
+// What the page's accessible layer shows, as JSON: the screen, its name and the language, and
+// each button's name, label, box on the page (CSS pixels) and whether the ring is on it. The page
+// frees it.
+EMSCRIPTEN_KEEPALIVE char* bunstack_screen_reading() {
+    WebGame* g = WebGame::running();
+    const std::string text =
+        g ? g->screenReading() : R"({"screen":"","screenName":"","language":"zh","buttons":[]})";
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    if (out) std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
+
+// The layer's button at `index` (still named `name`) focused, or tapped as a finger taps: 1 when
+// it was.
+EMSCRIPTEN_KEEPALIVE int bunstack_focus_button(int index, const char* name) {
+    WebGame* g = WebGame::running();
+    return g && index >= 0 && name &&
+                   platform::ScreenReading::focus(g->engine(), static_cast<std::size_t>(index),
+                                                  name)
+               ? 1
+               : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int bunstack_activate_button(int index, const char* name) {
+    WebGame* g = WebGame::running();
+    return g && index >= 0 && name &&
+                   platform::ScreenReading::activate(g->engine(), static_cast<std::size_t>(index),
+                                                     name)
+               ? 1
+               : 0;
 }
 
 // The same JSON as --dump; the page frees it.

@@ -43,6 +43,8 @@ public:
     // so its release taps what the press began on.
     Vec2 pointerAt(int kind, int id, bool mouse, double x, double y);
     std::string dump();
+    // The screen as the page's accessible layer reads it (see bunstack_screen_reading).
+    std::string screenReading();
     Engine& engine() { return engine_; }
     // The page was hidden: the game so far is kept, as it may never come back.
     void hidden();
