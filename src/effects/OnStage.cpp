@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/TextExtent.h"
 
@@ -30,8 +31,9 @@ OnStage::Box ownText(const platform::GameObject& o) {
     if (!o.text || o.text->text.empty() || !o.activeInHierarchy()) return {};
     const platform::Mat4& world = o.localToWorld();
     const platform::Vec3 at = world.point({});
-    const float lineHeight = o.text->characterSize * world.vector({0, 1, 0}).length();
-    const float unitWidth = o.text->characterSize * world.vector({1, 0, 0}).length();
+    const float size = o.engine().lineSize(*o.text);
+    const float lineHeight = size * world.vector({0, 1, 0}).length();
+    const float unitWidth = size * world.vector({1, 0, 0}).length();
     const float width = platform::TextExtent::widestLine(o.text->text) * unitWidth;
     const float height = static_cast<float>(platform::TextExtent::lines(o.text->text)) * lineHeight;
     float left = at.x - width / 2.0f;

@@ -36,6 +36,8 @@ inline constexpr std::string_view kRelaxedPace = "relaxedPace";
 // Less motion: nothing beats, swells or glides; floating amounts fade where they appear. Absent,
 // the device's own wish decides (the page's reduced-motion), else off.
 inline constexpr std::string_view kLessMotion = "lessMotion";
+// The texts' size: 1 large (every text drawn larger where there is room), 0 or absent normal.
+inline constexpr std::string_view kTextSize = "textSize";
 
 // The first-time guide: 1 once a lesson has been shown (or skipped). The first level's guided
 // game, then one lesson each for the first drink, the first coffee, candy for an impatient

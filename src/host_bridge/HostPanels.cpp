@@ -269,7 +269,7 @@ void HostPanels::buildPage(GameObject& root) {
     GameObject* line = root.findChild("Body/Line");
     if (!body || !line || !body->collider || !line->text) return;
     const float width = body->collider->size->x * std::abs(body->lossyScale().x);
-    for (const std::string& text : wrap(body_, width, line->text->characterSize)) {
+    for (const std::string& text : wrap(body_, width, engine_.lineSize(*line->text))) {
         GameObject* copy = engine_.instantiate(*line, line->position(), Quat{});
         if (!copy) break;
         copy->setParent(body);
@@ -284,7 +284,7 @@ void HostPanels::layoutPage() {
     GameObject* body = root ? root->findChild("Body") : nullptr;
     GameObject* line = root ? root->findChild("Body/Line") : nullptr;
     if (!body || !line || !line->text) return;
-    const float size = line->text->characterSize;
+    const float size = engine_.lineSize(*line->text);
     const float step = size * kLineSpacing;
     const float half = body->collider->size->y / 2.0f;
     const double room = std::max(0.0, static_cast<double>(lines_.size()) * step - 2.0 * half);

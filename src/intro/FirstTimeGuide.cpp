@@ -1,5 +1,6 @@
 #include "intro/FirstTimeGuide.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <type_traits>
@@ -21,6 +22,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/PrefsStore.h"
+#include "platform/TextExtent.h"
 #include "side_requests/CandyController.h"
 #include "side_requests/CoffeeMakerController.h"
 #include "side_requests/SideRequestMover.h"
@@ -386,8 +388,26 @@ void FirstTimeGuide::show(const Shown& shown) {
     }
     if (GameObject* box = caption.get()) box->setActive(true);
     intro_texts::say(texts(), captionText.get(), shown.line, shown.values);
+    fitTheCaption();
     if (GameObject* button = skipButton.get()) button->setActive(step != "wellDone");
     moveTheHand(shown);
+}
+
+// The caption's back grows with a line longer than it (a long English one, or large texts), at
+// most to the stage's width; a line that fits keeps the back as the scene made it.
+void FirstTimeGuide::fitTheCaption() {
+    GameObject* box = caption.get();
+    GameObject* back = box ? box->findChild("GuideCaptionBack") : nullptr;
+    const GameObject* line = captionText.get();
+    if (!back || !line || !line->text) return;
+    if (captionBackWidth_ <= 0.0f) captionBackWidth_ = back->localScale->x;
+    constexpr float kPadding = 0.5f;
+    constexpr float kStageWidth = 17.6f;
+    const float width = platform::TextExtent::widestLine(line->text->text) *
+                            engine().lineSize(*line->text) * std::abs(line->lossyScale().x) +
+                        2 * kPadding;
+    const platform::Vec3 s = back->localScale;
+    back->localScale = platform::Vec3{std::clamp(width, captionBackWidth_, kStageWidth), s.y, s.z};
 }
 
 void FirstTimeGuide::moveTheHand(const Shown& shown) {

@@ -48,6 +48,8 @@ public:
         platform::GameObject* to = nullptr;
         bool holdsTime = false;
     };
+    // Shows a step: its caption (the back grown to a longer line), the hand and the skip button.
+    void show(const Shown& shown);
 
 private:
     enum class Lesson { None, Drink, Coffee, Candy, Bin };
@@ -61,8 +63,8 @@ private:
     bool lessonOver() const;
     void endLesson();
     void endGuidedGame(bool served, bool skipped);
-    void show(const Shown& shown);
     void moveTheHand(const Shown& shown);
+    void fitTheCaption();
     void hideAll();
     bool skipTapped();
     bool lessonWanted(Lesson lesson) const;
@@ -78,6 +80,7 @@ private:
     double strokeTime = 0.0;
     platform::TapDelivery::Press skipPress{
         {.on = platform::TapDelivery::On::Lift, .mouseOnly = true}};
+    float captionBackWidth_ = 0.0f;  // as the scene made it; 0 until the first caption
 };
 
 }  // namespace bunstack

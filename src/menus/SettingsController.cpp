@@ -3,6 +3,7 @@
 #include "game/MotionSetting.h"
 #include "game/PlaySettings.h"
 #include "game/PrefsKeys.h"
+#include "game/TextSizeSetting.h"
 #include "menus/LanguageSetting.h"
 #include "menus/MusicPlayer.h"
 #include "menus/SoundSettings.h"
@@ -17,6 +18,7 @@ void SettingsController::describe(platform::TypeBuilder<SettingsController>& t) 
         .field("musicSwitch", &SettingsController::musicSwitch)
         .field("relaxedSwitch", &SettingsController::relaxedSwitch)
         .field("motionSwitch", &SettingsController::motionSwitch)
+        .field("largeTextSwitch", &SettingsController::largeTextSwitch)
         .field("onTexture", &SettingsController::onTexture)
         .field("offTexture", &SettingsController::offTexture)
         .field("music", &SettingsController::music)
@@ -26,13 +28,15 @@ void SettingsController::describe(platform::TypeBuilder<SettingsController>& t) 
         .buttonOperation("toggleMusic", &SettingsController::toggleMusic)
         .buttonOperation("toggleRelaxed", &SettingsController::toggleRelaxed)
         .buttonOperation("toggleMotion", &SettingsController::toggleMotion)
+        .buttonOperation("toggleTextSize", &SettingsController::toggleTextSize)
         .buttonOperation("showGuideAgain", &SettingsController::showGuideAgain)
         .buttonOperation("switchLanguage", &SettingsController::switchLanguage)
         .check([](const SettingsController& s) -> std::optional<platform::FieldProblem> {
             for (const auto& [name, ref] : {std::pair{"soundSwitch", &s.soundSwitch},
                                             std::pair{"musicSwitch", &s.musicSwitch},
                                             std::pair{"relaxedSwitch", &s.relaxedSwitch},
-                                            std::pair{"motionSwitch", &s.motionSwitch}}) {
+                                            std::pair{"motionSwitch", &s.motionSwitch},
+                                            std::pair{"largeTextSwitch", &s.largeTextSwitch}}) {
                 if (!*ref || !(*ref)->renderer) {
                     return platform::FieldProblem{name, "needs an object with a renderer"};
                 }
@@ -56,6 +60,7 @@ void SettingsController::create() {
     show(musicSwitch, SoundSettings::musicOn(prefs()));
     show(relaxedSwitch, PlaySettings::relaxed(prefs()));
     show(motionSwitch, MotionSetting::read(engine()));
+    show(largeTextSwitch, TextSizeSetting::large(engine()));
 }
 
 void SettingsController::toggleSound() {
@@ -80,6 +85,10 @@ void SettingsController::toggleRelaxed() {
 
 void SettingsController::toggleMotion() {
     show(motionSwitch, MotionSetting::toggle(engine()));
+}
+
+void SettingsController::toggleTextSize() {
+    show(largeTextSwitch, TextSizeSetting::toggle(engine()));
 }
 
 void SettingsController::showGuideAgain() {

@@ -6,9 +6,9 @@
 
 namespace bunstack {
 
-// The "Setting" screen's switches for sound, music, language, the player's pace and less motion,
-// kept in the store. The privacy,
-// quit and logout buttons only call the host bridge, so they are plain OperationButtons.
+// The "Setting" screen's switches for sound, music, language, the player's pace, less motion and
+// large texts, kept in the store. The privacy, quit and logout buttons only call the host
+// bridge, so they are plain OperationButtons.
 class SettingsController : public platform::Behaviour {
 public:
     static void describe(platform::TypeBuilder<SettingsController>& t);
@@ -17,6 +17,7 @@ public:
     platform::ObjectRef musicSwitch;
     platform::ObjectRef relaxedSwitch;
     platform::ObjectRef motionSwitch;
+    platform::ObjectRef largeTextSwitch;
     platform::Texture onTexture;
     platform::Texture offTexture;
     // The screen's music, told when its switch flips.
@@ -34,6 +35,8 @@ public:
     void toggleRelaxed();
     // Less motion, on every screen from this frame on.
     void toggleMotion();
+    // Large texts, on every screen from this frame on.
+    void toggleTextSize();
     // The start card's guide and every lesson come again, from the next game on.
     void showGuideAgain();
     // Shows the next language at once, on this screen and every other, and keeps it.

@@ -96,6 +96,14 @@ struct TextMesh {
     std::string key;
     std::vector<std::string> values;
     float characterSize = 0.5f;  // world height of one line at scale 1
+    // The line's height when the player chose large texts; 0: kLargeShare times characterSize.
+    // A text with less room around it gives its own (its characterSize: it keeps its size).
+    float largeSize = 0.0f;
+    static constexpr float kLargeShare = 1.25f;
+    float lineSize(bool large) const {
+        if (!large) return characterSize;
+        return largeSize > 0.0f ? largeSize : characterSize * kLargeShare;
+    }
     Color color{0.17f, 0.13f, 0.09f, 1.0f};
     // Drawn around every letter so the text reads on any background; see-through: none.
     Color outline{0.0f, 0.0f, 0.0f, 0.0f};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/TextExtent.h"
 
 namespace platform {
 
@@ -121,6 +122,17 @@ float DrawList::outlineWidth(float linePx) {
     return std::max(kThinnest, linePx * kShareOfTheLine);
 }
 
+PictureRect DrawList::textArea(const DrawItem& item) {
+    if (item.kind != DrawItem::Kind::Text || !item.text) return {};
+    const float width = TextExtent::widestLine(*item.text) * item.linePx * item.widthScale;
+    const float height = static_cast<float>(TextExtent::lines(*item.text)) * item.linePx;
+    float left = item.at.x - width / 2.0f;
+    if (item.anchor == TextAnchor::Left) left = item.at.x;
+    if (item.anchor == TextAnchor::Right) left = item.at.x - width;
+    const float o = item.outlinePx;
+    return {left - o, item.at.y - height / 2.0f - o, width + 2 * o, height + 2 * o};
+}
+
 int DrawList::channel(float value) {
     if (!(value > 0.0f)) return 0;
     if (value >= 1.0f) return 255;
@@ -153,7 +165,7 @@ void DrawList::build(Engine& engine) {
             addBackdrop(*o, camera, item);
         else if (mesh && addQuad(*o, camera, item))
             items_.push_back(item);
-        if (text && addText(*o, camera, item)) items_.push_back(item);
+        if (text && addText(*o, camera, engine.largeTexts(), item)) items_.push_back(item);
     }
     // Further first; equal depths by sort order, then as created (the sort is stable).
     std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -303,18 +315,18 @@ void DrawList::addBackdrop(const GameObject& object, const Camera& camera, DrawI
     }
 }
 
-bool DrawList::addText(const GameObject& object, const Camera& camera, DrawItem& item) {
+bool DrawList::addText(const GameObject& object, const Camera& camera, bool large, DrawItem& item) {
     const TextMesh& text = *object.text;
     const Mat4 world = object.localToWorld();
     item.worldAt = world.point({0, 0, 0});
     const Vec2 at = toPicture(camera, item.worldAt);
     const Vec2 xEnd = toPicture(camera, world.point({1, 0, 0}));
     const Vec2 yEnd = toPicture(camera, world.point({0, 1, 0}));
-    // One line is characterSize high in the object's own units; the text keeps facing the
+    // One line is its size high in the object's own units; the text keeps facing the
     // camera, stretched like the object's axes are on screen.
     const float yLength = std::hypot(yEnd.x - at.x, yEnd.y - at.y);
     const float xLength = std::hypot(xEnd.x - at.x, xEnd.y - at.y);
-    const float linePx = text.characterSize * yLength;
+    const float linePx = text.lineSize(large) * yLength;
     if (!(yLength > 1e-6f) || !std::isfinite(linePx) || !std::isfinite(at.x) ||
         !std::isfinite(at.y)) {
         return false;

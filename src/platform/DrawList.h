@@ -68,6 +68,9 @@ public:
     // Where a renderer's mesh face lands on the screen (picture pixels, y down), art turned to
     // read the right way and the texture offset applied; nothing when it is edge-on or broken.
     static bool faceOnScreen(const GameObject& object, const Camera& camera, DrawItem& item);
+    // The rectangle a text item covers on the picture, outline and all: never less than a
+    // front-end draws, so a layout checked by it holds on every front-end.
+    static PictureRect textArea(const DrawItem& item);
     // A colour channel as 0..255, as both front-ends put it on the screen.
     static int channel(float value);
     // How wide an outline is drawn around letters linePx high: thick enough to read at any size.
@@ -81,7 +84,7 @@ private:
     };
 
     bool addQuad(const GameObject& object, const Camera& camera, DrawItem& item);
-    bool addText(const GameObject& object, const Camera& camera, DrawItem& item);
+    bool addText(const GameObject& object, const Camera& camera, bool large, DrawItem& item);
     void addBackdrop(const GameObject& object, const Camera& camera, DrawItem item);
     void addRing(const PictureRect& box, float pictureHeight);
 

@@ -66,6 +66,12 @@ public:
     // Shows another language at once: every text given by key, in the scene and in the
     // templates, is written again. False (and nothing changes) for a language without a table.
     bool setLanguage(std::string_view code);
+    // Large texts: every 3D text is drawn at its large size from now on (the whole app's, like
+    // the language).
+    void setLargeTexts(bool large) { largeTexts_ = large; }
+    bool largeTexts() const { return largeTexts_; }
+    // How high one line of the text is drawn now, at scale 1.
+    float lineSize(const TextMesh& text) const { return text.lineSize(largeTexts_); }
     void setPrefs(std::unique_ptr<PrefsStore> store);
     void setInputSource(InputSource* source) { inputSource_ = source; }
     // Told the name of each scene as it loads, before any of its behaviours is created.
@@ -266,6 +272,7 @@ private:
     std::vector<DelayedDestroy> delayed_;
     std::vector<HostCallback> hostCallbacks_;
     bool focused_ = true;
+    bool largeTexts_ = false;
     bool appPausePending_ = false;
     int sequencesRunning_ = 0;
     int creationDepth_ = 0;

@@ -486,6 +486,7 @@ private:
                        {"key", into(t.key)},
                        {"values", [&t](const json& x) { return readValues(x, t.values); }},
                        {"size", into(t.characterSize)},
+                       {"largeSize", into(t.largeSize)},
                        {"color", into(t.color)},
                        {"outline", into(t.outline)},
                        {"anchor", [&t](const json& x) {
@@ -494,6 +495,10 @@ private:
         if (problem) return problem;
         if (!(t.characterSize > 0.0f && t.characterSize <= kMaxTextSize)) {
             return Problem{"text.size",
+                           "expected a size above 0 and at most " + numberText(kMaxTextSize)};
+        }
+        if (v.contains("largeSize") && !(t.largeSize > 0.0f && t.largeSize <= kMaxTextSize)) {
+            return Problem{"text.largeSize",
                            "expected a size above 0 and at most " + numberText(kMaxTextSize)};
         }
         if (const Result keyed = lookUpText(v, t)) return keyed;

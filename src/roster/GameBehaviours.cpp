@@ -10,6 +10,7 @@
 #include "game/MotionSetting.h"
 #include "game/SceneNames.h"
 #include "game/ShopUpgrade.h"
+#include "game/TextSizeSetting.h"
 #include "host_bridge/ADEvent.h"
 #include "host_bridge/AdShowIcon.h"
 #include "host_bridge/PanelHost.h"
@@ -86,6 +87,7 @@ void registerGameBehaviours(platform::BehaviourRegistry& registry) {
     registry.add<yszc>();
     SoundSettings::applyAtEverySceneStart(registry);
     MotionSetting::applyAtEverySceneStart(registry);
+    TextSizeSetting::applyAtEverySceneStart(registry);
     LanguageSetting::applyAtBoot(registry);
 }
 

@@ -22,6 +22,7 @@ TEST(PrefsKeys, KeepTheTextsPlayersHaveSaved) {
         {std::string(keys::kCanUseCandy), "canUseCandy"},
         {std::string(keys::kUserLevelAdvance), "userLevelAdvance"},
         {std::string(keys::kLanguage), "language"},
+        {std::string(keys::kTextSize), "textSize"},
         {keys::careerProductKey(0), "careerProduct_0"},
         {keys::levelTimeKey(3), "Level-3"},
         {keys::shopItemKey(2), "shopItem-2"},

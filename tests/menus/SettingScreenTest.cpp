@@ -5,6 +5,7 @@
 #include "game/MotionSetting.h"
 #include "game/PrefsKeys.h"
 #include "menus/MenuWorld.h"
+#include "platform/DrawList.h"
 #include "platform/PrefsStore.h"
 #include "support/HostFakes.h"
 #include "support/ShippedGame.h"
@@ -140,6 +141,46 @@ TEST_F(SettingScreenTest, BackButtonAndEscapeReturnToTheMenu) {
     finger.key(platform::Key::Escape, true);
     finger.run();
     EXPECT_EQ(game.engine.activeSceneName(), "Menu-c#");
+}
+
+}  // namespace
+
+namespace {
+
+// How high the settings' title is drawn now, in picture pixels.
+float titleLinePx(platform::Engine& engine) {
+    platform::DrawList list;
+    list.build(engine);
+    for (const platform::DrawItem& item : list.items())
+        if (item.object && item.object->name == "Title") return item.linePx;
+    return 0.0f;
+}
+
+TEST_F(SettingScreenTest, LargeTextIsOffUntilSwitchedOnDrawnAtOnceAndKept) {
+    EXPECT_EQ(texture("LargeTextSwitch"), "switch_off");
+    const float normal = titleLinePx(game.engine);
+    ASSERT_GT(normal, 0.0f);
+    finger.tap(switchOf("LargeTextSwitch"));
+    finger.run();
+    EXPECT_EQ(game.engine.prefs().getInt("textSize", -1), 1);
+    EXPECT_EQ(texture("LargeTextSwitch"), "switch_on");
+    EXPECT_FLOAT_EQ(titleLinePx(game.engine), normal * platform::TextMesh::kLargeShare)
+        << "on this screen at once";
+    ASSERT_TRUE(game.open("Menu-c#"));
+    EXPECT_TRUE(game.engine.largeTexts()) << "and on the next";
+    ASSERT_TRUE(game.open("Setting"));
+    EXPECT_EQ(texture("LargeTextSwitch"), "switch_on");
+    finger.tap(switchOf("LargeTextSwitch"));
+    finger.run();
+    EXPECT_EQ(game.engine.prefs().getInt("textSize", -1), 0);
+    EXPECT_FLOAT_EQ(titleLinePx(game.engine), normal);
+
+    // A damaged value reads as normal, and is left as it was until the player switches.
+    game.engine.prefs().setInt("textSize", 7);
+    ASSERT_TRUE(game.open("Setting"));
+    EXPECT_FALSE(game.engine.largeTexts());
+    EXPECT_EQ(texture("LargeTextSwitch"), "switch_off");
+    EXPECT_EQ(game.engine.prefs().getInt("textSize", -1), 7);
 }
 
 }  // namespace

@@ -79,6 +79,50 @@ TEST_F(DrawListTest, QuadsAndTextsInPicturePixelsAndWorldUnits) {
     EXPECT_NEAR(text.widthScale, 2.0f, 1e-5);
 }
 
+// Large texts: each drawn at its own large size, by default a quarter higher, and the room a
+// text takes (what layouts are checked by) follows the anchor, the lines and the outline.
+TEST_F(DrawListTest, LargeTextsAndTheRoomATextTakes) {
+    struct Case {
+        const char* text;
+        float largeSize;  // 0: the default share
+        TextAnchor anchor;
+        bool outlined;
+        bool large;
+        float linePx;
+        PictureRect area;
+    };
+    // 72 pixels a unit; the text stands at (1, 1): picture (712, 288). "ab" is 1.0 line wide.
+    const Case cases[] = {
+        {"ab", 0.0f, TextAnchor::Center, false, false, 36.0f, {694, 270, 36, 36}},
+        {"ab", 0.0f, TextAnchor::Center, false, true, 45.0f, {689.5f, 265.5f, 45, 45}},
+        {"ab", 0.5f, TextAnchor::Left, false, true, 36.0f, {712, 270, 36, 36}},
+        {"ab", 0.6f, TextAnchor::Right, false, true, 43.2f, {668.8f, 266.4f, 43.2f, 43.2f}},
+        {"ab\nabab", 0.0f, TextAnchor::Left, false, false, 36.0f, {712, 252, 72, 72}},
+        {"ab", 0.0f, TextAnchor::Center, true, false, 36.0f, {692.2f, 268.2f, 39.6f, 39.6f}},
+    };
+    GameObject& o = engine.createObject("Line");
+    o.localPosition = Vec3{1, 1, 0};
+    o.text = TextMesh{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.large ? " large" : " normal"));
+        o.text->text = c.text;
+        o.text->characterSize = 0.5f;
+        o.text->largeSize = c.largeSize;
+        o.text->anchor = c.anchor;
+        o.text->outline = c.outlined ? Color{0, 0, 0, 1} : Color{0, 0, 0, 0};
+        engine.setLargeTexts(c.large);
+        list.build(engine);
+        ASSERT_EQ(list.items().size(), 1u);
+        const DrawItem& item = list.items()[0];
+        EXPECT_NEAR(item.linePx, c.linePx, 1e-3);
+        const PictureRect area = DrawList::textArea(item);
+        EXPECT_NEAR(area.x, c.area.x, 1e-3);
+        EXPECT_NEAR(area.y, c.area.y, 1e-3);
+        EXPECT_NEAR(area.w, c.area.w, 1e-3);
+        EXPECT_NEAR(area.h, c.area.h, 1e-3);
+    }
+}
+
 TEST_F(DrawListTest, ATurnedFaceStillReadsLeftToRight) {
     GameObject& o = quad("Customer", {0, 0, 0});
     o.setLocalEulerAngles({0, 180, 0});

@@ -222,6 +222,12 @@ TEST_F(SceneLibraryTest, BadFilesAreRefusedWithOneLineNamingFileObjectAndField) 
         {R"({"objects": [{"name": "A", "text": {"text": "none", "size": 0}}]})",
          "scenes/main.json: object \"A\", field \"text.size\": expected a size above 0 and at "
          "most 10"},
+        {R"({"objects": [{"name": "A", "text": {"text": "big", "largeSize": 11}}]})",
+         "scenes/main.json: object \"A\", field \"text.largeSize\": expected a size above 0 and "
+         "at most 10"},
+        {R"({"objects": [{"name": "A", "text": {"text": "none", "largeSize": -1}}]})",
+         "scenes/main.json: object \"A\", field \"text.largeSize\": expected a size above 0 and "
+         "at most 10"},
         // A screen with nothing on it would wait for ever.
         {"{}", "scenes/main.json: field \"objects\": a scene needs a list of at least one object"},
         {R"({"objects": []})",
