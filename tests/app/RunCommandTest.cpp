@@ -29,7 +29,11 @@ void writeFile(const fs::path& path, const std::string& text) {
 }
 
 std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
+    // Appended, not "'" + path + "'": GCC 12 at -O3 warns falsely of an overlapping copy there.
+    std::string text = "'";
+    text += path.string();
+    text += "'";
+    return text;
 }
 
 // The bot's level-1 win with seed 6, its recording and its link.
