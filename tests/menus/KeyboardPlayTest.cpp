@@ -72,8 +72,8 @@ TEST(KeyboardPlay, TabGoesRoundEachScreensButtonsInReadingOrder) {
         {"Shop-c#", "BackButton shopItem-1 shopItem-2 shopItem-3"},
         {"BuyCoinPack-c#", "BackButton coinPack-1 coinPack-2 coinPack-3"},
         {"Setting",
-         "BackButton SoundSwitch RelaxedSwitch MusicSwitch MotionSwitch LargeTextSwitch GuideButton "
-         "Button Button Button Button"},
+         "BackButton SoundSwitch RelaxedSwitch MusicSwitch MotionSwitch LargeTextSwitch "
+         "GuideButton Button Button Button Button"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

@@ -19,6 +19,7 @@
 #include "menus/MenuWorld.h"
 #include "platform/DrawList.h"
 #include "platform/PrefsStore.h"
+#include "support/KitchenTags.h"
 #include "support/ShippedGame.h"
 
 using menutest::Finger;
@@ -150,22 +151,7 @@ bool isForebear(const GameObject* maybe, const GameObject& of) {
 // A button the player taps (a collider small enough to aim at). What the kitchen hands out by
 // a press and a drag, and the icons of a bubble, are not buttons: a panel may stand over them.
 bool isButton(const GameObject& o, const PictureRect& r) {
-    static const std::vector<std::string> kitchen{"ingredient",
-                                                  "rawIngredient",
-                                                  "overburnedIngredient",
-                                                  "deliveryQueueItem",
-                                                  "serverPlate",
-                                                  "trashbin",
-                                                  "sideRequest",
-                                                  "rawSideRequest",
-                                                  "deliverySideRequest",
-                                                  "candy",
-                                                  "deliveryCandy",
-                                                  "customer",
-                                                  "grill",
-                                                  "coffeeMaker",
-                                                  "ingIcon"};
-    if (std::find(kitchen.begin(), kitchen.end(), o.tag) != kitchen.end()) return false;
+    if (test_support::isKitchenTag(o.tag) || o.tag == "ingIcon") return false;
     return o.collider && o.collider->enabled && r.w * r.h < kScreenW * kScreenH / 3.0f;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/RayCast.h"
+#include "support/KitchenTags.h"
 #include "support/ShippedGame.h"
 
 namespace {
@@ -31,21 +32,7 @@ struct Reach {
 // patties, the plate, the bin, the candy jar. Shades, the start card and a page's scrolling text
 // take a press anywhere on a third of the screen or more.
 bool isButton(const GameObject& o, const Reach& r) {
-    static const std::vector<std::string> kitchen{"ingredient",
-                                                  "rawIngredient",
-                                                  "overburnedIngredient",
-                                                  "deliveryQueueItem",
-                                                  "serverPlate",
-                                                  "trashbin",
-                                                  "sideRequest",
-                                                  "rawSideRequest",
-                                                  "deliverySideRequest",
-                                                  "candy",
-                                                  "deliveryCandy",
-                                                  "customer",
-                                                  "grill",
-                                                  "coffeeMaker"};
-    if (std::find(kitchen.begin(), kitchen.end(), o.tag) != kitchen.end()) return false;
+    if (test_support::isKitchenTag(o.tag)) return false;
     const float w = r.right - r.left;
     const float h = r.top - r.bottom;
     return w * h < kScreenW * kScreenH / 3.0f;
